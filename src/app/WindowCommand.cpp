@@ -1,0 +1,13 @@
+#include "cli/Commands.h"
+
+#include <QApplication>
+
+namespace Commands {
+
+int window(bool demo)
+{
+    (void)demo;
+    return QApplication::exec();
+}
+
+}

@@ -1,0 +1,22 @@
+#include "Usage.h"
+
+namespace Usage {
+
+QString text()
+{
+    return QStringLiteral(
+        "Usage:\n"
+        "  orva                                   open the window\n"
+        "  orva --demo                            open the window with a simulated USB logger attached\n"
+        "  orva copy FILE [--unit N] [--cost X]   print the clipboard text of FILE\n"
+        "  orva render (FILE | --live-demo) [--view totals|detail|daily|hourly|weekdays]\n"
+        "              [--unit N] [--cost X] [--width PX] [--height PX] --out IMAGE.png\n"
+        "  orva print FILE [--view V] [--unit N] [--cost X] --pdf OUT.pdf\n"
+        "  orva download (--serial DEVICE | --usb | --demo) [--full] OUT.CSV\n"
+        "  orva ports                             list serial ports and USB loggers\n"
+        "  orva --help | --version\n"
+        "\n"
+        "--unit N: 0 Current (Ah), 1 Apparent Power (kVAh), 2 Power (kWh), 3 Currency.\n");
+}
+
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include <QDateTime>
+
+// Dates as day numbers counted from 1899-12-30, the time of day as the fraction.
+// This is the form the download files and the logger's day counter use.
+namespace DateNumber {
+double fromDateTime(const QDateTime& local);
+QDateTime toDateTime(double dayNumber);
+// Midnight of the day that holds dayNumber.
+double wholeDay(double dayNumber);
+// Sunday = 1 .. Saturday = 7.
+int weekday(double dayNumber);
+// Hour of day 0..23 of dayNumber (rounded to the second first, so 18:00 minus a hair is 18).
+int hourOfDay(double dayNumber);
+// Seconds since midnight of a local time.
+double secondsSinceMidnight(const QDateTime& local);
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <QLocale>
+#include <QString>
+#include <optional>
+
+// Number conversions with the rounding rules the logger's files and views rely on.
+namespace NumberText {
+// x rounded to `decimals` places, halves away from zero, with the locale's decimal separator
+// ("0.00"-style patterns: at least one digit before the separator).
+QString formatFixed(double x, int decimals, const QLocale& locale = QLocale());
+// The leading number of text with a point as separator; blanks before it are skipped.
+// "" and "abc" give 0.
+double val(const QString& text);
+// Halves to even, as a whole-number conversion does.
+qint64 roundHalfEven(double x);
+// A text as a number in the locale's form (blanks around allowed, also a plain point form);
+// nothing when the text is not a number.
+std::optional<double> toNumber(const QString& text, const QLocale& locale = QLocale());
+// A text as a whole number: toNumber, then rounded halves to even; nothing when out of 32-bit range.
+std::optional<qint32> toWholeNumber(const QString& text, const QLocale& locale = QLocale());
+// A text as a single-precision number; nothing when not a number or out of float range.
+std::optional<float> toSingle(const QString& text, const QLocale& locale = QLocale());
+// The fewest significant digits (up to 7) that read back as the same float: 0.85, 1, 0.9.
+QString shortestSingle(float value, const QLocale& locale = QLocale());
+}

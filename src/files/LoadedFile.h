@@ -1,0 +1,64 @@
+#pragma once
+#include "PortRecord.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// Meter reading and usage of one port in one logged hour.
+struct HourCell {
+    int32_t Meter = 0;
+    float Ah = 0;
+    float KVAh = 0;
+    float KWh = 0;
+    float Cost = 0;
+    int32_t Hits = 0;
+};
+
+struct Sample {
+    double time = 0; // day number
+    int port = 0;    // 1..30
+    int32_t value = 0;
+};
+
+// The data of the download file shown in a file view, rebuilt at every rendering.
+// `Ports` lives here too: it is not reset by a load, so fields that no line sets keep
+// what an earlier file left.
+struct LoadedFile {
+    static constexpr int kPorts = 33;   // ports 0..32
+    static constexpr int kSlots = 2049; // hour slots 0..2048
+
+    int32_t FileFormat = 0; // 1 per-sample file, 2 memory-image file
+    double StartDate = 0;
+    double EndDate = 0;
+    int StartHour = 0;
+    int32_t FirstSlot = 0;
+    int32_t LastSlot = 0;
+    std::vector<HourCell> HourUsage = std::vector<HourCell>(kPorts * kSlots);
+    std::array<int32_t, kPorts> PortHourCount{};
+    std::vector<Sample> Samples;
+    int32_t SampleCount = 0;
+    std::array<uint8_t, 65537> FileImage{};
+    QString DeviceName;
+    double MemoryEnd = 0;
+    int32_t LoggedHours = 0;
+    int32_t PortsUsed = 0;
+    float MaxUsage = 1;
+    std::array<PortRecord, 31> Ports{};
+
+    // Figures of the per-port pass, read by the Totals table, the charts and the copy.
+    float GrandTotal = 0;
+    std::array<std::array<float, 16>, 8> DayTotals{}; // [weekday 1..7][week 1..15]
+    int32_t WeekCount = 0;
+    float MaxDayTotal = 0;
+
+    HourCell& cell(int port, int slot) { return HourUsage[size_t(port) * kSlots + size_t(slot)]; }
+    const HourCell& cell(int port, int slot) const { return HourUsage[size_t(port) * kSlots + size_t(slot)]; }
+    int FDValue(int offset) const
+    {
+        if (offset < 0 || offset + 1 >= int(FileImage.size()))
+            return 0;
+        return FileImage[size_t(offset)] * 256 + FileImage[size_t(offset) + 1];
+    }
+};

@@ -1,0 +1,31 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+// What the PC knows about the attached logger. Everything starts at zero and keeps the last
+// values answered, also after the logger has gone.
+struct LoggerState {
+    std::array<uint8_t, 257> InfoBytes{};      // information answers 64000..64003 at 0, 64, 128, 192
+    std::array<uint8_t, 65537> MemoryImage{};  // memory block b at 64*b .. 64*b+63
+    // Live per-port values, entry i = port i + 1.
+    std::array<int32_t, 31> PortCurrent{};     // mA
+    std::array<int32_t, 31> PortTotalHigh{};   // whole tens of Ah
+    std::array<int32_t, 31> PortTotalLow{};    // mAh below 10 Ah
+    std::array<int32_t, 31> PortSerial{};
+    int32_t LoggerClock = 0;                   // logger time of day in 10-second steps
+    int32_t LoggerDay = 0;                     // day count since 1899-12-30
+    bool UsbLoggerPresent = false;
+    bool SerialLoggerSeen = false;
+
+    // 16-bit big-endian words at byte offset k; offsets outside the table read as 0.
+    int IntValue(int k) const { return word(InfoBytes.data(), int(InfoBytes.size()), k); }
+    int ExtValue(int k) const { return word(MemoryImage.data(), int(MemoryImage.size()), k); }
+
+private:
+    static int word(const uint8_t* bytes, int size, int k)
+    {
+        if (k < 0 || k + 1 >= size)
+            return 0;
+        return bytes[k] * 256 + bytes[k + 1];
+    }
+};

@@ -1,0 +1,69 @@
+#include "cli/Commands.h"
+#include "cli/Usage.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTextStream>
+#include <memory>
+
+namespace {
+
+void setIdentity()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("ORVA"));
+    QCoreApplication::setApplicationName(QStringLiteral("ORVA"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVA_VERSION_TEXT));
+}
+
+// Subcommands that draw need fonts and a paint system but no screen.
+int runDrawing(int argc, char** argv, int (*command)(const QStringList&), const QStringList& args)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    setIdentity();
+    return command(args);
+}
+
+int runHeadless(int argc, char** argv, int (*command)(const QStringList&), const QStringList& args)
+{
+    QCoreApplication app(argc, argv);
+    setIdentity();
+    return command(args);
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    QStringList all;
+    for (int i = 1; i < argc; ++i)
+        all << QString::fromLocal8Bit(argv[i]);
+
+    if (all.isEmpty() || (all.size() == 1 && all[0] == QLatin1String("--demo"))) {
+        QApplication app(argc, argv);
+        setIdentity();
+        return Commands::window(!all.isEmpty());
+    }
+    const QString name = all.takeFirst();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
+        QTextStream(stdout) << Usage::text();
+        return 0;
+    }
+    if (name == QLatin1String("--version")) {
+        QTextStream(stdout) << "orva " << ORVA_VERSION_TEXT << "\n";
+        return 0;
+    }
+    if (name == QLatin1String("copy"))
+        return runDrawing(argc, argv, Commands::copy, all);
+    if (name == QLatin1String("render"))
+        return runDrawing(argc, argv, Commands::render, all);
+    if (name == QLatin1String("print"))
+        return runDrawing(argc, argv, Commands::print, all);
+    if (name == QLatin1String("download"))
+        return runHeadless(argc, argv, Commands::download, all);
+    if (name == QLatin1String("ports"))
+        return runHeadless(argc, argv, Commands::ports, all);
+    QTextStream(stderr) << "orva: unknown command '" << name << "'\n\n" << Usage::text();
+    return 2;
+}

@@ -1,0 +1,12 @@
+#include "DetailGraph.h"
+
+#include "RenderContext.h"
+
+namespace DetailGraph {
+
+void draw(RenderContext& ctx)
+{
+    (void)ctx;
+}
+
+}

@@ -1,0 +1,114 @@
+#include "DrawTarget.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+
+DrawTarget::DrawTarget()
+{
+    font.setFamily(QStringLiteral("Arial"));
+    font.setPointSizeF(12);
+}
+
+void DrawTarget::resetScale()
+{
+    left = 0;
+    top = 0;
+    width = deviceWidth() * twipsPerPixelX();
+    height = deviceHeight() * twipsPerPixelY();
+    if (width <= 0)
+        width = 1;
+    if (height <= 0)
+        height = 1;
+}
+
+void DrawTarget::setScale(double l, double t, double w, double h)
+{
+    left = l;
+    top = t;
+    width = w == 0 ? 1 : w;
+    height = h == 0 ? 1 : h;
+}
+
+void DrawTarget::setHorizontalScale(double l, double w)
+{
+    left = l;
+    width = w == 0 ? 1 : w;
+}
+
+void DrawTarget::deviceResized(double oldWidthPx, double oldHeightPx)
+{
+    // Units per pixel stay the same: a taller picture shows more of the same scale.
+    if (oldWidthPx > 0)
+        width = width * deviceWidth() / oldWidthPx;
+    if (oldHeightPx > 0)
+        height = height * deviceHeight() / oldHeightPx;
+    if (width == 0)
+        width = 1;
+    if (height == 0)
+        height = 1;
+}
+
+double DrawTarget::toPxX(double x) const { return (x - left) * deviceWidth() / width; }
+double DrawTarget::toPxY(double y) const { return (y - top) * deviceHeight() / height; }
+
+double DrawTarget::textWidth(const QString& text) const
+{
+    QFontMetricsF metrics(font, metricsDevice());
+    return metrics.horizontalAdvance(text) * width / deviceWidth();
+}
+
+double DrawTarget::textHeight(const QString&) const
+{
+    QFontMetricsF metrics(font, metricsDevice());
+    return metrics.height() * height / deviceHeight();
+}
+
+void DrawTarget::print(const QString& text, bool endLine)
+{
+    drawTextPx(toPxX(curX), toPxY(curY), text, font, fore);
+    if (endLine) {
+        curY += textHeight(text);
+        curX = left;
+    } else {
+        curX += textWidth(text);
+    }
+}
+
+void DrawTarget::line(double x1, double y1, double x2, double y2) { line(x1, y1, x2, y2, fore); }
+
+void DrawTarget::line(double x1, double y1, double x2, double y2, const QColor& colour)
+{
+    drawLinePx(toPxX(x1), toPxY(y1), toPxX(x2), toPxY(y2), colour);
+    curX = x2;
+    curY = y2;
+}
+
+void DrawTarget::box(double x1, double y1, double x2, double y2) { box(x1, y1, x2, y2, fore); }
+
+void DrawTarget::box(double x1, double y1, double x2, double y2, const QColor& colour)
+{
+    drawRectPx(toPxX(x1), toPxY(y1), toPxX(x2), toPxY(y2), colour, false);
+    curX = x2;
+    curY = y2;
+}
+
+void DrawTarget::fillBox(double x1, double y1, double x2, double y2, const QColor& colour)
+{
+    drawRectPx(toPxX(x1), toPxY(y1), toPxX(x2), toPxY(y2), colour, true);
+    curX = x2;
+    curY = y2;
+}
+
+void DrawTarget::setFont(const QString& name, double pointSize)
+{
+    font.setFamily(name);
+    setFontSize(pointSize);
+}
+
+void DrawTarget::setFontSize(double pointSize)
+{
+    if (pointSize > 0 && pointSize < 1000)
+        font.setPointSizeF(pointSize);
+}
+
+void DrawTarget::setBold(bool bold) { font.setBold(bold); }

@@ -1,0 +1,7 @@
+#pragma once
+struct RenderContext;
+
+// The frame of file views (horizontal rescale, ports used) and, in the Detail view, the summary header.
+namespace FileSummary {
+void run(RenderContext& ctx);
+}

@@ -1,0 +1,12 @@
+#include "LiveView.h"
+
+#include "RenderContext.h"
+
+namespace LiveView {
+
+void draw(RenderContext& ctx)
+{
+    (void)ctx;
+}
+
+}

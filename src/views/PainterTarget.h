@@ -1,0 +1,15 @@
+#pragma once
+#include "DrawTarget.h"
+
+#include <QPainter>
+#include <memory>
+
+// Shared drawing over a QPainter for the picture and the printer backends.
+class PainterTarget : public DrawTarget {
+protected:
+    // The painter, begun on the device at the first drawing call.
+    virtual QPainter& painter() = 0;
+    void drawLinePx(double x1, double y1, double x2, double y2, const QColor& colour) override;
+    void drawRectPx(double x1, double y1, double x2, double y2, const QColor& colour, bool filled) override;
+    void drawTextPx(double x, double y, const QString& text, const QFont& font, const QColor& colour) override;
+};

@@ -1,0 +1,72 @@
+#include "RecordingTarget.h"
+
+#include <algorithm>
+#include <cmath>
+
+RecordingTarget::RecordingTarget(int w, int h, bool printer)
+    : widthPx(std::max(1, w)), heightPx(std::max(1, h)), printerLike(printer), metrics(1, 1, QImage::Format_RGB32)
+{
+    const int dotsPerMeter = int(std::lround(96 / 0.0254));
+    metrics.setDotsPerMeterX(dotsPerMeter);
+    metrics.setDotsPerMeterY(dotsPerMeter);
+    resetScale();
+}
+
+void RecordingTarget::setSizePx(int w, int h)
+{
+    const double oldW = widthPx, oldH = heightPx;
+    widthPx = std::max(1, w);
+    heightPx = std::max(1, h);
+    deviceResized(oldW, oldH);
+}
+
+double RecordingTarget::fromPxX(double px) const { return scaleLeft() + px * scaleWidth() / deviceWidth(); }
+double RecordingTarget::fromPxY(double py) const { return scaleTop() + py * scaleHeight() / deviceHeight(); }
+
+void RecordingTarget::drawLinePx(double x1, double y1, double x2, double y2, const QColor& colour)
+{
+    Op op{Op::Line, fromPxX(x1), fromPxY(y1), fromPxX(x2), fromPxY(y2)};
+    op.colour = colour;
+    ops.push_back(op);
+}
+
+void RecordingTarget::drawRectPx(double x1, double y1, double x2, double y2, const QColor& colour, bool filled)
+{
+    Op op{filled ? Op::Fill : Op::Box, fromPxX(x1), fromPxY(y1), fromPxX(x2), fromPxY(y2)};
+    op.colour = colour;
+    ops.push_back(op);
+}
+
+void RecordingTarget::drawTextPx(double x, double y, const QString& text, const QFont& font, const QColor& colour)
+{
+    Op op{Op::Text, fromPxX(x), fromPxY(y)};
+    op.text = text;
+    op.colour = colour;
+    op.bold = font.bold();
+    op.fontSize = font.pointSizeF();
+    ops.push_back(op);
+}
+
+QPaintDevice* RecordingTarget::metricsDevice() const { return const_cast<QImage*>(&metrics); }
+
+std::vector<QString> RecordingTarget::texts() const
+{
+    std::vector<QString> result;
+    for (const Op& op : ops)
+        if (op.kind == Op::Text)
+            result.push_back(op.text);
+    return result;
+}
+
+const RecordingTarget::Op* RecordingTarget::findText(const QString& text) const
+{
+    const auto it = std::find_if(ops.begin(), ops.end(), [&](const Op& op) { return op.kind == Op::Text && op.text == text; });
+    return it == ops.end() ? nullptr : &*it;
+}
+
+std::vector<RecordingTarget::Op> RecordingTarget::ofKind(Op::Kind kind) const
+{
+    std::vector<Op> result;
+    std::copy_if(ops.begin(), ops.end(), std::back_inserter(result), [&](const Op& op) { return op.kind == kind; });
+    return result;
+}

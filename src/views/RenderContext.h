@@ -1,0 +1,72 @@
+#pragma once
+#include "DrawTarget.h"
+#include "EditorRows.h"
+#include "PortColours.h"
+
+#include <QLocale>
+#include <QString>
+#include <functional>
+
+struct LoggerState;
+struct LoadedFile;
+
+enum class ViewButton { Totals, Detail, Daily, Hourly, Weekdays };
+
+// What one render of a view works with: the target, the settings as the controls hold
+// them, the link and file state, and the values the frame measured. Stages read and write
+// it in the order the frame calls them.
+struct RenderContext {
+    DrawTarget& target;
+    EditorRows& editors;
+    LoggerState& logger;
+    LoadedFile& file;
+
+    // Settings, as the settings panel's controls hold them.
+    int unit = 2; // 0 Current, 1 Apparent Power, 2 Power, 3 Currency
+    QString currencySymbol;
+    QString voltDefault = QStringLiteral("230");
+    QString pfDefault = QStringLiteral("1.0");
+    QString costText;
+    QString fontName = QStringLiteral("Arial");
+    double fontSize = 12;
+    ViewButton view = ViewButton::Totals;
+    QLocale locale;
+    const PortColours& colours = PortColours::standard();
+
+    // File views: the folder and the name of the selected download file.
+    QString fileLocation;
+    QString fileName;
+
+    // Measured by the frame (LH and CW of "W"); stages may replace them as they describe.
+    double LH = 0;
+    double CW = 0;
+    QString UnitPrefix = QStringLiteral(" ");
+    QString UnitSuffix;
+
+    // The link's queue, for the RS-232 clock check.
+    std::function<bool()> queueEmpty = [] { return true; };
+    std::function<void()> addStandardQuestions = [] {};
+    // The computer's time of day in seconds since midnight.
+    std::function<double()> timeOfDay = [] { return 0.0; };
+
+    // Picture height the view asks for, twips (0: leave as the frame set it). Screen only.
+    double pictureHeight = 0;
+    // The inner height of the window, twips (for views that size the picture to it).
+    double windowInnerHeight = 0;
+    // The product picture's size in twips, and whether one is loaded.
+    bool logoLoaded = false;
+    double logoWidth = 0;
+    double logoHeight = 0;
+    // Out: where the product picture goes and whether it shows (twips in the picture).
+    bool logoVisible = false;
+    double logoLeft = 0;
+    double logoTop = 0;
+
+    // Set by the file loading stage when the file holds no data (the message was printed).
+    bool noData = false;
+
+    RenderContext(DrawTarget& t, EditorRows& e, LoggerState& l, LoadedFile& f)
+        : target(t), editors(e), logger(l), file(f)
+    {
+    }
+};
