@@ -49,8 +49,12 @@ struct RenderContext {
     // The computer's time of day in seconds since midnight.
     std::function<double()> timeOfDay = [] { return 0.0; };
 
-    // Picture height the view asks for, twips (0: leave as the frame set it). Screen only.
+    // Sets the picture's height in twips at once, keeping what is drawn (screen renders only;
+    // the frame provides it). pictureHeight holds the last height set.
+    std::function<void(double twips)> setPictureHeight = [this](double twips) { pictureHeight = twips; };
     double pictureHeight = 0;
+    // While printing: the window's picture, for views that also draw there (else nullptr).
+    DrawTarget* picture = nullptr;
     // The inner height of the window, twips (for views that size the picture to it).
     double windowInnerHeight = 0;
     // The product picture's size in twips, and whether one is loaded.

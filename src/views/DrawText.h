@@ -1,0 +1,9 @@
+#pragma once
+#include <QString>
+
+class DrawTarget;
+
+// Prints a blank and the text at (x1, y1), leaving the print position after it; with
+// blockAround exactly "B" a box from (x1, y1) to (x2, y2) is drawn first.
+void DrawText(DrawTarget& target, double x1, double y1, double x2, double y2, const QString& textToWrite,
+              const QString& blockAround);
