@@ -23,23 +23,34 @@ void RecordingTarget::setSizePx(int w, int h)
 double RecordingTarget::fromPxX(double px) const { return scaleLeft() + px * scaleWidth() / deviceWidth(); }
 double RecordingTarget::fromPxY(double py) const { return scaleTop() + py * scaleHeight() / deviceHeight(); }
 
+RecordingTarget::Op RecordingTarget::shape(Op::Kind kind, double x1, double y1, double x2, double y2) const
+{
+    Op op;
+    op.kind = kind;
+    op.x1 = fromPxX(x1);
+    op.y1 = fromPxY(y1);
+    op.x2 = fromPxX(x2);
+    op.y2 = fromPxY(y2);
+    return op;
+}
+
 void RecordingTarget::drawLinePx(double x1, double y1, double x2, double y2, const QColor& colour)
 {
-    Op op{Op::Line, fromPxX(x1), fromPxY(y1), fromPxX(x2), fromPxY(y2)};
+    Op op = shape(Op::Line, x1, y1, x2, y2);
     op.colour = colour;
     ops.push_back(op);
 }
 
 void RecordingTarget::drawRectPx(double x1, double y1, double x2, double y2, const QColor& colour, bool filled)
 {
-    Op op{filled ? Op::Fill : Op::Box, fromPxX(x1), fromPxY(y1), fromPxX(x2), fromPxY(y2)};
+    Op op = shape(filled ? Op::Fill : Op::Box, x1, y1, x2, y2);
     op.colour = colour;
     ops.push_back(op);
 }
 
 void RecordingTarget::drawTextPx(double x, double y, const QString& text, const QFont& font, const QColor& colour)
 {
-    Op op{Op::Text, fromPxX(x), fromPxY(y)};
+    Op op = shape(Op::Text, x, y, x, y);
     op.text = text;
     op.colour = colour;
     op.bold = font.bold();

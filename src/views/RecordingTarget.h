@@ -9,7 +9,8 @@
 class RecordingTarget : public DrawTarget {
 public:
     struct Op {
-        enum Kind { Text, Line, Box, Fill, NewPage, EndDoc, Clear } kind;
+        enum Kind { Text, Line, Box, Fill, NewPage, EndDoc, Clear };
+        Kind kind = Text;
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0; // scale units; Text: top-left in x1, y1
         QString text;
         QColor colour;
@@ -19,9 +20,9 @@ public:
 
     explicit RecordingTarget(int widthPx = 1920, int heightPx = 1080, bool printer = false);
 
-    void newPage() override { ops.push_back({Op::NewPage}); }
-    void endDoc() override { ops.push_back({Op::EndDoc}); }
-    void clear() override { ops.push_back({Op::Clear}); }
+    void newPage() override { ops.push_back(marker(Op::NewPage)); }
+    void endDoc() override { ops.push_back(marker(Op::EndDoc)); }
+    void clear() override { ops.push_back(marker(Op::Clear)); }
     bool isPrinter() const override { return printerLike; }
     void setSizePx(int widthPx, int heightPx);
 
@@ -46,6 +47,13 @@ protected:
     QPaintDevice* metricsDevice() const override;
 
 private:
+    static Op marker(Op::Kind kind)
+    {
+        Op op;
+        op.kind = kind;
+        return op;
+    }
+    Op shape(Op::Kind kind, double x1, double y1, double x2, double y2) const;
     double fromPxX(double px) const;
     double fromPxY(double py) const;
 
