@@ -1,0 +1,191 @@
+#include "MainCycle.h"
+
+#include "common/NumberText.h"
+#include "files/DownloadFileWriter.h"
+#include "link/Clock.h"
+#include "link/LoggerLink.h"
+#include "views/EditorRows.h"
+
+#include <QFile>
+#include <cmath>
+
+const QColor MainCycle::kMarkedBackground(192, 192, 192);
+const QColor MainCycle::kPlainBackground(255, 255, 255);
+
+namespace {
+bool laterThan(float now, float then, float seconds)
+{
+    return std::fabs(now - then) > seconds;
+}
+
+int tenSecondWindow(float t)
+{
+    return int(std::floor(t / 10));
+}
+}
+
+MainCycle::MainCycle(Clock& c, LoggerLink& l, MainCycleHost& h) : clock(c), link(l), host(h)
+{
+    LastLogCheckTime = clock.timeOfDay();
+}
+
+void MainCycle::tick()
+{
+    const float now = clock.timeOfDay();
+    link.clearIdleSerialBuffer();
+    connectUsb();
+    if (link.questionDue())
+        link.AskNextQuestion();
+    if (!storePendingEdits())
+        return;
+    pollAndScan(now);
+    shadeNameBoxes();
+    showProgress();
+    if (writeNameBlock(now))
+        return;
+    if (!appendDailyLog(now))
+        return;
+    render();
+}
+
+void MainCycle::connectUsb()
+{
+    if (HidConnected || !host.usbEnabled())
+        return;
+    link.ConnectHid();
+    HidConnected = true;
+}
+
+// Copies marked rows into the file's port records and writes its annotation file. A voltage
+// or power factor that is not a number keeps the previous value.
+bool MainCycle::storePendingEdits()
+{
+    if (host.selectedIndex() <= 1)
+        return true;
+    EditorRows& rows = host.editorRows();
+    std::array<PortRecord, 31>& ports = host.ports();
+    bool pending = false;
+    if (!rows.DevName.Tag.isEmpty()) {
+        pending = true;
+        rows.DevName.Tag.clear();
+    }
+    for (int i = 0; i < EditorRows::kRows; ++i) {
+        EditorBox& name = rows.Inp[size_t(i)];
+        if (name.Tag.isEmpty())
+            continue;
+        pending = true;
+        PortRecord& port = ports[size_t(i)];
+        port.Name = name.text;
+        if (const auto volt = NumberText::toWholeNumber(rows.Volt[size_t(i)].text))
+            port.Volt = *volt;
+        if (const auto pf = NumberText::toSingle(rows.PF[size_t(i)].text))
+            port.PF = *pf;
+        port.InUse = rows.ChkUse[size_t(i)].checked ? 1 : 0;
+        name.Tag.clear();
+    }
+    return !pending || host.writeAnnotationFile();
+}
+
+void MainCycle::pollAndScan(float now)
+{
+    if (!laterThan(now, link.LastPollTime, 5))
+        return;
+    link.LastPollTime = now;
+    if (link.state().UsbLoggerPresent) {
+        if (link.queue().isEmpty())
+            link.AddStandardQuestions();
+    } else if (host.rs232Enabled()) {
+        link.scanSerialPorts();
+    }
+}
+
+void MainCycle::shadeNameBoxes()
+{
+    const EditorRows& rows = host.editorRows();
+    for (int i = 0; i < EditorRows::kRows; ++i)
+        host.setNameBoxBackground(i, rows.Inp[size_t(i)].Tag.isEmpty() ? kPlainBackground : kMarkedBackground);
+}
+
+// The bar fills as the queue drains; its scale is the longest queue seen since it was shown.
+void MainCycle::showProgress()
+{
+    const int queued = link.queue().size();
+    if (queued == 0) {
+        host.setProgress(false, scaleWidth, 0);
+        return;
+    }
+    bool shown = host.progressShown();
+    if (!shown && host.selectedIndex() == 0) {
+        shown = true;
+        scaleWidth = 2;
+    }
+    if (scaleWidth < queued)
+        scaleWidth = queued;
+    host.setProgress(shown, scaleWidth, scaleWidth - queued);
+}
+
+// Writes the lowest name block holding a marked name; true when one was written (the tick
+// then ends).
+bool MainCycle::writeNameBlock(float now)
+{
+    if (!link.state().UsbLoggerPresent || !laterThan(now, LastNameWriteTime, 1))
+        return false;
+    LastNameWriteTime = now;
+    const EditorRows& rows = host.editorRows();
+    int block = rows.DevName.Tag.isEmpty() ? 8 : 0;
+    for (int i = 0; i < EditorRows::kRows && block > 0; ++i)
+        if (!rows.Inp[size_t(i)].Tag.isEmpty())
+            block = std::min(block, (i + 2) / 4);
+    if (block >= 8)
+        return false;
+    std::array<QString, 4> slotTexts;
+    for (int j = 0; j < 4; ++j)
+        slotTexts[size_t(j)] = (block == 0 && j < 2) ? rows.DevName.text : rows.Inp[size_t(4 * block + j - 2)].text;
+    link.SendNameBlock(block, slotTexts);
+    return true;
+}
+
+QString MainCycle::logFileName(const QDate& date)
+{
+    return QStringLiteral("Log") + date.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".txt");
+}
+
+QByteArray MainCycle::logLine(const QDateTime& now) const
+{
+    const LoggerState& state = link.state();
+    QByteArray line = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+    for (size_t i = 0; i < 30; ++i) {
+        line += ',' + QByteArray::number(state.PortCurrent[i]);
+        line += ',' + DownloadFileWriter::totalText(state.PortTotalHigh[i], state.PortTotalLow[i]).toLatin1();
+    }
+    line += "\r\n";
+    return line;
+}
+
+// One line per new 10-second window of the clock, in the current folder.
+bool MainCycle::appendDailyLog(float now)
+{
+    if (tenSecondWindow(LastLogCheckTime) == tenSecondWindow(now))
+        return true;
+    LastLogCheckTime = now;
+    if (tenSecondWindow(LastLogWriteTime) == tenSecondWindow(now))
+        return true;
+    const QDateTime stamp = clock.now();
+    QFile log(logFileName(stamp.date()));
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const QByteArray line = logLine(stamp);
+    if (log.write(line) != line.size())
+        return false;
+    log.close();
+    LastLogWriteTime = now;
+    return true;
+}
+
+void MainCycle::render()
+{
+    if (!RedrawPending)
+        return;
+    RedrawPending = false;
+    host.renderView();
+}

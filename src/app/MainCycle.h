@@ -1,0 +1,73 @@
+#pragma once
+#include "files/PortRecord.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QString>
+#include <array>
+
+class Clock;
+class LoggerLink;
+struct EditorRows;
+
+// What the main timer's tick asks of the window and does through it.
+class MainCycleHost {
+public:
+    virtual ~MainCycleHost() = default;
+    virtual int selectedIndex() const = 0; // LogList: 0 Connect, 1 Settings, 2.. files
+    virtual bool usbEnabled() const = 0;   // ChkUSB
+    virtual bool rs232Enabled() const = 0; // chkRS232
+    virtual EditorRows& editorRows() = 0;
+    // The selected file's port records, which pending edits are stored into.
+    virtual std::array<PortRecord, 31>& ports() = 0;
+    // Writes the port annotation file of the selected file from ports(); false on failure.
+    virtual bool writeAnnotationFile() = 0;
+    // Background of name box Inp(row).
+    virtual void setNameBoxBackground(int row, const QColor& colour) = 0;
+    // The progress indicator of the button row: whether it is shown now, and how to show it
+    // (hidden, or shown with a horizontal scale width and the bar's width in scale units).
+    virtual bool progressShown() const = 0;
+    virtual void setProgress(bool shown, int scaleWidth, int filled) = 0;
+    // ShowData on the view picture.
+    virtual void renderView() = 0;
+};
+
+// The 200 ms tick of Timer1: link upkeep, pending edits, poll and scan, progress, name
+// blocks to a USB logger, the daily log and the render. Construct it at the end of start-up.
+class MainCycle {
+public:
+    static const QColor kMarkedBackground; // RGB 192, 192, 192
+    static const QColor kPlainBackground;  // white
+
+    MainCycle(Clock& clock, LoggerLink& link, MainCycleHost& host);
+
+    // One tick. A failing step ends the tick.
+    void tick();
+
+    // The daily log's file name for a date: "Log" + yyyymmdd + ".txt".
+    static QString logFileName(const QDate& date);
+    // One daily log line (with CR LF).
+    QByteArray logLine(const QDateTime& now) const;
+
+    bool RedrawPending = false;
+    bool HidConnected = false;
+    float LastNameWriteTime = 0;
+    float LastLogCheckTime = 0; // set at construction
+    float LastLogWriteTime = 0;
+    int progressScaleWidth() const { return scaleWidth; }
+
+private:
+    void connectUsb();
+    bool storePendingEdits();
+    void pollAndScan(float now);
+    void shadeNameBoxes();
+    void showProgress();
+    bool writeNameBlock(float now);
+    bool appendDailyLog(float now);
+    void render();
+
+    Clock& clock;
+    LoggerLink& link;
+    MainCycleHost& host;
+    int scaleWidth = 2;
+};

@@ -1,0 +1,91 @@
+#include "DownloadFileWriter.h"
+
+#include "common/Cp1252.h"
+
+#include <QSaveFile>
+
+namespace {
+const QByteArray kLineEnd("\r\n");
+
+// Blanks around a name go; a comma or a line break would split the port line.
+QByteArray field(const QString& text, bool trimBlanks)
+{
+    QString t = text;
+    if (trimBlanks) {
+        qsizetype first = 0;
+        qsizetype last = t.size();
+        while (first < last && t[first] == QLatin1Char(' '))
+            ++first;
+        while (last > first && t[last - 1] == QLatin1Char(' '))
+            --last;
+        t = t.mid(first, last - first);
+    }
+    for (QChar& c : t)
+        if (c == QLatin1Char(',') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+    return Cp1252::encode(t);
+}
+
+void appendDeviceLine(QByteArray& out, const LoggerState& state)
+{
+    out += "Device";
+    for (int k = 0; k <= 14; k += 2)
+        out += ',' + QByteArray::number(state.IntValue(k));
+    out += kLineEnd;
+}
+
+void appendPortLines(QByteArray& out, const LoggerState& state, const DownloadFileWriter::Rows& rows)
+{
+    for (int i = 0; i < 30; ++i) {
+        const DownloadFileWriter::PortTexts& row = rows[size_t(i)];
+        out += "Port" + QByteArray::number(i + 1).rightJustified(2, '0');
+        out += ',' + field(row.name, true);
+        out += ',' + QByteArray::number(state.PortSerial[size_t(i)]);
+        out += ',' + field(row.volt, false);
+        out += ',' + field(row.pf, false);
+        out += ',' + QByteArray::number(state.IntValue(16 + 8 * i));
+        out += ',' + DownloadFileWriter::totalText(state.PortTotalHigh[size_t(i)], state.PortTotalLow[size_t(i)]).toLatin1();
+        out += kLineEnd;
+    }
+}
+
+void appendDump(QByteArray& out, const LoggerState& state)
+{
+    for (int o = 0; o < 65536; o += 2) {
+        if (o % 64 == 0)
+            out += kLineEnd + ' ' + QByteArray::number(o) + ' ';
+        out += ',' + QByteArray::number(state.ExtValue(o));
+    }
+    out += kLineEnd;
+}
+}
+
+QString DownloadFileWriter::totalText(int high, int low)
+{
+    QString lowText = QString::number(qAbs(qint64(low))).rightJustified(4, QLatin1Char('0'));
+    if (low < 0)
+        lowText.prepend(QLatin1Char('-'));
+    return QString::number(high) + lowText;
+}
+
+QByteArray DownloadFileWriter::fileText(const LoggerState& state, const Rows& rows)
+{
+    QByteArray out;
+    out.reserve(220 * 1024);
+    appendDeviceLine(out, state);
+    appendPortLines(out, state, rows);
+    appendDump(out, state);
+    return out;
+}
+
+DownloadFileWriter::Result DownloadFileWriter::WriteDownloadFile(const LoggerState& state, const Rows& rows, const QString& path)
+{
+    QSaveFile file(path);
+    const QByteArray text = fileText(state, rows);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return {false, QStringLiteral("Download could not be saved: ") + path + QStringLiteral(" (") + reason + QLatin1Char(')')};
+    }
+    return {true, QStringLiteral("Data download complete into ") + path};
+}

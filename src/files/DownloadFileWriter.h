@@ -1,0 +1,35 @@
+#pragma once
+#include "link/LoggerState.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+
+// The download file: the device line, thirty port lines and the dump of the memory image,
+// Windows-1252 text with CR LF line ends.
+class DownloadFileWriter {
+public:
+    // The texts of one live port row as they stand when the file is written.
+    struct PortTexts {
+        QString name;
+        QString volt;
+        QString pf;
+    };
+    using Rows = std::array<PortTexts, 30>; // entry i = port i + 1
+
+    struct Result {
+        bool ok = false;
+        // "Data download complete into " + path, or "Download could not be saved: " + path
+        // and the system's reason.
+        QString message;
+    };
+
+    // The whole file's bytes.
+    static QByteArray fileText(const LoggerState& state, const Rows& rows);
+    // Writes the file through a temporary file renamed over `path` when complete, so an
+    // existing file is replaced and a failed write leaves nothing half-written.
+    static Result WriteDownloadFile(const LoggerState& state, const Rows& rows, const QString& path);
+    // A port's total: the high part followed by the low part in at least four digits
+    // (12, 345 -> "120345"; 0, 345 -> "00345").
+    static QString totalText(int high, int low);
+};

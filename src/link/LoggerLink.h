@@ -1,0 +1,126 @@
+#pragma once
+#include "Clock.h"
+#include "LoggerState.h"
+#include "QuestionQueue.h"
+#include "SerialFramer.h"
+#include "SerialPorts.h"
+#include "hid/HidLibrary.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <functional>
+
+// The question-and-answer link with the logger over USB HID or RS-232: owns the question
+// queue and the logger state, sends the head question on the transport that has a logger and
+// stores each answer by its address. Everything runs on the window's thread.
+//
+// The owner (window or command line) wires the callbacks:
+//  - queueDrained(): an answer removed the last question, after its data was stored. The owner
+//    then writes the download file when DownloadPath is set (see app/DownloadCompletion.h),
+//    and refreshes the live view when it is shown.
+//  - renderWanted(): the view should be rendered again (RedrawPending).
+//  - showMessage(text): an information box with an OK button ("Reset complete").
+//  - downloadFailed(text): a pending download was abandoned because the queue was emptied
+//    without its answers; DownloadPath is already empty. The text is
+//    "Download failed: the logger did not answer".
+//  - liveViewShown(): whether the navigation list's "Connect" item is selected.
+//  - unitOption(): the selected display unit, 0 Current .. 3 Currency (set-clock report).
+class LoggerLink {
+public:
+    // Vendor and product ID pairs recognised as a logger.
+    static bool isLoggerDevice(uint32_t vendorId, uint32_t productId);
+    static const QString kDownloadFailed;
+
+    // hid and serial may be null (no such transport). The link takes the serial ports'
+    // received callback; neither object is owned.
+    LoggerLink(Clock& clock, HidLibrary* hid, SerialPorts* serial);
+    ~LoggerLink();
+    LoggerLink(const LoggerLink&) = delete;
+    LoggerLink& operator=(const LoggerLink&) = delete;
+
+    // Queue the standard poll: information 0, 1 (2, 3 over USB), set clock, header blocks
+    // 0..7 (0..2 once an RS-232 logger has answered). Sets LastPollTime.
+    void AddStandardQuestions();
+    // Send the head question (it stays at the head). With no logger on either transport the
+    // queue is emptied, abandoning a pending download.
+    void AskNextQuestion();
+    // Whether the main timer should (re)send the head now: the head has not been sent yet, or
+    // more than 1 second has passed since the last send and the last answer.
+    bool questionDue() const;
+
+    // One complete serial answer frame (13 or 71 bytes); anything else is dropped.
+    void ProcessPacket(const QByteArray& frame);
+    // The receive event of serial instance `instance` (wired to SerialPorts::received).
+    void OnSerialReceived(int instance, const QByteArray& bytes);
+    // Main timer step 1: empties the serial buffer after more than 1 s without receiving.
+    void clearIdleSerialBuffer();
+    // The port scan; the logger's port stays open while questions are queued for it.
+    void scanSerialPorts();
+
+    // USB library notifications.
+    void OnPlugged(HidHandle handle);
+    void OnUnplugged(HidHandle handle);
+    void OnChanged();
+    void OnRead(HidHandle handle);
+    // Connect the USB library, delivering its notifications to the handlers above.
+    void ConnectHid();
+    void DisconnectHid();
+
+    // The Download command: DownloadPath = path and the memory blocks queued (blocks 8..1023
+    // with shiftDownload, else up to the block after the memory position). Returns the number
+    // of block questions queued. Requests a render.
+    int startDownload(const QString& path, bool shiftDownload);
+    // The Reset command: queues "253003".
+    void reset();
+    // Writes name block b (0..7) to a USB logger: the four 10-character slots of the block.
+    void SendNameBlock(int block, const std::array<QString, 4>& slotTexts);
+
+    LoggerState& state() { return loggerState; }
+    const LoggerState& state() const { return loggerState; }
+    QuestionQueue& queue() { return questions; }
+    const QuestionQueue& queue() const { return questions; }
+    const SerialFramer& serialFramer() const { return framer; }
+    const HidBuffer& questionPacket() const { return QuestionPacket; }
+
+    // Empties the queue without answers (abandons a pending download, as no answer came).
+    void emptyQueue();
+
+    std::function<void()> queueDrained = [] {};
+    std::function<void()> renderWanted = [] {};
+    std::function<void(const QString&)> showMessage = [](const QString&) {};
+    std::function<void(const QString&)> downloadFailed = [](const QString&) {};
+    std::function<bool()> liveViewShown = [] { return false; };
+    std::function<int()> unitOption = [] { return 2; };
+
+    QString DownloadPath;    // the download file being fetched; empty when none
+    uint32_t UsbVendorId = 0;
+    uint32_t UsbProductId = 0;
+    int SerialPortIndex = 0; // instance on which a frame last started
+
+    // Times of day, seconds since midnight.
+    float LastSerialRxTime = 0; // last serial receive event
+    float LastHidReadTime = 0;  // last USB report handled
+    float LastPollTime = 0;     // last standard poll or 5-second poll step
+    float LastAnswerTime = 0;   // last USB report handled or serial frame accepted
+    float LastSendTime = 0;     // last question sent
+
+private:
+    void removeHeadAfterAnswer();
+    void storeUsbPayload(int address, const uint8_t* payload);
+    bool storeSerialFrame(const QByteArray& frame, int high, int low);
+    bool headIs(int high, int low) const;
+    void sendUsb(int high, int low);
+    void sendSerial(int high, int low);
+    float now() const { return clock.timeOfDay(); }
+
+    Clock& clock;
+    HidLibrary* hid;
+    SerialPorts* serial;
+    LoggerState loggerState;
+    QuestionQueue questions;
+    SerialFramer framer;
+    HidBuffer QuestionPacket{};
+    HidBuffer HidReport{};
+    bool headSent = false;
+};
