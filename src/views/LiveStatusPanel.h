@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+
+struct RenderContext;
+
+// The top of the live view: serial number and device name box, memory usage, period
+// logged, counters and the logger's time; the RS-232 variant also checks the logger's clock.
+namespace LiveStatusPanel {
+void draw(RenderContext& ctx, bool usb);
+// "Period logged" value: hours up to a day as "24h", longer as "1d, 1h".
+QString periodText(int hours);
+// A time in 10-second steps since midnight as hh:nn:ss of its day.
+QString loggerTimeText(qint64 tenSecondSteps);
+}

@@ -1,0 +1,561 @@
+#include "files/LoadedFile.h"
+#include "link/LoggerState.h"
+#include "views/ImageTarget.h"
+#include "views/LiveStatusPanel.h"
+#include "views/LiveView.h"
+#include "views/RecordingTarget.h"
+#include "views/RenderContext.h"
+#include "views/RenderFrame.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using Op = RecordingTarget::Op;
+enum class Variant { Usb, Serial, None };
+
+struct LiveFixture : ::testing::Test {
+    RecordingTarget target{1920, 1080};
+    EditorRows editors;
+    LoggerState logger;
+    LoadedFile file;
+    RenderContext ctx{target, editors, logger, file};
+    double LH = 0;
+    double CW = 0;
+    int queued = 0;
+    bool queueIsEmpty = true;
+    double now = 0;
+
+    void SetUp() override
+    {
+        ctx.locale = QLocale::c();
+        ctx.unit = 0;
+        ctx.currencySymbol = QStringLiteral("€");
+        ctx.costText = QStringLiteral("0.20");
+        ctx.queueEmpty = [this] { return queueIsEmpty; };
+        ctx.addStandardQuestions = [this] { ++queued; };
+        ctx.timeOfDay = [this] { return now; };
+        editors.lineBoxHeight = 375;
+        use(Variant::Usb);
+    }
+
+    void use(Variant v)
+    {
+        logger.UsbLoggerPresent = v == Variant::Usb;
+        logger.SerialLoggerSeen = v == Variant::Serial;
+    }
+    void setWord(int k, int value)
+    {
+        logger.InfoBytes[size_t(k)] = uint8_t(value >> 8);
+        logger.InfoBytes[size_t(k) + 1] = uint8_t(value & 0xFF);
+    }
+    void setMemoryText(int offset, const char* text)
+    {
+        const QByteArray bytes = QByteArray(text).leftJustified(10, ' ', true);
+        std::copy(bytes.begin(), bytes.end(), logger.MemoryImage.begin() + offset);
+    }
+    void setPort(int row, int serial, int mA, int high, int low)
+    {
+        setWord(16 + 8 * row, serial);
+        setWord(18 + 8 * row, mA);
+        setWord(20 + 8 * row, high);
+        setWord(22 + 8 * row, low);
+    }
+    void render()
+    {
+        target.reset();
+        RenderFrame::prepare(ctx);
+        CW = ctx.CW;
+        LiveView::draw(ctx);
+        LH = ctx.LH;
+    }
+    double rowY(int row) const { return (8 + row) * LH; }
+
+    const Op* textAt(double x, double y) const
+    {
+        for (const Op& op : target.recorded())
+            if (op.kind == Op::Text && std::abs(op.x1 - x) < 0.5 && std::abs(op.y1 - y) < 0.5)
+                return &op;
+        return nullptr;
+    }
+    QString textAtOrEmpty(double x, double y) const
+    {
+        const Op* op = textAt(x, y);
+        return op ? op->text : QStringLiteral("<none>");
+    }
+    // The text whose right end is at `right` on line y.
+    QString rightAlignedAt(double right, double y) const
+    {
+        for (const Op& op : target.recorded())
+            if (op.kind == Op::Text && std::abs(op.y1 - y) < 0.5 && std::abs(op.x1 + target.textWidth(op.text) - right) < 0.5)
+                return op.text;
+        return QStringLiteral("<none>");
+    }
+    const Op* textStartingWith(const QString& prefix) const
+    {
+        for (const Op& op : target.recorded())
+            if (op.kind == Op::Text && op.text.startsWith(prefix))
+                return &op;
+        return nullptr;
+    }
+    std::vector<Op> bars() const
+    {
+        std::vector<Op> result;
+        for (const Op& op : target.ofKind(Op::Fill))
+            if (op.colour != QColor(255, 255, 255))
+                result.push_back(op);
+        return result;
+    }
+};
+
+// ---- status panel ----
+
+TEST_F(LiveFixture, PanelLinesUseTheNameBoxPitch)
+{
+    setWord(0, 1234);
+    render();
+    EXPECT_DOUBLE_EQ(LH, 360);
+    EXPECT_DOUBLE_EQ(editors.Inp[0].geometry.height(), 375);
+    const double half = target.scaleWidth() / 2;
+    EXPECT_EQ(textAtOrEmpty(CW, 2 * LH), "Serial number: 1234: ");
+    EXPECT_EQ(textAtOrEmpty(CW, 4 * LH), "Data logging: ");
+    EXPECT_TRUE(textAt(half, 2 * LH));
+    EXPECT_TRUE(textAt(half, 3 * LH));
+    EXPECT_TRUE(textAt(half, 4 * LH));
+    EXPECT_TRUE(textAt(half, 5 * LH));
+}
+
+TEST_F(LiveFixture, PanelValueTexts)
+{
+    struct Case {
+        int word;
+        int value;
+        QString expected;
+    };
+    const Case cases[] = {
+        {10, 0, "Period logged: 0h"},
+        {10, 24, "Period logged: 24h"},
+        {10, 25, "Period logged: 1d, 1h"},
+        {10, 48, "Period logged: 2d, 0h"},
+        {8, 512, "Memory usage: 0.0%"},
+        {8, 512 + 100 * 650, "Memory usage: 100.0%"},
+        {8, 0, "Memory usage: -0.8%"},
+        {2, 7, "Reboot counter: 7"},
+        {12, 65535, "Reset Counter: 65535"},
+        {4, 8639, "Logger Time: 23:59:50"},
+        {4, 0, "Logger Time: 00:00:00"},
+        {4, 8640, "Logger Time: 00:00:00"},
+        {4, 8640 + 361, "Logger Time: 01:00:10"},
+        {4, 65535, "Logger Time: 14:02:30"},
+    };
+    for (const Case& c : cases) {
+        setWord(c.word, c.value);
+        render();
+        const QString prefix = c.expected.left(c.expected.indexOf(':') + 1);
+        const Op* op = textStartingWith(prefix);
+        ASSERT_TRUE(op) << prefix.toStdString();
+        EXPECT_EQ(op->text, c.expected);
+    }
+}
+
+TEST_F(LiveFixture, SerialVariantShowsTheLoggerClock)
+{
+    use(Variant::Serial);
+    setWord(4, 100);
+    logger.LoggerClock = 8639;
+    now = 8639 * 10;
+    render();
+    EXPECT_EQ(textStartingWith("Logger Time:")->text, "Logger Time: 23:59:50");
+}
+
+TEST_F(LiveFixture, TimeTextKeepsTheTimeOfDayOfLongCounts)
+{
+    EXPECT_EQ(LiveStatusPanel::loggerTimeText(8640 * 3 + 8639), "23:59:50");
+    EXPECT_EQ(LiveStatusPanel::loggerTimeText(-1), "23:59:50");
+}
+
+TEST_F(LiveFixture, DeviceNameBoxFollowsTheSerialNumber)
+{
+    setWord(0, 42);
+    setMemoryText(2, "Plant A");
+    render();
+    const QRectF box = editors.DevName.geometry;
+    EXPECT_TRUE(editors.DevName.visible);
+    EXPECT_NEAR(box.left(), CW + target.textWidth("Serial number: 42: "), 0.01);
+    EXPECT_DOUBLE_EQ(box.top(), 2 * LH);
+    EXPECT_DOUBLE_EQ(box.width(), 1695);
+    EXPECT_DOUBLE_EQ(box.height(), 315);
+    EXPECT_EQ(editors.DevName.text, "Plant A   ");
+}
+
+TEST_F(LiveFixture, DeviceNameMarkLastsUntilTheLoggerHasTheName)
+{
+    setMemoryText(2, "Old");
+    render();
+    editors.DevName.text = " New";
+    editors.DevName.Tag = "X";
+
+    render();
+    EXPECT_EQ(editors.DevName.text, " New");
+    EXPECT_EQ(editors.DevName.Tag, "X");
+
+    setMemoryText(2, "New");
+    render();
+    EXPECT_EQ(editors.DevName.Tag, "");
+    EXPECT_EQ(editors.DevName.text, " New");
+
+    render();
+    EXPECT_EQ(editors.DevName.text, "New       ");
+}
+
+TEST_F(LiveFixture, ClockCheckOfTheSerialVariant)
+{
+    struct Case {
+        Variant variant;
+        double drift;
+        bool empty;
+        int expectedQueued;
+    };
+    const Case cases[] = {
+        {Variant::Serial, 60, true, 0},  {Variant::Serial, 61, true, 1}, {Variant::Serial, -61, true, 1},
+        {Variant::Serial, 61, false, 0}, {Variant::Serial, 60, false, 0}, {Variant::Usb, 61, true, 0},
+    };
+    for (const Case& c : cases) {
+        use(c.variant);
+        logger.LoggerClock = 4320;
+        now = 43200 + c.drift;
+        queueIsEmpty = c.empty;
+        queued = 0;
+        render();
+        EXPECT_EQ(queued, c.expectedQueued) << c.drift << " empty " << c.empty;
+    }
+}
+
+// ---- port table ----
+
+TEST_F(LiveFixture, HeaderTexts)
+{
+    render();
+    const double y = 7 * LH;
+    EXPECT_EQ(textAtOrEmpty(CW, y), "Port");
+    EXPECT_EQ(textAtOrEmpty(4 * CW, y), "S/N");
+    EXPECT_EQ(textAtOrEmpty(8 * CW, y), "Status");
+    EXPECT_EQ(textAtOrEmpty(12 * CW, y), "Name");
+    EXPECT_EQ(rightAlignedAt(24 * CW, y), "Current");
+    EXPECT_EQ(rightAlignedAt(30 * CW, y), "Total");
+    EXPECT_EQ(rightAlignedAt(34 * CW, y), "Volt");
+    EXPECT_EQ(rightAlignedAt(38 * CW, y), "PF");
+}
+
+TEST_F(LiveFixture, RowTextsAndLiveTables)
+{
+    setPort(0, 0, 0, 0, 0);
+    setPort(4, 31234, 1530, 3, 17);
+    render();
+    EXPECT_EQ(textAtOrEmpty(CW, rowY(0)), "01");
+    EXPECT_EQ(textAtOrEmpty(4 * CW, rowY(0)), "00000");
+    EXPECT_EQ(textAtOrEmpty(8 * CW, rowY(0)), "-");
+    EXPECT_EQ(rightAlignedAt(24 * CW, rowY(0)), "0.0A");
+    EXPECT_EQ(rightAlignedAt(30 * CW, rowY(0)), "0.00Ah");
+
+    EXPECT_EQ(textAtOrEmpty(CW, rowY(4)), "05");
+    EXPECT_EQ(textAtOrEmpty(4 * CW, rowY(4)), "31234");
+    EXPECT_EQ(textAtOrEmpty(8 * CW, rowY(4)), "OK");
+    EXPECT_EQ(rightAlignedAt(24 * CW, rowY(4)), "1.5A");
+    EXPECT_EQ(textAtOrEmpty(CW, rowY(29)), "30");
+    EXPECT_EQ(logger.PortSerial[4], 31234);
+    EXPECT_EQ(logger.PortCurrent[4], 1530);
+    EXPECT_EQ(logger.PortTotalHigh[4], 3);
+    EXPECT_EQ(logger.PortTotalLow[4], 17);
+}
+
+TEST_F(LiveFixture, TotalsInEveryUnitForBothVariants)
+{
+    struct Case {
+        Variant variant;
+        int unit;
+        QString expected;
+    };
+    const Case cases[] = {
+        {Variant::Usb, 0, "120.35Ah"},     {Variant::Usb, 1, "27.68kVAh"},    {Variant::Usb, 2, "23.53kWh"},
+        {Variant::Usb, 3, "€ 4.71"},       {Variant::Serial, 0, "120Ah"},     {Variant::Serial, 1, "27.60kVAh"},
+        {Variant::Serial, 2, "23.46kWh"},  {Variant::Serial, 3, "€ 4.69"},
+    };
+    setPort(2, 1, 0, 12, 345);
+    for (const Case& c : cases) {
+        use(c.variant);
+        ctx.unit = c.unit;
+        editors.Volt[2].text = "230";
+        editors.PF[2].text = "0.85";
+        render();
+        const double right = (c.variant == Variant::Usb ? 30 : 31) * CW;
+        EXPECT_EQ(rightAlignedAt(right, rowY(2)), c.expected) << c.unit;
+    }
+}
+
+TEST_F(LiveFixture, TotalsUseTheDecimalSeparatorOfTheLocale)
+{
+    ctx.locale = QLocale(QLocale::German, QLocale::Germany);
+    setPort(0, 1, 1530, 12, 345);
+    render();
+    EXPECT_EQ(rightAlignedAt(30 * CW, rowY(0)), "120,35Ah");
+    EXPECT_EQ(rightAlignedAt(24 * CW, rowY(0)), "1,5A");
+}
+
+TEST_F(LiveFixture, SerialHighPartAboveTheLimitCountsAsZero)
+{
+    use(Variant::Serial);
+    struct Case {
+        int high, low;
+        QString expected;
+    };
+    const Case cases[] = {{32760, 0, "327600Ah"}, {32761, 4500, "4Ah"}, {65535, 5500, "6Ah"}, {0, 2500, "2Ah"}};
+    for (const Case& c : cases) {
+        setPort(1, 1, 0, c.high, c.low);
+        render();
+        EXPECT_EQ(rightAlignedAt(31 * CW, rowY(1)), c.expected);
+        EXPECT_EQ(logger.PortTotalHigh[1], c.high);
+    }
+}
+
+TEST_F(LiveFixture, TotalNeedingABoxThatIsNoNumberIsLeftOut)
+{
+    setPort(0, 1, 0, 1, 0);
+    editors.Volt[0].text = "2x";
+    ctx.unit = 1;
+    render();
+    EXPECT_EQ(rightAlignedAt(30 * CW, rowY(0)), "<none>");
+    EXPECT_EQ(rightAlignedAt(24 * CW, rowY(0)), "0.0A");
+    ctx.unit = 0;
+    render();
+    EXPECT_EQ(rightAlignedAt(30 * CW, rowY(0)), "10.00Ah");
+}
+
+TEST_F(LiveFixture, SixtyAmpBarEndsAtTheScaleEnd)
+{
+    setPort(0, 1, 60000, 0, 0);
+    setPort(9, 1, 65000, 0, 0);
+    setPort(10, 1, 30000, 0, 0);
+    render();
+    const double PW = target.scaleWidth();
+    const std::vector<Op> fills = bars();
+    ASSERT_EQ(fills.size(), 30u);
+    EXPECT_NEAR(fills[0].x1, 41 * CW, 0.01);
+    EXPECT_NEAR(fills[0].x2, PW - CW, 0.01);
+    EXPECT_NEAR(fills[0].y1, rowY(0) + 0.2 * LH, 0.01);
+    EXPECT_NEAR(fills[0].y2, rowY(0) + 0.8 * LH, 0.01);
+    EXPECT_EQ(fills[0].colour, ctx.colours.PortColour[1]);
+    EXPECT_NEAR(fills[9].x2, 41 * CW + 65.0 / 60 * (PW - CW - 41 * CW), 0.01); // not clipped
+    EXPECT_EQ(fills[9].colour, ctx.colours.PortColour[10]);
+    EXPECT_NEAR(fills[10].x2, 41 * CW + 0.5 * (PW - CW - 41 * CW), 0.01);
+    EXPECT_EQ(fills[10].colour, ctx.colours.PortColour[1]);
+}
+
+TEST_F(LiveFixture, ScaleMarksAndNumbers)
+{
+    render();
+    const double A = (target.scaleWidth() - CW - 41 * CW) / 60;
+    for (int amps = 0; amps <= 60; amps += 10) {
+        const double x = 41 * CW + amps * A;
+        const QString digits = QString::number(amps);
+        EXPECT_EQ(textAtOrEmpty(x - target.textWidth(digits), 7 * LH), " " + digits + " ");
+    }
+    int marks = 0;
+    for (const Op& op : target.ofKind(Op::Line))
+        if (op.x1 == op.x2 && std::abs(op.y1 - 8 * LH) < 0.01 && std::abs(op.y2 - 38 * LH) < 0.01)
+            ++marks;
+    EXPECT_EQ(marks, 7);
+}
+
+TEST_F(LiveFixture, NoScaleOrBarsOnANarrowPicture)
+{
+    setPort(0, 1, 30000, 0, 0);
+    for (const double extra : {0.0, -100.0, 1.0}) {
+        target.reset();
+        RenderFrame::prepare(ctx);
+        const double cw = ctx.CW;
+        target.setScale(0, 0, 45 * cw + extra, target.scaleHeight());
+        LiveView::draw(ctx);
+        CW = cw;
+        LH = ctx.LH;
+        const bool wide = extra > 0;
+        EXPECT_EQ(bars().size(), wide ? 30u : 0u) << extra;
+        EXPECT_EQ(textAt(41 * CW - target.textWidth("0"), 7 * LH) != nullptr, wide);
+        EXPECT_EQ(rightAlignedAt(24 * CW, rowY(0)), "30.0A");
+        EXPECT_TRUE(editors.PF[29].visible);
+    }
+}
+
+TEST_F(LiveFixture, RowEditorsAreLaidOutOnTheRows)
+{
+    render();
+    for (int row : {0, 17, 29}) {
+        const double y = rowY(row);
+        EXPECT_EQ(editors.Inp[row].geometry, QRectF(12 * CW, y, 8 * CW, 375));
+        EXPECT_EQ(editors.Volt[row].geometry, QRectF(31 * CW, y, 4 * CW, 375));
+        EXPECT_EQ(editors.PF[row].geometry, QRectF(35 * CW, y, 4 * CW, 375));
+        EXPECT_TRUE(editors.Inp[row].visible && editors.Volt[row].visible && editors.PF[row].visible);
+        EXPECT_FALSE(editors.ChkUse[row].visible);
+    }
+}
+
+TEST_F(LiveFixture, EditorsBeyondTheLiveRowsAreHiddenAfterAFileView)
+{
+    struct Case {
+        Variant variant;
+        int rows;
+    };
+    for (const Case c : {Case{Variant::Usb, 30}, Case{Variant::Serial, 10}, Case{Variant::None, 0}}) {
+        for (int i = 0; i < EditorRows::kRows; ++i)
+            editors.Inp[i].visible = editors.Volt[i].visible = editors.PF[i].visible = editors.ChkUse[i].visible = true;
+        use(c.variant);
+        render();
+        for (int i = 0; i < EditorRows::kRows; ++i) {
+            const bool shown = i < c.rows;
+            EXPECT_EQ(editors.Inp[i].visible, shown) << i;
+            EXPECT_EQ(editors.Volt[i].visible, shown) << i;
+            EXPECT_EQ(editors.PF[i].visible, shown) << i;
+            EXPECT_FALSE(editors.ChkUse[i].visible) << i;
+        }
+        EXPECT_EQ(editors.DevName.visible, c.rows > 0);
+    }
+}
+
+TEST_F(LiveFixture, EmptyOrZeroBoxesTakeTheDefaults)
+{
+    ctx.voltDefault = "240";
+    ctx.pfDefault = "0.9";
+    struct Case {
+        QString entry;
+        QString volt, pf;
+    };
+    const Case cases[] = {{"", "240", "0.9"},    {"0", "240", "0.9"},   {"0.0", "240", "0.9"}, {"abc", "240", "0.9"},
+                          {"0.5", "0.5", "0.5"}, {"110", "110", "110"}, {" 7", " 7", " 7"}};
+    for (const Case& c : cases) {
+        editors.Volt[3].text = c.entry;
+        editors.PF[3].text = c.entry;
+        render();
+        EXPECT_EQ(editors.Volt[3].text, c.volt) << c.entry.toStdString();
+        EXPECT_EQ(editors.PF[3].text, c.pf) << c.entry.toStdString();
+    }
+}
+
+TEST_F(LiveFixture, SerialVariantAlwaysShowsTheLoggerNames)
+{
+    use(Variant::Serial);
+    setMemoryText(34 + 16 * 2, "Heater");
+    editors.Inp[2].text = "Typed";
+    editors.Inp[2].Tag = "X";
+    editors.activeKind = EditorRows::Kind::Inp;
+    editors.activeIndex = 2;
+    render();
+    EXPECT_EQ(editors.Inp[2].text, "Heater    ");
+    EXPECT_EQ(editors.Inp[2].Tag, "");
+}
+
+TEST_F(LiveFixture, UsbNameBoxKeepsAPendingEditUntilTheLoggerHasIt)
+{
+    setMemoryText(34, "Old");
+    render();
+    EXPECT_EQ(editors.Inp[0].text, "Old       ");
+
+    // The user types in the box: the render leaves the text and keeps the mark.
+    editors.activeKind = EditorRows::Kind::Inp;
+    editors.activeIndex = 0;
+    editors.Inp[0].text = "Pump";
+    editors.Inp[0].Tag = "X";
+    render();
+    EXPECT_EQ(editors.Inp[0].text, "Pump");
+    EXPECT_EQ(editors.Inp[0].Tag, "X");
+
+    // Left the box before the name reached the logger.
+    editors.activeKind = EditorRows::Kind::Volt;
+    render();
+    EXPECT_EQ(editors.Inp[0].text, "Pump");
+    EXPECT_EQ(editors.Inp[0].Tag, "X");
+
+    setMemoryText(34, "Pump");
+    render();
+    EXPECT_EQ(editors.Inp[0].Tag, "");
+    EXPECT_EQ(editors.Inp[0].text, "Pump      ");
+}
+
+TEST_F(LiveFixture, UsbMarkOfAnUnchangedNameIsEmptied)
+{
+    setMemoryText(34 + 16, "Fan");
+    render();
+    editors.Volt[1].text = "110";
+    editors.Inp[1].Tag = "X"; // a voltage edit marks the row
+    render();
+    EXPECT_EQ(editors.Inp[1].Tag, "");
+    EXPECT_EQ(editors.Volt[1].text, "110");
+}
+
+TEST_F(LiveFixture, UsbNameBoxTheUserIsInIsLeftAlone)
+{
+    setMemoryText(34, "Logger");
+    editors.Inp[0].text = "Mine";
+    editors.activeKind = EditorRows::Kind::Inp;
+    editors.activeIndex = 0;
+    render();
+    EXPECT_EQ(editors.Inp[0].text, "Mine");
+    editors.activeIndex = 1;
+    render();
+    EXPECT_EQ(editors.Inp[0].text, "Logger    ");
+}
+
+TEST_F(LiveFixture, ConnectPageWithoutALogger)
+{
+    use(Variant::None);
+    ctx.logoLoaded = true;
+    ctx.logoWidth = 3000;
+    editors.DevName.visible = true;
+    render();
+    const QString message = "Connect a data logger";
+    const Op* op = target.findText(message);
+    ASSERT_TRUE(op);
+    EXPECT_NEAR(op->x1, target.scaleWidth() / 2 - target.textWidth(message) / 2, 0.01);
+    EXPECT_NEAR(op->y1, 4 * target.textHeight("W"), 0.01);
+    EXPECT_EQ(target.texts().size(), 1u);
+    EXPECT_TRUE(ctx.logoVisible);
+    EXPECT_NEAR(ctx.logoLeft, (target.scaleWidth() - 3000) / 2, 0.01);
+    EXPECT_NEAR(ctx.logoTop, 8 * target.textHeight("X"), 0.01);
+    EXPECT_FALSE(editors.DevName.visible);
+
+    use(Variant::Usb);
+    render();
+    EXPECT_FALSE(ctx.logoVisible);
+}
+
+TEST(LiveViewImage, UsbBarsAppearInThePortColours)
+{
+    ImageTarget target(1920, 1080);
+    EditorRows editors;
+    auto logger = std::make_unique<LoggerState>();
+    auto file = std::make_unique<LoadedFile>();
+    RenderContext ctx(target, editors, *logger, *file);
+    logger->UsbLoggerPresent = true;
+    for (int row = 0; row < 30; ++row) {
+        logger->InfoBytes[size_t(18 + 8 * row)] = 0x75; // 30000 mA
+        logger->InfoBytes[size_t(19 + 8 * row)] = 0x30;
+    }
+    RenderFrame::prepare(ctx);
+    LiveView::draw(ctx);
+    const QImage& image = target.image();
+    const double CW = ctx.CW;
+    const double LH = ctx.LH;
+    const double x0 = 41 * CW;
+    const double middle = x0 + 0.25 * (target.scaleWidth() - CW - x0); // halfway along a 30 A bar
+    for (int row = 0; row < 30; ++row) {
+        const double y = (8 + row + 0.5) * LH;
+        const QColor pixel = image.pixelColor(int(middle / 15), int(y / 15));
+        EXPECT_EQ(pixel, ctx.colours.PortColour[row % 10 + 1]) << row;
+    }
+    // Past the bar's end the row is white again.
+    const double beyond = x0 + 0.6 * (target.scaleWidth() - CW - x0);
+    EXPECT_EQ(image.pixelColor(int(beyond / 15), int(8.5 * LH / 15)), QColor(Qt::white));
+}
+
+}
