@@ -1,13 +1,41 @@
 #include "FileLoadStage.h"
 
 #include "RenderContext.h"
+#include "common/DateNumber.h"
+#include "files/DownloadFileReader.h"
+#include "files/LoadedFile.h"
+#include "files/MemoryRecords.h"
+
+#include <QDateTime>
+#include <QFile>
 
 namespace FileLoadStage {
 
 bool run(RenderContext& ctx)
 {
-    (void)ctx;
-    return false;
+    ctx.noData = false;
+    ctx.editors.hideAll();
+    LoadedFile& file = ctx.file;
+    const QString path = ctx.fileLocation.isEmpty() || ctx.fileLocation.endsWith(QLatin1Char('/'))
+                             ? ctx.fileLocation + ctx.fileName
+                             : ctx.fileLocation + QLatin1Char('/') + ctx.fileName;
+    const double now = DateNumber::fromDateTime(QDateTime::currentDateTime());
+    const double modified = DownloadFileReader::modificationTime(path);
+    QFile in(path);
+    if (in.open(QIODevice::ReadOnly))
+        DownloadFileReader(file, now, modified, ctx.locale).read(in);
+    else
+        file.SampleCount = 0; // a file that cannot be opened yields no line, hence no data
+    if (file.SampleCount == 0) {
+        ctx.target.print(QStringLiteral("No valid data found in file"), true);
+        ctx.noData = true;
+        return false;
+    }
+    if (file.FileFormat == 2)
+        MemoryRecords::decode(file, modified);
+    ctx.editors.DevName.text = file.DeviceName;
+    ctx.editors.DevName.Tag.clear();
+    return true;
 }
 
 }

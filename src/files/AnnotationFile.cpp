@@ -1,0 +1,121 @@
+#include "AnnotationFile.h"
+
+#include "common/Cp1252.h"
+#include "common/NumberText.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace {
+
+// Tabs and line breaks inside a text would break the line apart; a blank keeps it readable.
+QString oneField(QString text)
+{
+    for (QChar& c : text)
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+    return text;
+}
+
+// Lines end at CR LF or at a lone CR.
+QStringList lines(const QString& text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    return t.split(QLatin1Char('\r'));
+}
+
+void applyPortLine(const QStringList& f, AnnotationFile::PortTable& ports, const QLocale& locale,
+                   AnnotationFile::Applied& applied)
+{
+    const auto number = NumberText::toNumber(f[0], locale);
+    if (!number || *number < -0.5 || *number > 30.5)
+        return;
+    const qint64 n = NumberText::roundHalfEven(*number);
+    if (n < 0 || n > 30)
+        return;
+    PortRecord& port = ports[size_t(n)];
+    if (const auto sn = NumberText::toWholeNumber(f[1], locale))
+        port.SN = *sn;
+    port.Name = f[2];
+    port.Notes = f[3];
+    if (const auto volt = NumberText::toWholeNumber(f[4], locale))
+        port.Volt = *volt;
+    if (const auto pf = NumberText::toSingle(f[5], locale))
+        port.PF = *pf;
+    if (const auto total = NumberText::toWholeNumber(f[6], locale))
+        port.Total = *total;
+    if (const auto inUse = NumberText::toWholeNumber(f[7], locale))
+        port.InUse = *inUse;
+    if (port.InUse == 1)
+        ++applied.inUseLines;
+    applied.portLines.set(size_t(n));
+}
+
+}
+
+QString AnnotationFile::pathFor(const QString& location, const QString& downloadName)
+{
+    QString name = downloadName;
+    name.replace(QStringLiteral(".CSV"), QStringLiteral(".txt"), Qt::CaseInsensitive);
+    if (location.isEmpty() || location.endsWith(QLatin1Char('/')))
+        return location + name;
+    return location + QLatin1Char('/') + name;
+}
+
+AnnotationFile::Applied AnnotationFile::apply(const QString& path, PortTable& ports, const QLocale& locale)
+{
+    QFile in(path);
+    if (!QFileInfo(path).isFile() || !in.open(QIODevice::ReadOnly))
+        return {};
+    // A side file is a few kilobytes; anything far larger is not one and is read only in part.
+    return applyText(in.read(4 * 1024 * 1024), ports, locale);
+}
+
+AnnotationFile::Applied AnnotationFile::applyText(const QByteArray& bytes, PortTable& ports, const QLocale& locale)
+{
+    Applied applied;
+    applied.found = true;
+    for (PortRecord& port : ports)
+        port.InUse = 1;
+    for (const QString& line : lines(Cp1252::decode(bytes))) {
+        if (line.count(QLatin1Char('\t')) > 7)
+            continue;
+        const QStringList f = line.split(QLatin1Char('\t'));
+        if (f.size() == 2 && f[0] == QLatin1String("Device"))
+            applied.deviceName = f[1];
+        else if (f.size() == 8)
+            applyPortLine(f, ports, locale, applied);
+    }
+    return applied;
+}
+
+QByteArray AnnotationFile::text(const QString& deviceName, const PortTable& ports, const QLocale& locale)
+{
+    const QString tab = QStringLiteral("\t");
+    const QString eol = QStringLiteral("\r\n");
+    QString out = QStringLiteral("Device") + tab + oneField(deviceName) + eol;
+    out += QStringLiteral("Port\tSN\tName\tNotes\tVolt\tPF\tTotal\tInUse") + eol;
+    for (int p = 1; p <= 30; ++p) {
+        const PortRecord& r = ports[size_t(p)];
+        const QStringList fields = {QString::number(p),        QString::number(r.SN),
+                                    oneField(r.Name),          oneField(r.Notes),
+                                    QString::number(r.Volt),   NumberText::shortestSingle(r.PF, locale),
+                                    QString::number(r.Total),  QString::number(r.InUse)};
+        out += fields.join(tab) + eol;
+    }
+    out += eol;
+    return Cp1252::encode(out);
+}
+
+bool AnnotationFile::write(const QString& path, const QString& deviceName, const PortTable& ports,
+                           const QLocale& locale)
+{
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(text(deviceName, ports, locale));
+    return out.commit();
+}

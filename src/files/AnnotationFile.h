@@ -1,0 +1,40 @@
+#pragma once
+#include "PortRecord.h"
+
+#include <QByteArray>
+#include <QLocale>
+#include <QString>
+#include <array>
+#include <bitset>
+#include <optional>
+
+// The tab-separated side file beside a download file that keeps the user's edits: the device
+// name and, per port, serial number, name, notes, voltage, power factor, total and use flag.
+class AnnotationFile {
+public:
+    using PortTable = std::array<PortRecord, 31>;
+
+    // What reading a file changed besides the port records.
+    struct Applied {
+        bool found = false;                 // the file existed and was read
+        std::optional<QString> deviceName;  // from a "Device" line
+        std::bitset<31> portLines;          // ports that had a line of their own
+        int inUseLines = 0;                 // port lines whose use flag is 1
+    };
+
+    // The location, a separator and the download file's name with every ".CSV", in any
+    // letter case, replaced by ".txt" (Dwl0042.csv -> Dwl0042.txt, a.csv.CSV -> a.txt.txt).
+    static QString pathFor(const QString& location, const QString& downloadName);
+
+    // Reads the file at path into ports. When it exists every port 0..30 is first set in use,
+    // so that ports it does not list stay in use.
+    static Applied apply(const QString& path, PortTable& ports, const QLocale& locale = QLocale());
+    // The same for the file's bytes (the "exists" part already decided).
+    static Applied applyText(const QByteArray& bytes, PortTable& ports, const QLocale& locale = QLocale());
+
+    // The whole file: device line, header, ports 1..30 and an empty line, CR LF, Windows-1252.
+    static QByteArray text(const QString& deviceName, const PortTable& ports, const QLocale& locale = QLocale());
+    // Replaces the file at path; false when it cannot be written.
+    static bool write(const QString& path, const QString& deviceName, const PortTable& ports,
+                      const QLocale& locale = QLocale());
+};

@@ -1,0 +1,10 @@
+#pragma once
+#include <QLocale>
+#include <QString>
+#include <optional>
+
+// Date-and-time texts of download files: "yyyy-mm-dd hh:nn[:ss]", "yyyy-mm-ddThh:nn:ss", or
+// the locale's short date followed by a time. The result is a local day number.
+namespace DateTimeText {
+std::optional<double> parse(const QString& text, const QLocale& locale = QLocale());
+}

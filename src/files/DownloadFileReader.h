@@ -1,0 +1,48 @@
+#pragma once
+#include <QByteArray>
+#include <QLocale>
+#include <QString>
+
+class QIODevice;
+struct LoadedFile;
+struct FieldList;
+
+// Reads a download file, in either format, into a LoadedFile: the port records, the samples
+// of per-sample lines and the memory image of memory-image lines. Lines end at CR LF or a
+// lone CR; text is Windows-1252. Nothing is reported: unreadable fields leave their
+// destination unchanged, and a file with no data ends with SampleCount 0.
+class DownloadFileReader {
+public:
+    static constexpr int kSampleLimit = 50000;
+
+    // now: the moment the rendering began; modified: the file's last modification; both
+    // local day numbers.
+    DownloadFileReader(LoadedFile& file, double now, double modified, const QLocale& locale = QLocale());
+
+    // Opens and reads path; false (with nothing read) when it cannot be opened.
+    static bool readFile(const QString& path, LoadedFile& file, double now, const QLocale& locale = QLocale());
+    // The file's last modification as a local day number (0 when unknown).
+    static double modificationTime(const QString& path);
+
+    void read(QIODevice& device);
+    void read(const QByteArray& bytes);
+
+private:
+    void begin();
+    void finish();
+    // false once the sample limit stops the reading.
+    bool feed(const char* data, qsizetype size);
+    bool handleLine(const char* line, qsizetype size);
+    void perSampleLine(const FieldList& fields);
+    void memoryImageLine(const FieldList& fields);
+    void deviceLine(const FieldList& fields);
+    void portLine(const FieldList& fields);
+
+    LoadedFile& file;
+    double now;
+    double modified;
+    QLocale locale;
+    QByteArray pending; // the part of a line read so far
+    bool pendingTooLong = false;
+    bool afterCr = false;
+};

@@ -1,0 +1,159 @@
+#include "MemoryRecords.h"
+
+#include "LoadedFile.h"
+#include "common/Cp1252.h"
+#include "common/DateNumber.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+constexpr int kRecordStart = 512;
+constexpr int kFullMemoryEnd = 65500;
+
+// Ten characters of the header. A NUL byte (a header block the logger never filled) reads
+// as a blank, so that names stay plain text in the annotation file and the clipboard.
+QString headerText(const LoadedFile& file, int offset)
+{
+    QByteArray bytes(reinterpret_cast<const char*>(file.FileImage.data()) + offset, 10);
+    bytes.replace('\0', ' ');
+    return Cp1252::decode(bytes);
+}
+
+QString trimmedBlanks(const QString& s)
+{
+    qsizetype from = 0;
+    qsizetype to = s.size();
+    while (from < to && s[from] == QLatin1Char(' '))
+        ++from;
+    while (to > from && s[to - 1] == QLatin1Char(' '))
+        --to;
+    return s.mid(from, to - from);
+}
+
+void appendNumber(QByteArray& out, int n)
+{
+    char buffer[16];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, n);
+    out.append(buffer, r.ptr - buffer);
+}
+
+void writeListing(const QString& path, const QByteArray& listing)
+{
+    if (path.isEmpty())
+        return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile out(path);
+    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        out.write(listing);
+}
+
+// The last record read is the last one that starts below the end of the record area;
+// records past the 64 KB memory would only read zeros.
+double lastRecordStart(double memoryEnd)
+{
+    const double end = memoryEnd == 0 ? kFullMemoryEnd : memoryEnd;
+    return std::isnan(end) ? 0 : std::min(end - 1, 65535.0);
+}
+
+void readRecords(LoadedFile& file, QByteArray* listing)
+{
+    const double last = lastRecordStart(file.MemoryEnd);
+    for (int a = kRecordStart; a <= last; a += 4) {
+        const int w1 = file.FDValue(a);
+        const int w2 = file.FDValue(a + 2);
+        const int slot = w1 & 2047;
+        const int port = w1 / 2048;
+        if (listing) {
+            appendNumber(*listing, slot);
+            listing->append(',');
+            appendNumber(*listing, port);
+            listing->append(',');
+            appendNumber(*listing, w2);
+            listing->append("\r\n", 2);
+        }
+        if (port < 1 || port > 30)
+            continue;
+        HourCell& cell = file.cell(port, slot);
+        if (cell.Hits == 0) {
+            cell.Meter = w2;
+            cell.Hits = 1;
+        }
+    }
+}
+
+void countSlots(LoadedFile& file)
+{
+    file.FirstSlot = 2048;
+    file.LastSlot = file.LoggedHours;
+    for (int i = 1; i <= file.LastSlot; ++i)
+        for (int p = 1; p <= 30; ++p)
+            if (file.cell(p, i).Hits != 0) {
+                ++file.PortHourCount[size_t(p)];
+                file.FirstSlot = std::min(file.FirstSlot, i);
+            }
+}
+
+void fillGaps(LoadedFile& file)
+{
+    for (int p = 1; p <= 30; ++p) {
+        int32_t last = 0;
+        for (int s = 0; s <= file.LastSlot; ++s) {
+            HourCell& cell = file.cell(p, s);
+            if (cell.Meter != 0)
+                last = cell.Meter;
+            else
+                cell.Meter = last;
+        }
+    }
+}
+
+}
+
+namespace MemoryRecords {
+
+QString listingPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/record-listing.txt");
+}
+
+void decode(LoadedFile& file, double modified, const QString& listingFile)
+{
+    file.EndDate = modified;
+    file.DeviceName = headerText(file, 2);
+    for (int p = 1; p <= 30; ++p) {
+        for (int i = 0; i < LoadedFile::kSlots; ++i) {
+            HourCell& cell = file.cell(p, i);
+            cell.Meter = 0;
+            cell.Hits = 0;
+        }
+        file.PortHourCount[size_t(p)] = 0;
+    }
+    // LoggedHours comes from the "Device" line already masked to 11 bits; keep it in range
+    // for files built by other means.
+    file.LoggedHours &= 2047;
+
+    QByteArray listing;
+    if (!listingFile.isEmpty())
+        listing.reserve(16 * 16247);
+    readRecords(file, listingFile.isEmpty() ? nullptr : &listing);
+    writeListing(listingFile, listing);
+
+    countSlots(file);
+    const double start = file.EndDate - file.LastSlot / 24.0;
+    file.StartHour = DateNumber::hourOfDay(start);
+    file.StartDate = DateNumber::wholeDay(start);
+    file.EndDate = DateNumber::wholeDay(file.EndDate) + 1;
+
+    for (int p = 1; p <= 30; ++p)
+        file.Ports[size_t(p)].Name = trimmedBlanks(headerText(file, 16 * (p + 1) + 2));
+    fillGaps(file);
+}
+
+}

@@ -1,0 +1,77 @@
+#include "PortUsage.h"
+
+#include "LoadedFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A step of more than this many ampere-hours in one hour is taken as a faulty reading.
+constexpr double kMaxAhPerHour = 65;
+
+// Products are computed in double from single operands and stored as single; a product
+// beyond the single range (absurd voltages or prices) saturates instead of overflowing.
+float single(double x)
+{
+    constexpr double top = std::numeric_limits<float>::max();
+    if (std::isnan(x))
+        return 0;
+    return float(std::clamp(x, -top, top));
+}
+
+void resetUsage(LoadedFile& file)
+{
+    for (int p = 0; p <= 31; ++p)
+        for (int s = 0; s < LoadedFile::kSlots; ++s) {
+            HourCell& cell = file.cell(p, s);
+            cell.Ah = cell.KVAh = cell.KWh = cell.Cost = 0;
+        }
+    file.MaxUsage = 1;
+}
+
+}
+
+namespace PortUsage {
+
+float value(const HourCell& cell, int unit)
+{
+    switch (unit) {
+    case 0: return cell.Ah;
+    case 1: return cell.KVAh;
+    case 3: return cell.Cost;
+    default: return cell.KWh;
+    }
+}
+
+void compute(LoadedFile& file, int unit, double costPerKWh)
+{
+    resetUsage(file);
+    if (file.FileFormat != 2)
+        return;
+    const int first = std::max(file.FirstSlot, 0);
+    const int last = std::min(file.LastSlot, LoadedFile::kSlots - 2);
+    for (int p = 1; p <= 30; ++p) {
+        const PortRecord& port = file.Ports[size_t(p)];
+        if (port.InUse == 0)
+            continue;
+        for (int s = first; s <= last; ++s) {
+            const int32_t now = file.cell(p, s).Meter;
+            const int32_t next = file.cell(p, s + 1).Meter;
+            if (next <= now)
+                continue;
+            double a = (double(next) - double(now)) / 10;
+            if (a > kMaxAhPerHour)
+                a = 0;
+            HourCell& cell = file.cell(p, s);
+            cell.Ah = single(a);
+            cell.KVAh = single(double(cell.Ah) * double(port.Volt) / 1000);
+            cell.KWh = single(double(cell.KVAh) * double(port.PF));
+            cell.Cost = single(double(cell.KVAh) * costPerKWh);
+            file.MaxUsage = std::max(file.MaxUsage, value(cell, unit));
+        }
+    }
+}
+
+}
