@@ -105,9 +105,10 @@ bool LoggerLink::questionDue() const
 
 void LoggerLink::emptyQueue()
 {
+    const bool dropped = !questions.isEmpty();
     questions.clear();
     headSent = false;
-    if (DownloadPath.isEmpty())
+    if (!dropped || DownloadPath.isEmpty())
         return;
     DownloadPath.clear();
     downloadFailed(kDownloadFailed);

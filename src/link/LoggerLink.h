@@ -83,7 +83,7 @@ public:
     const SerialFramer& serialFramer() const { return framer; }
     const HidBuffer& questionPacket() const { return QuestionPacket; }
 
-    // Empties the queue without answers (abandons a pending download, as no answer came).
+    // Empties the queue without answers; questions dropped so abandon a pending download.
     void emptyQueue();
 
     std::function<void()> queueDrained = [] {};

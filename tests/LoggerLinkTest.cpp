@@ -1,0 +1,506 @@
+#include "link/LoggerLink.h"
+#include "support/LinkFakes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr HidHandle kLogger = 7;
+constexpr HidHandle kOther = 9;
+
+QStringList queueTexts(const LoggerLink& link)
+{
+    QStringList texts;
+    for (int i = 0; i < link.queue().size(); ++i)
+        texts << link.queue().at(i).text;
+    return texts;
+}
+
+struct LinkFixture : ::testing::Test {
+    ManualClock clock{QDateTime(QDate(2018, 6, 1), QTime(10, 0, 4, 560))};
+    FakeHid hid;
+    FakeSerial serial;
+    LoggerLink link{clock, &hid, &serial};
+    QStringList messages;
+    QStringList failures;
+    int drained = 0;
+    int renders = 0;
+    bool liveShown = true;
+
+    LinkFixture()
+    {
+        hid.devices[kLogger] = {0x04D8, 0xF027};
+        hid.devices[kOther] = {0x04D8, 0x07D0};
+        link.showMessage = [this](const QString& m) { messages << m; };
+        link.downloadFailed = [this](const QString& m) { failures << m; };
+        link.queueDrained = [this] { ++drained; };
+        link.renderWanted = [this] { ++renders; };
+        link.liveViewShown = [this] { return liveShown; };
+    }
+    void plugUsb()
+    {
+        link.OnPlugged(kLogger);
+        hid.written.clear();
+    }
+    // Makes the link believe an RS-232 logger on instance 2 has answered.
+    void seeSerialLogger()
+    {
+        serial.deliver(2, answerFrame(250, 0, blockData(0)));
+        serial.sent.clear();
+    }
+    void answerUsb(uint8_t fill)
+    {
+        hid.reports.push_back(FakeHid::report(fill));
+        link.OnRead(kLogger);
+    }
+};
+
+TEST_F(LinkFixture, StandardPollByTransport)
+{
+    link.state().UsbLoggerPresent = true;
+    link.AddStandardQuestions();
+    EXPECT_EQ(queueTexts(link), QStringList({"250000", "250001", "250002", "250003", "253001", "000000", "000001",
+                                             "000002", "000003", "000004", "000005", "000006", "000007"}));
+    link.queue().clear();
+    link.state().UsbLoggerPresent = false;
+    link.state().SerialLoggerSeen = true;
+    link.AddStandardQuestions();
+    EXPECT_EQ(queueTexts(link), QStringList({"250000", "250001", "253001", "000000", "000001", "000002"}));
+    EXPECT_EQ(link.queue().at(2).address, 64769);
+    EXPECT_FLOAT_EQ(link.LastPollTime, clock.timeOfDay());
+}
+
+TEST_F(LinkFixture, PluggedLoggerIsRecognisedAndPolled)
+{
+    link.OnPlugged(kOther);
+    EXPECT_FALSE(link.state().UsbLoggerPresent);
+    EXPECT_TRUE(link.queue().isEmpty());
+    link.OnPlugged(kLogger);
+    EXPECT_TRUE(link.state().UsbLoggerPresent);
+    EXPECT_EQ(link.UsbVendorId, 0x04D8u);
+    EXPECT_EQ(link.UsbProductId, 0xF027u);
+    EXPECT_EQ(link.queue().size(), 13);
+    EXPECT_EQ(renders, 1);
+    EXPECT_TRUE(LoggerLink::isLoggerDevice(0x1781, 0x07D0));
+    EXPECT_FALSE(LoggerLink::isLoggerDevice(0x1781, 0xF027));
+}
+
+TEST_F(LinkFixture, UnplugOnlyForTheLoggersIds)
+{
+    plugUsb();
+    link.OnUnplugged(kOther);
+    EXPECT_TRUE(link.state().UsbLoggerPresent);
+    link.OnUnplugged(kLogger);
+    EXPECT_FALSE(link.state().UsbLoggerPresent);
+    EXPECT_EQ(link.queue().size(), 13); // left for the next send to sort out
+}
+
+TEST_F(LinkFixture, ListChangeSwitchesReadNotifyOn)
+{
+    plugUsb();
+    link.OnChanged();
+    ASSERT_EQ(hid.readNotify.size(), 1u);
+    EXPECT_EQ(hid.readNotify[0], std::make_pair(kLogger, true));
+}
+
+TEST_F(LinkFixture, ConnectDeliversNotificationsToTheHandlers)
+{
+    link.ConnectHid();
+    ASSERT_EQ(hid.connects, 1);
+    hid.notifications.plugged(kLogger);
+    EXPECT_TRUE(link.state().UsbLoggerPresent);
+    hid.notifications.reportReady(kLogger);
+    hid.notifications.unplugged(kLogger);
+    EXPECT_FALSE(link.state().UsbLoggerPresent);
+    link.DisconnectHid();
+    EXPECT_EQ(hid.disconnects, 1);
+}
+
+TEST_F(LinkFixture, AskNextQuestionOverUsb)
+{
+    plugUsb();
+    link.AskNextQuestion();
+    ASSERT_EQ(hid.written.size(), 1u);
+    EXPECT_EQ(hid.written[0][1], 250);
+    EXPECT_EQ(hid.written[0][2], 0);
+    EXPECT_EQ(link.queue().size(), 13); // the head stays until answered
+    EXPECT_TRUE(serial.sent.empty());
+}
+
+TEST_F(LinkFixture, UsbSetClockSetsTheLoggerClockAndDay)
+{
+    plugUsb();
+    link.queue().clear();
+    link.queue().append("253001", 64769);
+    link.unitOption = [] { return 0; };
+    link.AskNextQuestion();
+    ASSERT_EQ(hid.written.size(), 1u);
+    EXPECT_EQ(hid.written[0][3] * 256 + hid.written[0][4], 456);
+    EXPECT_EQ(hid.written[0][9], 1);
+    EXPECT_EQ(link.state().LoggerClock, 3600);
+    EXPECT_EQ(link.state().LoggerDay, 43252);
+}
+
+TEST_F(LinkFixture, AskNextQuestionOverSerial)
+{
+    seeSerialLogger();
+    serial.deliver(2, QByteArray::fromHex("0103")); // a partial answer is dropped by a send
+    link.queue().append("253001", 64769);
+    link.queue().appendAddress(9);
+    link.AskNextQuestion();
+    ASSERT_EQ(serial.sent.size(), 1u);
+    EXPECT_EQ(serial.sent[0].first, 2);
+    EXPECT_EQ(serial.sent[0].second, Packets::serialQuestion(253, 1, 3600));
+    EXPECT_EQ(link.state().LoggerClock, 3600);
+    EXPECT_TRUE(link.serialFramer().isEmpty());
+    EXPECT_TRUE(hid.written.empty());
+}
+
+TEST_F(LinkFixture, AskWithoutLoggerEmptiesTheQueueAndAbandonsADownload)
+{
+    link.queue().appendAddress(1);
+    link.AskNextQuestion();
+    EXPECT_TRUE(link.queue().isEmpty());
+    EXPECT_TRUE(failures.isEmpty());
+
+    link.state().InfoBytes[8] = 0x02; // memory position 512
+    EXPECT_EQ(link.startDownload("/tmp/x.CSV", false), 2);
+    link.AskNextQuestion();
+    EXPECT_TRUE(link.queue().isEmpty());
+    EXPECT_TRUE(link.DownloadPath.isEmpty());
+    EXPECT_EQ(failures, QStringList{LoggerLink::kDownloadFailed});
+    EXPECT_EQ(drained, 0);
+}
+
+TEST_F(LinkFixture, OnReadStoresByTheHeadAddress)
+{
+    struct Case {
+        QString text;
+        int address;
+        std::function<bool(const LoggerState&)> stored;
+    };
+    const std::vector<Case> cases = {
+        {"250000", 64000, [](const LoggerState& s) { return s.InfoBytes[0] == 0x21 && s.InfoBytes[63] == 0x21 && s.InfoBytes[64] == 0; }},
+        {"250003", 64003, [](const LoggerState& s) { return s.InfoBytes[192] == 0x21 && s.InfoBytes[255] == 0x21 && s.InfoBytes[191] == 0; }},
+        {"252000", 64512, [](const LoggerState& s) { return s.PortCurrent[0] == 0x2121 && s.PortCurrent[29] == 0x2121 && s.PortCurrent[30] == 0; }},
+        {"252001", 64513, [](const LoggerState& s) { return s.PortTotalHigh[29] == 0x2121; }},
+        {"252002", 64514, [](const LoggerState& s) { return s.PortTotalLow[0] == 0x2121; }},
+        {"000008", 8, [](const LoggerState& s) { return s.MemoryImage[511] == 0 && s.MemoryImage[512] == 0x21 && s.MemoryImage[575] == 0x21 && s.MemoryImage[576] == 0; }},
+        {"003254", 1022, [](const LoggerState& s) { return s.MemoryImage[65408] == 0x21 && s.MemoryImage[65471] == 0x21; }},
+        {"003255", 1023, [](const LoggerState& s) { return s.MemoryImage[65472] == 0; }},
+        {"253003", 64771, [](const LoggerState&) { return true; }},
+    };
+    for (const Case& c : cases) {
+        LoggerLink fresh(clock, &hid, nullptr);
+        fresh.OnPlugged(kLogger);
+        fresh.queue().clear();
+        fresh.queue().append(c.text, c.address);
+        fresh.queue().appendAddress(5);
+        const LoggerState before = fresh.state();
+        hid.written.clear();
+        hid.reports.push_back(FakeHid::report(0x21));
+        fresh.OnRead(kLogger);
+        EXPECT_TRUE(c.stored(fresh.state())) << c.text.toStdString();
+        ASSERT_EQ(fresh.queue().size(), 1) << c.text.toStdString();
+        ASSERT_EQ(hid.written.size(), 1u); // the next question went out at once
+        EXPECT_EQ(hid.written[0][2], 5);
+        if (c.address == 64771 || c.address == 1023) {
+            EXPECT_EQ(fresh.state().MemoryImage, before.MemoryImage);
+        }
+    }
+}
+
+TEST_F(LinkFixture, FailedReadChangesNothing)
+{
+    plugUsb();
+    clock.advanceMs(5000);
+    link.OnRead(kLogger); // no report waiting
+    EXPECT_EQ(link.queue().size(), 13);
+    EXPECT_FLOAT_EQ(link.LastHidReadTime, 0);
+    EXPECT_TRUE(hid.written.empty());
+}
+
+TEST_F(LinkFixture, ReportWithEmptyQueueOnlyStampsTheTime)
+{
+    plugUsb();
+    link.queue().clear();
+    const LoggerState before = link.state();
+    answerUsb(0x33);
+    EXPECT_EQ(link.state().InfoBytes, before.InfoBytes);
+    EXPECT_EQ(link.state().MemoryImage, before.MemoryImage);
+    EXPECT_FLOAT_EQ(link.LastHidReadTime, clock.timeOfDay());
+    EXPECT_EQ(drained, 0);
+}
+
+TEST_F(LinkFixture, DrainCallbackSeesTheLastAnswersData)
+{
+    plugUsb();
+    link.queue().clear();
+    link.queue().appendAddress(20);
+    bool hadData = false;
+    link.queueDrained = [&] { hadData = link.state().MemoryImage[20 * 64] == 0x44; };
+    answerUsb(0x44);
+    EXPECT_TRUE(hadData);
+}
+
+TEST_F(LinkFixture, WholeUsbPollDrainsOnce)
+{
+    plugUsb();
+    link.AskNextQuestion();
+    for (int i = 0; i < 13; ++i)
+        answerUsb(uint8_t(i));
+    EXPECT_TRUE(link.queue().isEmpty());
+    EXPECT_EQ(drained, 1);
+    EXPECT_EQ(hid.written.size(), 13u);
+    EXPECT_EQ(link.state().MemoryImage[7 * 64], 12);
+}
+
+TEST_F(LinkFixture, ProcessPacketInformationAnswer)
+{
+    link.queue().append("250000", 64000);
+    link.queue().append("250001", 64001);
+    link.ProcessPacket(answerFrame(250, 0, blockData(0x5A)));
+    EXPECT_EQ(queueTexts(link), QStringList{"250001"});
+    EXPECT_EQ(link.state().InfoBytes[0], 0x5A);
+    EXPECT_EQ(link.state().InfoBytes[63], 0x5A);
+    EXPECT_TRUE(link.state().SerialLoggerSeen);
+    EXPECT_EQ(renders, 1);
+    EXPECT_TRUE(serial.sent.empty()); // the timer sends the next one
+
+    liveShown = false;
+    link.ProcessPacket(answerFrame(250, 1, blockData(0x5B)));
+    EXPECT_EQ(link.state().InfoBytes[64], 0x5B);
+    EXPECT_EQ(renders, 1);
+    EXPECT_EQ(drained, 1);
+}
+
+TEST_F(LinkFixture, ProcessPacketDropsDamagedAndMalformedFrames)
+{
+    link.queue().append("250000", 64000);
+    QByteArray bad = answerFrame(250, 0, blockData(0x5A));
+    bad[20] = char(bad[20] ^ 1);
+    QByteArray shortInfo = answerFrame(250, 0, QByteArray(6, 'q'));
+    const QByteArray frames[] = {bad, QByteArray(), QByteArray("\x01\x03"), answerFrame(250, 0, blockData(1)).left(70),
+                                 answerFrame(250, 0, QByteArray(7, 'q'))};
+    for (const QByteArray& frame : frames)
+        link.ProcessPacket(frame);
+    EXPECT_EQ(link.queue().size(), 1);
+    EXPECT_EQ(link.state().InfoBytes[0], 0);
+    EXPECT_FALSE(link.state().SerialLoggerSeen);
+    EXPECT_FLOAT_EQ(link.LastAnswerTime, 0);
+
+    // A command-length answer for an information address stores nothing.
+    link.ProcessPacket(shortInfo);
+    EXPECT_EQ(link.state().InfoBytes[0], 0);
+    EXPECT_FALSE(link.state().SerialLoggerSeen);
+}
+
+TEST_F(LinkFixture, ProcessPacketMemoryBlockKeepsTheDownloadGoing)
+{
+    seeSerialLogger();
+    link.queue().appendAddress(9);
+    link.queue().appendAddress(10);
+    link.ProcessPacket(answerFrame(0, 9, blockData(0x77)));
+    EXPECT_EQ(link.state().MemoryImage[575], 0);
+    EXPECT_EQ(link.state().MemoryImage[576], 0x77);
+    EXPECT_EQ(link.state().MemoryImage[639], 0x77);
+    EXPECT_EQ(link.state().MemoryImage[640], 0);
+    EXPECT_EQ(queueTexts(link), QStringList{"000010"});
+    ASSERT_EQ(serial.sent.size(), 1u);
+    EXPECT_EQ(serial.sent[0].second, Packets::serialQuestion(0, 10, 32));
+}
+
+TEST_F(LinkFixture, ProcessPacketBlockNotAtTheHeadStoresAndAsksAgain)
+{
+    seeSerialLogger();
+    link.queue().appendAddress(12);
+    link.ProcessPacket(answerFrame(0, 11, blockData(0x66)));
+    EXPECT_EQ(link.state().MemoryImage[11 * 64], 0x66);
+    EXPECT_EQ(queueTexts(link), QStringList{"000012"});
+    ASSERT_EQ(serial.sent.size(), 1u);
+    EXPECT_EQ(serial.sent[0].second, Packets::serialQuestion(0, 12, 32));
+}
+
+TEST_F(LinkFixture, ProcessPacketRemovesADuplicatedBlockQuestion)
+{
+    seeSerialLogger();
+    link.queue().appendAddress(9);
+    link.queue().appendAddress(9);
+    link.ProcessPacket(answerFrame(0, 9, blockData(1)));
+    EXPECT_TRUE(link.queue().isEmpty());
+    EXPECT_EQ(drained, 1);
+}
+
+TEST_F(LinkFixture, ProcessPacketBlocksOutsideTheImageStoreNothing)
+{
+    seeSerialLogger();
+    link.queue().appendAddress(1024);
+    const auto before = link.state().MemoryImage;
+    link.ProcessPacket(answerFrame(4, 0, blockData(9)));
+    EXPECT_EQ(link.state().MemoryImage, before);
+    EXPECT_TRUE(link.queue().isEmpty());
+    link.ProcessPacket(answerFrame(3, 255, blockData(9)));
+    EXPECT_EQ(link.state().MemoryImage[65472], 9); // block 1023 is stored over RS-232
+}
+
+TEST_F(LinkFixture, ProcessPacketClockAnswer)
+{
+    seeSerialLogger();
+    link.queue().append("253001", 64769);
+    link.ProcessPacket(answerFrame(253, 1, QByteArray::fromHex("0E10A8F50000")));
+    EXPECT_EQ(link.state().LoggerClock, 3600);
+    EXPECT_TRUE(link.queue().isEmpty());
+    EXPECT_TRUE(serial.sent.empty());
+}
+
+TEST_F(LinkFixture, ResetAnswerRestartsThePoll)
+{
+    seeSerialLogger();
+    link.reset();
+    EXPECT_EQ(queueTexts(link), QStringList{"253003"});
+    link.ProcessPacket(answerFrame(253, 3, QByteArray(6, '\0')));
+    EXPECT_EQ(messages, QStringList{"Reset complete"});
+    EXPECT_EQ(queueTexts(link), QStringList({"250000", "250001", "253001", "000000", "000001", "000002"}));
+    EXPECT_TRUE(failures.isEmpty());
+}
+
+TEST_F(LinkFixture, ResetAnswerEmptyingADownloadAbandonsIt)
+{
+    seeSerialLogger();
+    link.reset();
+    link.state().InfoBytes[8] = 0x04; // memory position 1024
+    link.startDownload("/tmp/d.CSV", false);
+    link.ProcessPacket(answerFrame(253, 3, QByteArray(6, '\0')));
+    EXPECT_EQ(failures, QStringList{LoggerLink::kDownloadFailed});
+    EXPECT_TRUE(link.DownloadPath.isEmpty());
+    EXPECT_EQ(link.queue().size(), 6);
+}
+
+TEST_F(LinkFixture, DownloadBlockCounts)
+{
+    struct Case {
+        int memoryPosition;
+        bool shift;
+        int first, last; // last < first: nothing queued
+    };
+    const Case cases[] = {
+        {512, false, 8, 9}, {1000, false, 8, 16}, {448, false, 8, 8}, {447, false, 8, 7},
+        {65500, false, 8, 1024}, {0, false, 8, 7}, {0, true, 8, 1023}, {512, true, 8, 1023},
+    };
+    for (const Case& c : cases) {
+        LoggerLink fresh(clock, nullptr, nullptr);
+        fresh.state().InfoBytes[8] = uint8_t(c.memoryPosition >> 8);
+        fresh.state().InfoBytes[9] = uint8_t(c.memoryPosition);
+        const int n = fresh.startDownload("/tmp/f.CSV", c.shift);
+        EXPECT_EQ(n, c.last - c.first + 1) << c.memoryPosition;
+        EXPECT_EQ(fresh.queue().size(), n);
+        EXPECT_EQ(fresh.DownloadPath, "/tmp/f.CSV");
+        if (n > 0) {
+            EXPECT_EQ(fresh.queue().head().address, c.first);
+            EXPECT_EQ(fresh.queue().at(n - 1).address, c.last);
+            EXPECT_EQ(fresh.queue().at(n - 1).text, QuestionQueue::textFor(c.last));
+        }
+    }
+}
+
+TEST_F(LinkFixture, DownloadGoesBehindQueuedQuestions)
+{
+    link.reset();
+    link.state().InfoBytes[8] = 0x02;
+    link.startDownload("/tmp/a.CSV", false);
+    EXPECT_EQ(queueTexts(link), QStringList({"253003", "000008", "000009"}));
+    EXPECT_EQ(renders, 1);
+}
+
+TEST_F(LinkFixture, QuestionDueOnlyAfterASecondWithoutSendOrAnswer)
+{
+    EXPECT_FALSE(link.questionDue()); // empty queue
+    plugUsb();
+    EXPECT_TRUE(link.questionDue()); // never sent
+    link.AskNextQuestion();
+    EXPECT_FALSE(link.questionDue());
+    clock.advanceMs(900);
+    EXPECT_FALSE(link.questionDue());
+    answerUsb(1); // the next question is sent with the answer
+    clock.advanceMs(1000);
+    EXPECT_FALSE(link.questionDue());
+    clock.advanceMs(200);
+    EXPECT_TRUE(link.questionDue());
+}
+
+TEST_F(LinkFixture, AnswerOnEitherTransportHoldsTheResend)
+{
+    seeSerialLogger();
+    link.queue().append("250000", 64000);
+    link.queue().append("250001", 64001);
+    link.AskNextQuestion();
+    clock.advanceMs(1500);
+    serial.deliver(2, answerFrame(250, 0, blockData(3)));
+    EXPECT_TRUE(link.questionDue()); // the next head has not been sent yet
+    link.AskNextQuestion();
+    clock.advanceMs(800);
+    EXPECT_FALSE(link.questionDue());
+}
+
+TEST_F(LinkFixture, QuestionDueAcrossMidnight)
+{
+    clock.set(QDateTime(QDate(2018, 6, 1), QTime(23, 59, 59, 500)));
+    plugUsb();
+    link.AskNextQuestion();
+    answerUsb(1);
+    clock.set(QDateTime(QDate(2018, 6, 1), QTime(23, 59, 59, 900)));
+    EXPECT_FALSE(link.questionDue());
+    clock.set(QDateTime(QDate(2018, 6, 2), QTime(0, 0, 0, 100)));
+    EXPECT_TRUE(link.questionDue());
+}
+
+TEST_F(LinkFixture, SerialReceiveFramesAndNamesThePort)
+{
+    link.queue().append("250000", 64000);
+    const QByteArray frame = answerFrame(250, 0, blockData(0x42));
+    serial.deliver(3, QByteArray::fromHex("55AA") + frame.left(30));
+    EXPECT_EQ(link.SerialPortIndex, 3);
+    EXPECT_FALSE(link.state().SerialLoggerSeen);
+    serial.deliver(3, frame.mid(30));
+    EXPECT_TRUE(link.state().SerialLoggerSeen);
+    EXPECT_TRUE(link.queue().isEmpty());
+    EXPECT_FLOAT_EQ(link.LastSerialRxTime, clock.timeOfDay());
+}
+
+TEST_F(LinkFixture, IdleSerialBufferIsClearedAfterASecond)
+{
+    serial.deliver(1, QByteArray::fromHex("010310AABB"));
+    link.clearIdleSerialBuffer();
+    EXPECT_FALSE(link.serialFramer().isEmpty());
+    clock.advanceMs(1100);
+    link.clearIdleSerialBuffer();
+    EXPECT_TRUE(link.serialFramer().isEmpty());
+}
+
+TEST_F(LinkFixture, ScanKeepsTheBusyLoggersPort)
+{
+    link.scanSerialPorts();
+    seeSerialLogger();
+    link.scanSerialPorts();
+    link.queue().appendAddress(8);
+    link.scanSerialPorts();
+    EXPECT_EQ(serial.scans, (std::vector<int>{0, 0, 2}));
+}
+
+TEST_F(LinkFixture, NameBlockPacket)
+{
+    plugUsb();
+    link.SendNameBlock(2, {"Drill", "Saw press long", "", "Ä"});
+    ASSERT_EQ(hid.written.size(), 1u);
+    const HidBuffer& p = hid.written[0];
+    EXPECT_EQ(p[0], 0);
+    EXPECT_EQ(p[1], 0);
+    EXPECT_EQ(p[2], 2);
+    auto slot = [&](int j) { return QByteArray(reinterpret_cast<const char*>(p.data()) + 16 * j + 3, 10); };
+    EXPECT_EQ(slot(0), "Drill     ");
+    EXPECT_EQ(slot(1), "Saw press ");
+    EXPECT_EQ(slot(2), "          ");
+    EXPECT_EQ(slot(3), "\xC4         ");
+}
+
+}

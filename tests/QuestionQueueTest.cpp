@@ -1,0 +1,41 @@
+#include "link/QuestionQueue.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(QuestionQueue, TextOfAnAddress)
+{
+    EXPECT_EQ(QuestionQueue::textFor(8), "000008");
+    EXPECT_EQ(QuestionQueue::textFor(300), "001044");
+    EXPECT_EQ(QuestionQueue::textFor(64000), "250000");
+    EXPECT_EQ(QuestionQueue::textFor(64771), "253003");
+}
+
+TEST(QuestionQueue, ParseText)
+{
+    int high = -1, low = -1;
+    EXPECT_TRUE(QuestionQueue::parseText("253001", high, low));
+    EXPECT_EQ(high, 253);
+    EXPECT_EQ(low, 1);
+    EXPECT_FALSE(QuestionQueue::parseText("25300", high, low));
+    EXPECT_FALSE(QuestionQueue::parseText("25a001", high, low));
+}
+
+TEST(QuestionQueue, FirstInFirstOut)
+{
+    QuestionQueue q;
+    EXPECT_TRUE(q.isEmpty());
+    q.appendAddress(300);
+    q.append("253003", 64771);
+    ASSERT_EQ(q.size(), 2);
+    EXPECT_EQ(q.head().text, "001044");
+    EXPECT_EQ(q.head().address, 300);
+    q.removeHead();
+    EXPECT_EQ(q.head().address, 64771);
+    q.removeHead();
+    q.removeHead(); // removing from an empty queue is harmless
+    EXPECT_TRUE(q.isEmpty());
+}
+
+}
