@@ -1,0 +1,115 @@
+#include "QtSerialPorts.h"
+
+#include <QSerialPort>
+#include <QSerialPortInfo>
+
+struct QtSerialPorts::Instance {
+    std::unique_ptr<QSerialPort> port;
+    QString path;
+    QString error;
+};
+
+QtSerialPorts::QtSerialPorts(QStringList fixedPorts, QObject* parent)
+    : QObject(parent), fixed(std::move(fixedPorts))
+{
+    instances.push_back(nullptr);
+}
+
+QtSerialPorts::~QtSerialPorts() = default;
+
+QStringList QtSerialPorts::inventory()
+{
+    QStringList paths;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        paths << info.systemLocation();
+    for (const QString& path : qEnvironmentVariable("ORVA_SERIAL_PORTS").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        paths << path;
+    return paths;
+}
+
+QtSerialPorts::Instance* QtSerialPorts::at(int instance) const
+{
+    if (instance < 1 || instance >= int(instances.size()))
+        return nullptr;
+    return instances[size_t(instance)].get();
+}
+
+bool QtSerialPorts::isOpen(int instance) const
+{
+    const Instance* slot = at(instance);
+    return slot && slot->port && slot->port->isOpen();
+}
+
+QString QtSerialPorts::portPath(int instance) const
+{
+    const Instance* slot = at(instance);
+    return slot ? slot->path : QString();
+}
+
+QString QtSerialPorts::openError(int instance) const
+{
+    const Instance* slot = at(instance);
+    return slot ? slot->error : QString();
+}
+
+void QtSerialPorts::scan(int keepInstance)
+{
+    const QStringList paths = fixed.isEmpty() ? inventory() : fixed;
+    for (int k = 1; k <= paths.size(); ++k) {
+        if (k == keepInstance && isOpen(k))
+            continue; // questions are in flight on it
+        open(k, paths[k - 1]);
+    }
+}
+
+void QtSerialPorts::open(int instance, const QString& path)
+{
+    while (int(instances.size()) <= instance)
+        instances.push_back(std::make_unique<Instance>());
+    Instance& slot = *instances[size_t(instance)];
+    if (!slot.port) {
+        slot.port = std::make_unique<QSerialPort>();
+        QSerialPort* port = slot.port.get();
+        connect(port, &QSerialPort::readyRead, this, [this, instance, port] {
+            const QByteArray bytes = port->readAll();
+            if (!bytes.isEmpty() && received)
+                received(instance, bytes);
+        });
+        connect(port, &QSerialPort::errorOccurred, this, [this, instance](QSerialPort::SerialPortError error) {
+            // A vanished device keeps failing; close it outside its own signal, reopen at the
+            // next scan.
+            if (error == QSerialPort::ResourceError)
+                QMetaObject::invokeMethod(this, [this, instance] { failed(instance); }, Qt::QueuedConnection);
+        });
+    }
+    QSerialPort& port = *slot.port;
+    if (port.isOpen())
+        port.close();
+    slot.path = path;
+    port.setPortName(path);
+    port.setBaudRate(QSerialPort::Baud9600);
+    port.setDataBits(QSerialPort::Data8);
+    port.setParity(QSerialPort::NoParity);
+    port.setStopBits(QSerialPort::OneStop);
+    port.setFlowControl(QSerialPort::NoFlowControl);
+    if (port.open(QIODevice::ReadWrite))
+        slot.error.clear();
+    else
+        slot.error = port.errorString();
+}
+
+void QtSerialPorts::failed(int instance)
+{
+    Instance* slot = at(instance);
+    if (slot && slot->port && slot->port->isOpen()) {
+        slot->error = slot->port->errorString();
+        slot->port->close();
+    }
+}
+
+void QtSerialPorts::send(int instance, const QByteArray& bytes)
+{
+    if (!isOpen(instance))
+        return;
+    at(instance)->port->write(bytes);
+}

@@ -1,0 +1,119 @@
+#include "SimulatedHidLibrary.h"
+
+#include <QTimer>
+
+SimulatedHidLibrary::SimulatedHidLibrary(LoggerModel model, uint32_t vendorId, uint32_t productId)
+    : logger(std::move(model)), vendor(vendorId), product(productId)
+{
+}
+
+SimulatedHidLibrary::~SimulatedHidLibrary() = default;
+
+void SimulatedHidLibrary::post(std::function<void()> call)
+{
+    QTimer::singleShot(0, context.get(), std::move(call));
+}
+
+void SimulatedHidLibrary::Connect(Notifications notifications)
+{
+    notify = std::move(notifications);
+    context = std::make_unique<QObject>();
+    connected = true;
+    if (attached)
+        plug();
+}
+
+void SimulatedHidLibrary::Disconnect()
+{
+    connected = false;
+    readNotify = false;
+    pending.clear();
+    context.reset();
+}
+
+void SimulatedHidLibrary::plug()
+{
+    attached = true;
+    if (!connected)
+        return;
+    post([this] {
+        if (notify.plugged)
+            notify.plugged(kHandle);
+    });
+    post([this] {
+        if (notify.listChanged)
+            notify.listChanged();
+    });
+}
+
+void SimulatedHidLibrary::unplug()
+{
+    attached = false;
+    readNotify = false;
+    pending.clear();
+    if (!connected)
+        return;
+    // Answers still on their way are lost with the device.
+    context = std::make_unique<QObject>();
+    post([this] {
+        if (notify.unplugged)
+            notify.unplugged(kHandle);
+    });
+    post([this] {
+        if (notify.listChanged)
+            notify.listChanged();
+    });
+}
+
+uint32_t SimulatedHidLibrary::GetVendorID(HidHandle handle)
+{
+    return handle == kHandle ? vendor : 0;
+}
+
+uint32_t SimulatedHidLibrary::GetProductID(HidHandle handle)
+{
+    return handle == kHandle ? product : 0;
+}
+
+HidHandle SimulatedHidLibrary::GetHandle(uint32_t vendorId, uint32_t productId)
+{
+    return (attached && vendorId == vendor && productId == product) ? kHandle : 0;
+}
+
+void SimulatedHidLibrary::SetReadNotify(HidHandle handle, bool enabled)
+{
+    if (handle == kHandle && attached)
+        readNotify = enabled;
+}
+
+bool SimulatedHidLibrary::Read(HidHandle handle, HidBuffer& report)
+{
+    if (handle != kHandle || pending.empty())
+        return false;
+    report = pending.front();
+    pending.pop_front();
+    return true;
+}
+
+void SimulatedHidLibrary::WriteEx(uint32_t vendorId, uint32_t productId, const HidBuffer& report)
+{
+    if (!connected || !attached || vendorId != vendor || productId != product)
+        return;
+    ++writes;
+    const std::optional<LoggerModel::Payload> answer = logger.answerUsb(report);
+    if (!answer)
+        return;
+    QTimer::singleShot(responseDelayMs, Qt::PreciseTimer, context.get(),
+                       [this, payload = *answer] { deliver(payload); });
+}
+
+void SimulatedHidLibrary::deliver(const LoggerModel::Payload& payload)
+{
+    if (!readNotify)
+        return; // nobody reads: the report is lost, as on the bus
+    HidBuffer report{};
+    std::copy(payload.begin(), payload.end(), report.begin() + 1);
+    pending.push_back(report);
+    if (notify.reportReady)
+        notify.reportReady(kHandle);
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include "HidLibrary.h"
+
+#include "model/LoggerModel.h"
+
+#include <QObject>
+#include <deque>
+
+// A logger on USB without hardware: the logger model behind the HID operations. Each
+// question written gets one input report after a delay (a timer on the caller's thread);
+// name-block writes change the model's memory and get no report. The device is attached
+// when the library connects, and tests can pull it out and plug it in again.
+class SimulatedHidLibrary : public HidLibrary {
+public:
+    static constexpr HidHandle kHandle = 1;
+
+    explicit SimulatedHidLibrary(LoggerModel model = LoggerModel::generate({}),
+                                 uint32_t vendorId = 0x1781, uint32_t productId = 0x07D0);
+    ~SimulatedHidLibrary() override;
+
+    void setResponseDelay(int milliseconds) { responseDelayMs = milliseconds; }
+    LoggerModel& model() { return logger; }
+    void plug();
+    void unplug();
+    bool isAttached() const { return attached; }
+    // Reports written to the device so far, the name-block writes included.
+    int reportsWritten() const { return writes; }
+
+    void Connect(Notifications notifications) override;
+    void Disconnect() override;
+    uint32_t GetVendorID(HidHandle handle) override;
+    uint32_t GetProductID(HidHandle handle) override;
+    HidHandle GetHandle(uint32_t vendorId, uint32_t productId) override;
+    void SetReadNotify(HidHandle handle, bool enabled) override;
+    bool Read(HidHandle handle, HidBuffer& report) override;
+    void WriteEx(uint32_t vendorId, uint32_t productId, const HidBuffer& report) override;
+
+private:
+    void post(std::function<void()> call);
+    void deliver(const LoggerModel::Payload& payload);
+
+    LoggerModel logger;
+    uint32_t vendor;
+    uint32_t product;
+    int responseDelayMs = 1;
+    bool connected = false;
+    bool attached = true;
+    bool readNotify = false;
+    int writes = 0;
+    Notifications notify;
+    std::deque<HidBuffer> pending;
+    // Timers and posted notifications are owned by this object, so that none of them fires
+    // after a disconnect (it is replaced) or after the library is gone.
+    std::unique_ptr<QObject> context;
+};
