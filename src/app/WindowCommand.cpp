@@ -1,3 +1,4 @@
+#include "app/frmORVA.h"
 #include "cli/Commands.h"
 
 #include <QApplication>
@@ -7,6 +8,10 @@ namespace Commands {
 int window(bool demo)
 {
     (void)demo;
+    WindowOptions options;
+    options.executableFolder = QCoreApplication::applicationDirPath();
+    frmORVA window(options);
+    window.show();
     return QApplication::exec();
 }
 

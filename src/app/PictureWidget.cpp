@@ -1,0 +1,144 @@
+#include "PictureWidget.h"
+
+#include "views/ImageTarget.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <cmath>
+
+namespace {
+constexpr double kButtonHeight = 375; // twips
+}
+
+PictureWidget::PictureWidget(double twipsPerPixel, double devicePixelRatio, QWidget* parent)
+    : QWidget(parent), tpp(twipsPerPixel > 0 ? twipsPerPixel : 15)
+{
+    setObjectName(QStringLiteral("GPic"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    picture = std::make_unique<ImageTarget>(640, 480, devicePixelRatio, 1440.0 / tpp);
+    resize(640, 480);
+
+    const char* views[5][2] = {{"Totals", "Totals"}, {"Detail", "Detail"}, {"Daily", "Daily"},
+                               {"Hourly", "Hourly"}, {"Weekday", "Weekdays"}};
+    viewGroup = new QButtonGroup(this);
+    viewGroup->setExclusive(true);
+    for (int k = 0; k < 5; ++k) {
+        QPushButton* b = makeButton(QString::fromLatin1(views[k][0]), views[k][1]);
+        b->setCheckable(true);
+        viewGroup->addButton(b, k);
+        buttons[size_t(k)] = b;
+    }
+    buttons[size_t(FrameButton::Totals)]->setChecked(true);
+    buttons[size_t(FrameButton::Download)] = makeButton(QStringLiteral("Download"), "DownloadBut");
+    buttons[size_t(FrameButton::Reset)] = makeButton(QStringLiteral("Reset"), "ResetBut");
+    buttons[size_t(FrameButton::Print)] = makeButton(QStringLiteral("Print"), "PrintBut");
+    buttons[size_t(FrameButton::Copy)] = makeButton(QStringLiteral("Copy"), "CopyBut");
+    buttons[size_t(FrameButton::Delete)] = makeButton(QStringLiteral("Delete"), "DeleteBut");
+    // Only Totals shows before the first render lays out a row.
+    for (QPushButton* b : buttons)
+        if (b != buttons[size_t(FrameButton::Totals)])
+            b->hide();
+
+    ProgressContainer = new QWidget(this);
+    ProgressContainer->setObjectName(QStringLiteral("ProgressContainer"));
+    ProgressContainer->setAutoFillBackground(true);
+    ProgressContainer->setStyleSheet(QStringLiteral("#ProgressContainer { background: white; border: 1px solid gray; }"));
+    Progress = new QWidget(ProgressContainer);
+    Progress->setObjectName(QStringLiteral("Progress"));
+    Progress->setStyleSheet(QStringLiteral("background: rgb(0, 0, 255);"));
+    Progress->resize(0, 0);
+    ProgressContainer->hide();
+
+    LogoPic = new QLabel(this);
+    LogoPic->setObjectName(QStringLiteral("LogoPic"));
+    LogoPic->hide();
+
+    DevName = new QLineEdit(this);
+    DevName->setObjectName(QStringLiteral("DevName"));
+    DevName->setMaxLength(10);
+    DevName->hide();
+    makeRow(0);
+}
+
+PictureWidget::~PictureWidget() = default;
+
+QPushButton* PictureWidget::makeButton(const QString& caption, const char* name)
+{
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->resize(b->width(), px(kButtonHeight));
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+void PictureWidget::makeRow(int i)
+{
+    Inp[size_t(i)] = new QLineEdit(this);
+    Inp[size_t(i)]->setObjectName(QStringLiteral("Inp"));
+    Inp[size_t(i)]->setMaxLength(10);
+    Volt[size_t(i)] = new QLineEdit(this);
+    Volt[size_t(i)]->setObjectName(QStringLiteral("Volt"));
+    Volt[size_t(i)]->setMaxLength(3);
+    Volt[size_t(i)]->setAlignment(Qt::AlignRight);
+    PF[size_t(i)] = new QLineEdit(this);
+    PF[size_t(i)]->setObjectName(QStringLiteral("PF"));
+    PF[size_t(i)]->setMaxLength(4);
+    PF[size_t(i)]->setAlignment(Qt::AlignRight);
+    ChkUse[size_t(i)] = new QCheckBox(this);
+    ChkUse[size_t(i)]->setObjectName(QStringLiteral("ChkUse"));
+    for (QWidget* w : std::initializer_list<QWidget*>{Inp[size_t(i)], Volt[size_t(i)], PF[size_t(i)], ChkUse[size_t(i)]}) {
+        w->setProperty("row", i);
+        w->hide();
+    }
+}
+
+void PictureWidget::createRowCopies()
+{
+    for (int i = 1; i < kRows; ++i)
+        if (!Inp[size_t(i)])
+            makeRow(i);
+}
+
+int PictureWidget::px(double twips) const { return int(std::lround(twips / tpp)); }
+
+void PictureWidget::setWidthTwips(double width)
+{
+    const int w = std::max(1, px(width));
+    picture->setSize(w, int(picture->deviceHeight()));
+    resize(w, height());
+}
+
+void PictureWidget::setHeightTwips(double h)
+{
+    const int hp = std::max(1, px(h));
+    picture->setSize(int(picture->deviceWidth()), hp);
+    resize(width(), hp);
+}
+
+double PictureWidget::widthTwips() const { return width() * tpp; }
+double PictureWidget::heightTwips() const { return height() * tpp; }
+
+QPushButton* PictureWidget::button(FrameButton which) const { return buttons[size_t(which)]; }
+
+ViewButton PictureWidget::selectedView() const
+{
+    const int id = viewGroup->checkedId();
+    return id < 0 ? ViewButton::Totals : ViewButton(id);
+}
+
+void PictureWidget::selectView(ViewButton view) { buttons[size_t(view)]->click(); }
+
+void PictureWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.drawImage(QPointF(0, 0), picture->image());
+}
+
+void PictureWidget::mousePressEvent(QMouseEvent* event) { mouseDown(event); }
+void PictureWidget::mouseMoveEvent(QMouseEvent* event) { mouseMove(event); }

@@ -1,0 +1,70 @@
+#pragma once
+#include "views/ShowDataHost.h"
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+class ImageTarget;
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// GPic: the view picture. It shows its persistent image (kept until the next render clears
+// it) and holds the button row, the progress indicator, LogoPic, DevName and the port row
+// editors Inp, Volt, PF and ChkUse 0..30.
+class PictureWidget : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kRows = 31;
+
+    // twipsPerPixel: 1440 / the screen's logical DPI; ratio: the screen's device pixel ratio.
+    PictureWidget(double twipsPerPixel, double devicePixelRatio, QWidget* parent = nullptr);
+    ~PictureWidget() override;
+
+    ImageTarget& image() { return *picture; }
+    // Width and height in twips; the image follows and keeps its drawing.
+    void setWidthTwips(double width);
+    void setHeightTwips(double height);
+    double widthTwips() const;
+    double heightTwips() const;
+    double twipsPerPixel() const { return tpp; }
+    int px(double twips) const;
+
+    // Creates indices 1..30 of the row editors as copies of index 0.
+    void createRowCopies();
+
+    QPushButton* button(FrameButton which) const;
+    ViewButton selectedView() const;
+    void selectView(ViewButton view);
+
+    std::array<QPushButton*, 10> buttons{};
+    QButtonGroup* viewGroup = nullptr;
+    QWidget* ProgressContainer = nullptr;
+    QWidget* Progress = nullptr;
+    QLabel* LogoPic = nullptr;
+    QLineEdit* DevName = nullptr;
+    std::array<QLineEdit*, kRows> Inp{};
+    std::array<QLineEdit*, kRows> Volt{};
+    std::array<QLineEdit*, kRows> PF{};
+    std::array<QCheckBox*, kRows> ChkUse{};
+
+    // Mouse events on the picture itself (not on its controls).
+    std::function<void(QMouseEvent*)> mouseDown = [](QMouseEvent*) {};
+    std::function<void(QMouseEvent*)> mouseMove = [](QMouseEvent*) {};
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void makeRow(int i);
+    QPushButton* makeButton(const QString& caption, const char* name);
+
+    double tpp;
+    std::unique_ptr<ImageTarget> picture;
+};

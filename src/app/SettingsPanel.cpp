@@ -1,0 +1,133 @@
+#include "SettingsPanel.h"
+
+#include "Prompts.h"
+#include "SettingsStore.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+
+SettingsPanel::SettingsPanel(SettingsStore& store, Prompts& prompts, double twipsPerPixel, QWidget* parent)
+    : QWidget(parent), store(store), prompts(prompts), twipsPerPixel(twipsPerPixel > 0 ? twipsPerPixel : 15)
+{
+    setObjectName(QStringLiteral("SettingsPic"));
+    setAutoFillBackground(true);
+
+    labels[0] = label(QStringLiteral("File location:"), 240, 120, 1575, 255);
+    FileBox = new QLineEdit(this);
+    FileBox->setObjectName(QStringLiteral("FileBox"));
+    place(FileBox, 2040, 120, 4335, 405);
+    // Only the user's typing is stored: textEdited fires for the user's own changes.
+    connect(FileBox, &QLineEdit::textEdited, this,
+            [this](const QString& text) { this->store.write(QStringLiteral("FileLocation"), text); });
+
+    labels[1] = label(QStringLiteral("Display Units"), 240, 840, 1575, 375);
+    const char* units[4] = {"Current (Amp)", "Apparent Power (VA)", "Power (kW)", "Currency"};
+    auto* group = new QButtonGroup(this);
+    for (int k = 0; k < 4; ++k) {
+        UnitOption[k] = new QRadioButton(QString::fromLatin1(units[k]), this);
+        UnitOption[k]->setObjectName(QStringLiteral("UnitOption%1").arg(k));
+        place(UnitOption[k], 2040, 840 + 480 * k, 2775, 405);
+        group->addButton(UnitOption[k], k);
+        if (k == 0)
+            UnitOption[k]->setChecked(true); // the design's selection, not a user's choice
+        connect(UnitOption[k], &QRadioButton::toggled, this, [this, k](bool on) {
+            if (on)
+                this->store.write(QStringLiteral("Units"), QString::number(k));
+        });
+    }
+
+    labels[2] = label(QStringLiteral("Default voltage:"), 240, 2760, 1815, 375);
+    VoltDefault = textBox(QStringLiteral("VoltDefault"), QStringLiteral("230"), 2040, 2760, 1215, 405);
+    labels[3] = label(QStringLiteral("Power factor:"), 240, 3240, 1815, 375);
+    PFDefault = textBox(QStringLiteral("PFDefault"), QStringLiteral("1.0"), 2040, 3240, 1215, 405);
+    labels[4] = label(QStringLiteral("Cost per kWh:"), 240, 3720, 1815, 375);
+    CurrLabel = label(QStringLiteral("#"), 2040, 3720, 375, 375);
+    CurrLabel->setObjectName(QStringLiteral("CurrLabel"));
+    CurrDefault = textBox(QStringLiteral("CurrDefault"), QStringLiteral("1.0"), 2400, 3720, 615, 405);
+
+    labels[5] = label(QStringLiteral("Font:"), 240, 4320, 1575, 375);
+    FontBut = new QPushButton(QStringLiteral("Arial"), this);
+    FontBut->setObjectName(QStringLiteral("FontBut"));
+    place(FontBut, 2040, 4200, 2655, 495);
+    connect(FontBut, &QPushButton::clicked, this, &SettingsPanel::fontClicked);
+
+    ChkUSB = checkBox(QStringLiteral("ScanUSB"), QStringLiteral("Enable USB"), 240, 4800, 2055, 375);
+    chkRS232 = checkBox(QStringLiteral("ScanRS232"), QStringLiteral("Enable RS-232"), 240, 5280, 2055, 375);
+}
+
+void SettingsPanel::place(QWidget* control, int left, int top, int width, int height)
+{
+    auto px = [this](int twips) { return int(std::lround(twips / twipsPerPixel)); };
+    control->setGeometry(px(left), px(top), px(width), px(height));
+}
+
+QLabel* SettingsPanel::label(const QString& text, int left, int top, int width, int height)
+{
+    auto* l = new QLabel(text, this);
+    place(l, left, top, width, height);
+    return l;
+}
+
+QLineEdit* SettingsPanel::textBox(const QString& key, const QString& text, int left, int top, int width, int height)
+{
+    auto* box = new QLineEdit(text, this);
+    box->setObjectName(key);
+    place(box, left, top, width, height);
+    // Every change is stored as it stands, unchecked.
+    connect(box, &QLineEdit::textChanged, this, [this, key](const QString& t) { store.write(key, t); });
+    return box;
+}
+
+QCheckBox* SettingsPanel::checkBox(const QString& key, const QString& caption, int left, int top, int width,
+                                   int height)
+{
+    auto* box = new QCheckBox(caption, this);
+    box->setObjectName(key == QLatin1String("ScanUSB") ? QStringLiteral("ChkUSB") : QStringLiteral("chkRS232"));
+    // The caption stands left of the box.
+    box->setLayoutDirection(Qt::RightToLeft);
+    place(box, left, top, width, height);
+    connect(box, &QCheckBox::toggled, this,
+            [this, key](bool on) { store.write(key, on ? QStringLiteral("1") : QStringLiteral("0")); });
+    return box;
+}
+
+int SettingsPanel::unit() const
+{
+    for (int k = 0; k < 4; ++k)
+        if (UnitOption[k]->isChecked())
+            return k;
+    return -1;
+}
+
+void SettingsPanel::setCdFont(const QString& name, double size)
+{
+    cdFontName = name;
+    cdFontSize = size;
+}
+
+void SettingsPanel::fontClicked()
+{
+    QString name = cdFontName;
+    double size = cdFontSize;
+    if (prompts.chooseFont(name, size))
+        setCdFont(name, size);
+    // A cancelled dialog stores the unchanged font again.
+    store.write(QStringLiteral("FontName"), cdFontName);
+    store.write(QStringLiteral("FontSize"), QString::number(float(cdFontSize)));
+}
+
+void SettingsPanel::applyFont(const QFont& font)
+{
+    for (QLabel* l : labels)
+        l->setFont(font);
+    CurrLabel->setFont(font);
+    for (QWidget* w : std::initializer_list<QWidget*>{FileBox, VoltDefault, PFDefault, CurrDefault, FontBut})
+        w->setFont(font);
+    for (QRadioButton* r : UnitOption)
+        r->setFont(font);
+}

@@ -1,0 +1,52 @@
+#pragma once
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class Prompts;
+class SettingsStore;
+
+// SettingsPic: the settings panel. Every control stores its key the moment it changes.
+class SettingsPanel : public QWidget {
+    Q_OBJECT
+public:
+    // twipsPerPixel: the screen's 1440 / logical DPI.
+    SettingsPanel(SettingsStore& store, Prompts& prompts, double twipsPerPixel, QWidget* parent = nullptr);
+
+    // The selected display unit, 0..3 (-1 when none).
+    int unit() const;
+    // The font held by the font dialog CD1.
+    QString fontName() const { return cdFontName; }
+    double fontSize() const { return cdFontSize; }
+    void setCdFont(const QString& name, double size);
+    // The font of the panel's labels, boxes, option buttons and button.
+    void applyFont(const QFont& font);
+
+    QLineEdit* FileBox;
+    std::array<QRadioButton*, 4> UnitOption;
+    QLineEdit* VoltDefault;
+    QLineEdit* PFDefault;
+    QLabel* CurrLabel;
+    QLineEdit* CurrDefault;
+    QPushButton* FontBut;
+    QCheckBox* ChkUSB;
+    QCheckBox* chkRS232;
+
+private:
+    void place(QWidget* control, int left, int top, int width, int height);
+    QLabel* label(const QString& text, int left, int top, int width, int height);
+    QLineEdit* textBox(const QString& key, const QString& text, int left, int top, int width, int height);
+    QCheckBox* checkBox(const QString& key, const QString& caption, int left, int top, int width, int height);
+    void fontClicked();
+
+    SettingsStore& store;
+    Prompts& prompts;
+    double twipsPerPixel;
+    QString cdFontName = QStringLiteral("Arial");
+    double cdFontSize = 12;
+    std::array<QLabel*, 6> labels{};
+};

@@ -1,0 +1,26 @@
+#pragma once
+#include <QLocale>
+#include <QRectF>
+#include <QString>
+#include <optional>
+
+// The pieces of start-up that are plain logic.
+namespace StartUp {
+// The characters before the first NUL; a text without NUL gives "".
+QString StripAtNul(const QString& text);
+// The locale's currency symbol, taken through a 100-byte NUL-filled buffer of which 99 are
+// offered, as the system call that gives it works.
+QString currencySymbol(const QLocale& locale = QLocale::system());
+
+struct ProductPicture {
+    QString path;
+    QString caption;
+};
+// The first "APP*.JPG" (any letter case) in folder, with the caption it gives: the name
+// without "APP" and ".JPG", then " v" and the version.
+std::optional<ProductPicture> findProductPicture(const QString& folder, int major = ORVA_VERSION_MAJOR,
+                                                 int minor = ORVA_VERSION_MINOR, int patch = ORVA_VERSION_PATCH);
+
+// The stored placement made usable: left and top at least 0, width and height at least 4000.
+QRectF repairPlacement(QRectF twips);
+}

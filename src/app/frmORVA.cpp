@@ -1,0 +1,563 @@
+#include "frmORVA.h"
+
+#include "DownloadCompletion.h"
+#include "EditorMirror.h"
+#include "PictureWidget.h"
+#include "SettingsPanel.h"
+#include "StartUp.h"
+#include "WidgetPrompts.h"
+#include "common/NumberText.h"
+#include "link/LoggerLink.h"
+#include "views/ImageTarget.h"
+#include "views/PrintJob.h"
+#include "views/RenderContext.h"
+#include "views/ShowData.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+// A failing step is skipped; the next one runs.
+template <typename Step>
+void guarded(Step&& step)
+{
+    try {
+        step();
+    } catch (const std::exception&) {
+    } catch (...) {
+    }
+}
+
+double screenTwipsPerPixel()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+    return 1440.0 / (dpi > 0 ? dpi : 96.0);
+}
+
+double screenRatio()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+// The window's design placement, twips.
+const QRectF kDesignPlacement(1185, 1695, 14445, 9345);
+
+}
+
+frmORVA::frmORVA(WindowOptions opts)
+    : options(std::move(opts)), ownClock(options.clock ? nullptr : new SystemClock),
+      ownPrompts(options.prompts ? nullptr : new WidgetPrompts(this)),
+      clock(options.clock ? *options.clock : *ownClock), prompts(options.prompts ? *options.prompts : *ownPrompts),
+      loggerLink(std::make_unique<LoggerLink>(clock, options.hid, options.serial)),
+      file(std::make_unique<LoadedFile>()), tpp(screenTwipsPerPixel())
+{
+    setObjectName(QStringLiteral("frmORVA"));
+    setWindowTitle(QStringLiteral("ORVA"));
+    buildControls();
+    connectControls();
+    wireLink();
+    startUp();
+}
+
+frmORVA::~frmORVA()
+{
+    // Window end: the USB library lets go of the window.
+    guarded([&] { DisconnectHid(); });
+}
+
+int frmORVA::px(double twips) const { return int(std::lround(twips / tpp)); }
+
+void frmORVA::buildControls()
+{
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    LogList = new QListWidget(central);
+    LogList->setObjectName(QStringLiteral("LogList"));
+    GPic = new PictureWidget(tpp, screenRatio(), central);
+    SettingsPic = new SettingsPanel(store, prompts, tpp, central);
+    SettingsPic->hide();
+    mirror = new EditorMirror(editors, *GPic, this);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(200);
+    setMinimumSize(px(ShowData::kMinWindowWidth), px(ShowData::kMinWindowHeight));
+    applyPlacement(kDesignPlacement);
+}
+
+void frmORVA::connectControls()
+{
+    connect(LogList, &QListWidget::currentRowChanged, this, [this](int) { listClicked(); });
+    connect(LogList, &QListWidget::itemClicked, this, [this](QListWidgetItem*) { listClicked(); });
+    for (int k = 0; k < 5; ++k)
+        connect(GPic->buttons[size_t(k)], &QPushButton::clicked, this, [this] { requestRender(); });
+    connect(GPic->button(FrameButton::Download), &QPushButton::clicked, this, &frmORVA::downloadClicked);
+    GPic->button(FrameButton::Download)->installEventFilter(this);
+    connect(GPic->button(FrameButton::Reset), &QPushButton::clicked, this, &frmORVA::resetClicked);
+    connect(GPic->button(FrameButton::Print), &QPushButton::clicked, this, &frmORVA::printClicked);
+    connect(GPic->button(FrameButton::Copy), &QPushButton::clicked, this, &frmORVA::copyClicked);
+    connect(GPic->button(FrameButton::Delete), &QPushButton::clicked, this, &frmORVA::deleteClicked);
+    GPic->mouseDown = [this](QMouseEvent* e) { pictureMouseDown(e); };
+    GPic->mouseMove = [this](QMouseEvent* e) { pictureMouseMove(e); };
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        guarded([&] { mainCycle->tick(); });
+    });
+}
+
+void frmORVA::wireLink()
+{
+    LoggerLink& l = *loggerLink;
+    l.queueDrained = [this] { queueDrained(); };
+    l.renderWanted = [this] { requestRender(); };
+    l.showMessage = [this](const QString& text) { prompts.message(text, QString()); };
+    l.downloadFailed = [this](const QString& text) { prompts.message(text, QString()); };
+    l.liveViewShown = [this] { return LogList->currentRow() == 0; };
+    l.unitOption = [this] { return std::max(0, SettingsPic->unit()); };
+}
+
+void frmORVA::queueDrained()
+{
+    const auto result = DownloadCompletion::finish(*loggerLink, editors);
+    if (result)
+        prompts.message(result->message, QString());
+    else if (LogList->currentRow() == 0)
+        requestRender();
+}
+
+// --- start-up -------------------------------------------------------------------------
+
+void frmORVA::startUp()
+{
+    guarded([&] { GPic->createRowCopies(); mirror->connectRows(); });
+    guarded([&] { restoreScanBoxes(); });
+    guarded([&] { restorePlacement(); });
+    guarded([&] { SettingsPic->FileBox->setText(store.read(QStringLiteral("FileLocation"), SettingsStore::defaultFileLocation())); });
+    guarded([&] {
+        CurrencySymbol = StartUp::currencySymbol();
+        SettingsPic->CurrLabel->setText(CurrencySymbol);
+    });
+    guarded([&] { showProductPicture(); });
+    guarded([&] {
+        SettingsPic->VoltDefault->setText(store.read(QStringLiteral("VoltDefault"), QStringLiteral("230")));
+        SettingsPic->PFDefault->setText(store.read(QStringLiteral("PFDefault"), QStringLiteral("1.0")));
+        SettingsPic->CurrDefault->setText(store.read(QStringLiteral("CurrDefault"), QString()));
+    });
+    guarded([&] {
+        const QString location = SettingsPic->FileBox->text();
+        if (!location.isEmpty() && !QFileInfo::exists(location))
+            QDir().mkdir(location);
+    });
+    guarded([&] { restoreUnit(); });
+    guarded([&] { applyPlacement(StartUp::repairPlacement(placementTwips())); });
+    guarded([&] { restoreFont(); });
+    // The cycle takes the time of day for the daily log's windows as it is built.
+    mainCycle = std::make_unique<MainCycle>(clock, *loggerLink, *this);
+    mainCycle->RedrawPending = mainCycle->RedrawPending || pendingBeforeCycle;
+    if (options.startTimer)
+        Timer1->start();
+}
+
+void frmORVA::restoreScanBoxes()
+{
+    auto restore = [this](QCheckBox* box, const QString& key) {
+        const auto state = NumberText::toWholeNumber(store.read(key, QStringLiteral("1")));
+        if (state && (*state == 0 || *state == 1))
+            box->setChecked(*state == 1);
+    };
+    guarded([&] { restore(SettingsPic->ChkUSB, QStringLiteral("ScanUSB")); });
+    guarded([&] { restore(SettingsPic->chkRS232, QStringLiteral("ScanRS232")); });
+}
+
+void frmORVA::restorePlacement()
+{
+    QRectF place = placementTwips();
+    auto value = [this](const QString& key, double current) {
+        const auto stored = NumberText::toSingle(store.read(key, QString::number(float(current))));
+        return stored ? double(*stored) : current;
+    };
+    // Top, left, height, width, each on its own.
+    place.moveTop(value(QStringLiteral("WindowTop"), place.top()));
+    place.moveLeft(value(QStringLiteral("WindowLeft"), place.left()));
+    place.setHeight(value(QStringLiteral("WindowHeight"), place.height()));
+    place.setWidth(value(QStringLiteral("WindowWidth"), place.width()));
+    applyPlacement(place);
+}
+
+void frmORVA::showProductPicture()
+{
+    const auto found = StartUp::findProductPicture(options.executableFolder);
+    if (!found)
+        return;
+    setWindowTitle(found->caption);
+    QPixmap logo(found->path);
+    if (logo.isNull())
+        return;
+    GPic->LogoPic->setPixmap(logo);
+    GPic->LogoPic->adjustSize();
+    GPic->LogoPic->show();
+}
+
+void frmORVA::restoreUnit()
+{
+    const QString units = store.read(QStringLiteral("Units"), QStringLiteral("2"));
+    for (int k = 0; k < 4; ++k)
+        if (units == QString::number(k))
+            SettingsPic->UnitOption[size_t(k)]->setChecked(true);
+}
+
+void frmORVA::restoreFont()
+{
+    QString name = store.read(QStringLiteral("FontName"), QStringLiteral("Arial"));
+    double size = SettingsPic->fontSize();
+    if (const auto stored = NumberText::toSingle(store.read(QStringLiteral("FontSize"), QStringLiteral("12"))))
+        size = *stored;
+    SettingsPic->setCdFont(name, size);
+}
+
+QRectF frmORVA::placementTwips() const
+{
+    return {x() * tpp, y() * tpp, width() * tpp, height() * tpp};
+}
+
+void frmORVA::applyPlacement(const QRectF& twips)
+{
+    move(px(twips.left()), px(twips.top()));
+    resize(px(twips.width()), px(twips.height()));
+}
+
+// --- rendering ------------------------------------------------------------------------
+
+void frmORVA::requestRender()
+{
+    if (mainCycle)
+        mainCycle->RedrawPending = true;
+    else
+        pendingBeforeCycle = true;
+}
+
+bool frmORVA::redrawPending() const { return mainCycle ? mainCycle->RedrawPending : pendingBeforeCycle; }
+
+void frmORVA::fillContext(RenderContext& ctx)
+{
+    ctx.unit = SettingsPic->unit();
+    ctx.currencySymbol = CurrencySymbol;
+    ctx.voltDefault = SettingsPic->VoltDefault->text();
+    ctx.pfDefault = SettingsPic->PFDefault->text();
+    ctx.costText = SettingsPic->CurrDefault->text();
+    ctx.fontName = SettingsPic->fontName();
+    ctx.fontSize = SettingsPic->fontSize();
+    ctx.view = GPic->selectedView();
+    ctx.fileLocation = SettingsPic->FileBox->text();
+    ctx.windowInnerHeight = innerHeight();
+    ctx.queueEmpty = [this] { return loggerLink->queue().isEmpty(); };
+    ctx.addStandardQuestions = [this] { loggerLink->AddStandardQuestions(); };
+    ctx.timeOfDay = [this] { return double(clock.timeOfDay()); };
+    ctx.setPictureHeight = [this, &ctx](double twips) {
+        GPic->setHeightTwips(twips);
+        ctx.pictureHeight = twips;
+    };
+    const QPixmap logo = GPic->LogoPic->pixmap();
+    ctx.logoLoaded = !logo.isNull();
+    ctx.logoWidth = GPic->LogoPic->width() * tpp;
+    ctx.logoHeight = GPic->LogoPic->height() * tpp;
+    editors.lineBoxHeight = GPic->Inp[0]->sizeHint().height() * tpp;
+}
+
+void frmORVA::ShowData()
+{
+    RenderContext ctx(GPic->image(), editors, loggerLink->state(), *file);
+    guarded([&] { fillContext(ctx); });
+    ShowData::run(*this, ctx);
+}
+
+void frmORVA::renderDone(RenderContext& ctx)
+{
+    guarded([&] { mirror->show(); });
+    guarded([&] {
+        if (ctx.logoVisible && ctx.logoLoaded) {
+            GPic->LogoPic->move(px(ctx.logoLeft), px(ctx.logoTop));
+            GPic->LogoPic->show();
+        }
+    });
+    GPic->update();
+}
+
+// --- ShowDataHost ---------------------------------------------------------------------
+
+bool frmORVA::windowMinimized() const { return isMinimized(); }
+bool frmORVA::windowVisible() const { return isVisible(); }
+bool frmORVA::windowNormal() const
+{
+    return !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+void frmORVA::storePlacement()
+{
+    const QRectF place = placementTwips();
+    store.write(QStringLiteral("WindowTop"), QString::number(float(place.top())));
+    store.write(QStringLiteral("WindowLeft"), QString::number(float(place.left())));
+    store.write(QStringLiteral("WindowHeight"), QString::number(float(place.height())));
+    store.write(QStringLiteral("WindowWidth"), QString::number(float(place.width())));
+}
+
+double frmORVA::innerWidth() const { return centralWidget()->width() * tpp; }
+double frmORVA::innerHeight() const { return centralWidget()->height() * tpp; }
+
+void frmORVA::applyFont(const QString& name, double size)
+{
+    SettingsPic->FontBut->setText(name + QStringLiteral(" ") + QString::number(float(size)) + QStringLiteral("pt"));
+    const QString key = name + QLatin1Char('/') + QString::number(size);
+    if (key == appliedFont)
+        return;
+    appliedFont = key;
+    QFont font(name);
+    font.setPointSizeF(size > 0 ? size : 12);
+    windowFont = font;
+    // Lists, text boxes, pictures, buttons, option buttons and labels; check boxes keep theirs.
+    LogList->setFont(font);
+    GPic->setFont(font);
+    for (QPushButton* b : GPic->buttons)
+        b->setFont(font);
+    GPic->DevName->setFont(font);
+    for (int i = 0; i < PictureWidget::kRows && GPic->Inp[size_t(i)]; ++i)
+        for (QLineEdit* e : {GPic->Inp[size_t(i)], GPic->Volt[size_t(i)], GPic->PF[size_t(i)]})
+            e->setFont(font);
+    SettingsPic->applyFont(font);
+}
+
+int frmORVA::listCount() const { return LogList->count(); }
+QString frmORVA::listItem(int index) const
+{
+    const QListWidgetItem* item = LogList->item(index);
+    return item ? item->text() : QString();
+}
+int frmORVA::listIndex() const { return LogList->currentRow(); }
+void frmORVA::listAdd(const QString& text) { LogList->addItem(text); }
+void frmORVA::listRemove(int index)
+{
+    const QSignalBlocker quiet(LogList);
+    delete LogList->takeItem(index);
+}
+void frmORVA::listSelect(int index)
+{
+    {
+        const QSignalBlocker quiet(LogList);
+        LogList->setCurrentRow(index);
+    }
+    listClicked();
+}
+double frmORVA::listWidth() const { return LogList->width() * tpp; }
+void frmORVA::setListWidth(double width) { LogList->resize(px(width), LogList->height()); }
+void frmORVA::setListHeight(double height) { LogList->resize(LogList->width(), px(height)); }
+double frmORVA::windowTextWidth(const QString& text) const
+{
+    return QFontMetricsF(windowFont.family().isEmpty() ? LogList->font() : windowFont).horizontalAdvance(text) * tpp;
+}
+QString frmORVA::fileLocation() const { return SettingsPic->FileBox->text(); }
+
+void frmORVA::placePicture(double left, double top, double width)
+{
+    GPic->move(px(left), px(top));
+    GPic->setWidthTwips(width);
+}
+
+void frmORVA::placeSettings(double left, double top, double width, double height)
+{
+    SettingsPic->setGeometry(px(left), px(top), px(width), px(height));
+}
+
+void frmORVA::showSettings(bool settings)
+{
+    SettingsPic->setVisible(settings);
+    GPic->setVisible(!settings);
+}
+
+double frmORVA::pictureInnerWidth() const { return GPic->widthTwips(); }
+void frmORVA::hideLogo() { GPic->LogoPic->hide(); }
+void frmORVA::setButtonVisible(FrameButton button, bool visible) { GPic->button(button)->setVisible(visible); }
+void frmORVA::placeButton(FrameButton button, double left, double width)
+{
+    QPushButton* b = GPic->button(button);
+    b->setGeometry(px(left), 0, px(width), b->height());
+}
+double frmORVA::buttonHeight(FrameButton button) const { return GPic->button(button)->height() * tpp; }
+void frmORVA::placeProgress(double left, double top, double width, double height)
+{
+    GPic->ProgressContainer->setGeometry(px(left), px(top), px(width), px(height));
+}
+ViewButton frmORVA::selectedView() const { return GPic->selectedView(); }
+void frmORVA::selectView(ViewButton view) { GPic->selectView(view); }
+bool frmORVA::usbLoggerPresent() const { return loggerLink->state().UsbLoggerPresent; }
+bool frmORVA::serialLoggerSeen() const { return loggerLink->state().SerialLoggerSeen; }
+void frmORVA::normalCursor() { unsetCursor(); }
+
+// --- MainCycleHost --------------------------------------------------------------------
+
+int frmORVA::selectedIndex() const { return LogList->currentRow(); }
+bool frmORVA::usbEnabled() const { return SettingsPic->ChkUSB->isChecked(); }
+bool frmORVA::rs232Enabled() const { return SettingsPic->chkRS232->isChecked(); }
+std::array<PortRecord, 31>& frmORVA::ports() { return file->Ports; }
+
+bool frmORVA::writeAnnotationFile()
+{
+    // The annotation file writer is not part of this build yet: the edits stay in Ports.
+    return true;
+}
+
+void frmORVA::setNameBoxBackground(int row, const QColor& colour)
+{
+    QLineEdit* box = GPic->Inp[size_t(row)];
+    if (!box || box->palette().color(QPalette::Base) == colour)
+        return;
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, colour);
+    box->setPalette(palette);
+}
+
+bool frmORVA::progressShown() const { return !GPic->ProgressContainer->isHidden(); }
+
+void frmORVA::setProgress(bool shown, int scaleWidth, int filled)
+{
+    QWidget* container = GPic->ProgressContainer;
+    container->setVisible(shown);
+    if (!shown || scaleWidth <= 0)
+        return;
+    const int width = int(std::lround(double(container->width()) * std::clamp(filled, 0, scaleWidth) / scaleWidth));
+    GPic->Progress->setGeometry(0, 0, width, container->height());
+}
+
+// --- handlers -------------------------------------------------------------------------
+
+void frmORVA::listClicked()
+{
+    // Pending edits of the entry left behind are dropped.
+    editors.clearMarks();
+    requestRender();
+}
+
+bool frmORVA::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == GPic->button(FrameButton::Download) && event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        ShiftDownload = (mouse->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
+                        Qt::ShiftModifier;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmORVA::downloadClicked()
+{
+    const QString path =
+        prompts.saveFileName(SettingsPic->FileBox->text(), QStringLiteral("Download files (*.CSV *.csv)"));
+    if (path.isEmpty())
+        return;
+    loggerLink->startDownload(path, ShiftDownload);
+    if (ShiftDownload)
+        GPic->button(FrameButton::Download)->setText(QStringLiteral("Dwl"));
+    requestRender();
+}
+
+void frmORVA::resetClicked() { loggerLink->reset(); }
+
+void frmORVA::printClicked()
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        prompts.message(QStringLiteral("No printer is available"), QString());
+        return;
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
+    RenderContext ctx(GPic->image(), editors, loggerLink->state(), *file);
+    fillContext(ctx);
+    ctx.picture = &GPic->image();
+    ctx.fileName = listItem(LogList->currentRow());
+    const QString failure = PrintJob::print(printer, ctx);
+    if (!failure.isEmpty())
+        prompts.message(QStringLiteral("Printing failed: ") + failure, QString());
+}
+
+void frmORVA::copyClicked()
+{
+    // The clipboard text of the loaded file is not part of this build yet.
+}
+
+void frmORVA::deleteClicked()
+{
+    const int index = LogList->currentRow();
+    if (index < 2)
+        return;
+    if (!prompts.askYesNo(QStringLiteral("Are you sure?"), QStringLiteral("Delete file")))
+        return;
+    const QString path = QDir(SettingsPic->FileBox->text()).filePath(listItem(index));
+    QFile doomed(path);
+    if (doomed.exists() && !doomed.remove()) {
+        prompts.message(QStringLiteral("The file could not be deleted: ") + doomed.errorString(), QString());
+        return;
+    }
+    listRemove(index);
+    // The entry that took its place, else the one before it, else "Connect".
+    int next = index < LogList->count() ? index : index - 1;
+    if (next < 2)
+        next = 0;
+    listSelect(next);
+}
+
+void frmORVA::pictureMouseDown(QMouseEvent* event)
+{
+    const auto all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    if ((event->modifiers() & (all | Qt::MetaModifier)) == all) {
+        QApplication::beep();
+        DisconnectHid();
+    }
+    drag.mouseDown(event->button() == Qt::LeftButton, event->position().y() * tpp);
+}
+
+void frmORVA::pictureMouseMove(QMouseEvent* event)
+{
+    const auto top = drag.mouseMove(event->buttons() == Qt::LeftButton, event->position().y() * tpp, GPic->y() * tpp,
+                                    GPic->heightTwips(), innerHeight());
+    if (top)
+        GPic->move(GPic->x(), px(*top));
+}
+
+void frmORVA::DisconnectHid() { loggerLink->DisconnectHid(); }
+
+void frmORVA::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (isMinimized())
+        return;
+    requestRender();
+}
+
+void frmORVA::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // Coming back from the task bar asks for a new render.
+    if (event->type() == QEvent::WindowStateChange && !isMinimized())
+        requestRender();
+}
+
+void frmORVA::closeEvent(QCloseEvent* event)
+{
+    guarded([&] { DisconnectHid(); });
+    QMainWindow::closeEvent(event);
+}

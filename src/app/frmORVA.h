@@ -1,0 +1,155 @@
+#pragma once
+#include "MainCycle.h"
+#include "SettingsStore.h"
+#include "files/LoadedFile.h"
+#include "link/Clock.h"
+#include "views/EditorRows.h"
+#include "views/PictureDrag.h"
+#include "views/ShowDataHost.h"
+
+#include <QFont>
+#include <QMainWindow>
+#include <memory>
+
+class EditorMirror;
+class HidLibrary;
+class LoggerLink;
+class PictureWidget;
+class Prompts;
+class QListWidget;
+class QTimer;
+class SerialPorts;
+class SettingsPanel;
+
+// What the window is built with; tests replace the parts that reach outside.
+struct WindowOptions {
+    QString executableFolder;  // where the product picture "APP*.JPG" is looked for
+    Prompts* prompts = nullptr; // message boxes and dialogs; null: the platform's own
+    Clock* clock = nullptr;     // null: the system clock
+    HidLibrary* hid = nullptr;  // null: no USB
+    SerialPorts* serial = nullptr; // null: no RS-232
+    bool startTimer = true;     // Timer1 runs (tests drive ticks by hand)
+};
+
+// The main window: the navigation list, the view picture GPic and the settings panel, and
+// the state the views and the link share.
+class frmORVA : public QMainWindow, public ShowDataHost, public MainCycleHost {
+    Q_OBJECT
+public:
+    explicit frmORVA(WindowOptions options = {});
+    ~frmORVA() override;
+
+    // ShowData on GPic.
+    void ShowData();
+    void DisconnectHid();
+    void requestRender();
+    bool redrawPending() const;
+    double twipsPerPixel() const { return tpp; }
+    // The window placement in twips (frame position, client size).
+    QRectF placementTwips() const;
+
+    QListWidget* LogList = nullptr;
+    PictureWidget* GPic = nullptr;
+    SettingsPanel* SettingsPic = nullptr;
+    QTimer* Timer1 = nullptr;
+    QString CurrencySymbol;
+    bool ShiftDownload = false;
+    EditorRows editors;
+    PictureDrag drag;
+    LoggerLink& link() { return *loggerLink; }
+    MainCycle* cycle() { return mainCycle.get(); }
+    LoadedFile& loadedFile() { return *file; }
+
+    // ShowDataHost
+    bool windowMinimized() const override;
+    bool windowVisible() const override;
+    bool windowNormal() const override;
+    void storePlacement() override;
+    double innerWidth() const override;
+    double innerHeight() const override;
+    void applyFont(const QString& name, double size) override;
+    int listCount() const override;
+    QString listItem(int index) const override;
+    int listIndex() const override;
+    void listAdd(const QString& text) override;
+    void listRemove(int index) override;
+    void listSelect(int index) override;
+    double listWidth() const override;
+    void setListWidth(double width) override;
+    void setListHeight(double height) override;
+    double windowTextWidth(const QString& text) const override;
+    QString fileLocation() const override;
+    void placePicture(double left, double top, double width) override;
+    void placeSettings(double left, double top, double width, double height) override;
+    void showSettings(bool settings) override;
+    double pictureInnerWidth() const override;
+    void hideLogo() override;
+    void setButtonVisible(FrameButton button, bool visible) override;
+    void placeButton(FrameButton button, double left, double width) override;
+    double buttonHeight(FrameButton button) const override;
+    void placeProgress(double left, double top, double width, double height) override;
+    ViewButton selectedView() const override;
+    void selectView(ViewButton view) override;
+    bool usbLoggerPresent() const override;
+    bool serialLoggerSeen() const override;
+    void normalCursor() override;
+    void renderDone(RenderContext& ctx) override;
+
+    // MainCycleHost
+    int selectedIndex() const override;
+    bool usbEnabled() const override;
+    bool rs232Enabled() const override;
+    EditorRows& editorRows() override { return editors; }
+    std::array<PortRecord, 31>& ports() override;
+    bool writeAnnotationFile() override;
+    void setNameBoxBackground(int row, const QColor& colour) override;
+    bool progressShown() const override;
+    void setProgress(bool shown, int scaleWidth, int filled) override;
+    void renderView() override { ShowData(); }
+
+    // Handlers of the buttons and the list.
+    void listClicked();
+    void downloadClicked();
+    void resetClicked();
+    void printClicked();
+    void copyClicked();
+    void deleteClicked();
+    void pictureMouseDown(QMouseEvent* event);
+    void pictureMouseMove(QMouseEvent* event);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void connectControls();
+    void startUp();
+    void restoreScanBoxes();
+    void restorePlacement();
+    void showProductPicture();
+    void restoreUnit();
+    void restoreFont();
+    void applyPlacement(const QRectF& twips);
+    void wireLink();
+    void queueDrained();
+    void fillContext(RenderContext& ctx);
+    int px(double twips) const;
+
+    WindowOptions options;
+    std::unique_ptr<Clock> ownClock;
+    std::unique_ptr<Prompts> ownPrompts;
+    Clock& clock;
+    Prompts& prompts;
+    SettingsStore store;
+    std::unique_ptr<LoggerLink> loggerLink;
+    std::unique_ptr<MainCycle> mainCycle;
+    std::unique_ptr<LoadedFile> file;
+    EditorMirror* mirror = nullptr;
+    double tpp = 15;
+    bool pendingBeforeCycle = false;
+    QFont windowFont;
+    QString appliedFont;
+};

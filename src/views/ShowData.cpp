@@ -1,0 +1,236 @@
+#include "ShowData.h"
+
+#include "FileView.h"
+#include "LiveView.h"
+#include "RenderFrame.h"
+#include "ShowDataHost.h"
+
+#include <QDir>
+#include <QSet>
+#include <algorithm>
+#include <array>
+#include <exception>
+
+namespace {
+
+// A failing step of a render is skipped; the render goes on with the next one.
+template <typename Step>
+void guarded(Step&& step)
+{
+    try {
+        step();
+    } catch (const std::exception&) {
+    } catch (...) {
+    }
+}
+
+constexpr int kConnect = 0;
+constexpr int kSettings = 1;
+constexpr int kFirstFile = 2;
+
+QStringList downloadFiles(const QString& location)
+{
+    if (location.isEmpty())
+        return {};
+    QDir dir(location);
+    return dir.entryList({QStringLiteral("*.csv")}, QDir::Files | QDir::Readable, QDir::NoSort);
+}
+
+// Lists the file location: new files are appended, entries whose files have gone are dropped.
+void listLocation(ShowDataHost& host)
+{
+    const QStringList files = downloadFiles(host.fileLocation());
+    const QSet<QString> present(files.begin(), files.end());
+    for (int i = host.listCount() - 1; i >= kFirstFile; --i)
+        if (!present.contains(host.listItem(i)))
+            host.listRemove(i);
+    QSet<QString> listed;
+    for (int i = kFirstFile; i < host.listCount(); ++i)
+        listed.insert(host.listItem(i));
+    for (const QString& name : files) {
+        if (listed.contains(name))
+            continue;
+        host.listAdd(name);
+        listed.insert(name);
+    }
+}
+
+void sizeList(ShowDataHost& host)
+{
+    double width = 1000;
+    for (int i = 0; i < host.listCount(); ++i)
+        width = std::max(width, host.windowTextWidth(host.listItem(i) + QStringLiteral("XX")));
+    if (width != host.listWidth())
+        host.setListWidth(width);
+    host.setListHeight(host.innerHeight());
+}
+
+// Lays out buttons side by side from P/18, each P/9 wide.
+struct Slot {
+    bool isProgress = false;
+    FrameButton button = FrameButton::Totals;
+};
+
+void layoutRow(ShowDataHost& host, std::initializer_list<Slot> row)
+{
+    const double P = host.pictureInnerWidth();
+    const double width = P / 9;
+    double left = P / 18;
+    for (const Slot& slot : row) {
+        if (slot.isProgress) {
+            const double h = host.buttonHeight(FrameButton::Reset);
+            host.placeProgress(left, h / 4, width, h / 2);
+        } else {
+            host.placeButton(slot.button, left, width);
+        }
+        left += width;
+    }
+}
+
+template <typename Buttons>
+void setVisible(ShowDataHost& host, const Buttons& buttons, bool visible)
+{
+    for (FrameButton b : buttons)
+        host.setButtonVisible(b, visible);
+}
+
+constexpr std::array<FrameButton, 7> kFileOnly = {FrameButton::Delete, FrameButton::Print, FrameButton::Copy,
+                                                          FrameButton::Detail, FrameButton::Daily, FrameButton::Hourly,
+                                                          FrameButton::Weekdays};
+
+void storePlacement(ShowDataHost& host)
+{
+    if (host.windowNormal())
+        host.storePlacement();
+}
+
+void placeAreas(ShowDataHost& host, RenderContext& ctx)
+{
+    guarded([&] { ctx.target.resetScale(); });
+    guarded([&] { ctx.target.clear(); });
+    guarded([&] {
+        const double left = host.listWidth();
+        const double width = host.innerWidth() - left;
+        host.placePicture(left, 0, width);
+        host.placeSettings(left, 0, width, host.innerHeight());
+        // The picture's width may have changed: its scale starts again at twips.
+        ctx.target.resetScale();
+    });
+    guarded([&] { host.showSettings(host.listIndex() == kSettings); });
+}
+
+void measure(RenderContext& ctx, bool printer)
+{
+    if (!printer) {
+        RenderFrame::prepare(ctx);
+        return;
+    }
+    // On paper the picture's font is taken over after measuring in the printer's own font.
+    const double lh = ctx.target.textHeight(QStringLiteral("W"));
+    const double cw = ctx.target.textWidth(QStringLiteral("W"));
+    RenderFrame::prepare(ctx);
+    ctx.LH = lh;
+    ctx.CW = cw;
+}
+
+void drawFile(ShowDataHost& host, RenderContext& ctx, int index)
+{
+    guarded([&] { ShowData::layoutFileRow(host); });
+    guarded([&] { ctx.editors.hideAll(); });
+    guarded([&] {
+        ctx.fileLocation = host.fileLocation();
+        ctx.fileName = host.listItem(index);
+        FileView::render(ctx);
+    });
+    guarded([&] { host.normalCursor(); });
+}
+
+void branch(ShowDataHost& host, RenderContext& ctx)
+{
+    const int index = host.listIndex();
+    if (index == kConnect) {
+        guarded([&] { ShowData::layoutLiveRow(host); });
+        guarded([&] { LiveView::draw(ctx); });
+    } else if (index >= kFirstFile) {
+        drawFile(host, ctx, index);
+    }
+}
+
+}
+
+namespace ShowData {
+
+void run(ShowDataHost& host, RenderContext& ctx)
+{
+    bool skip = false;
+    guarded([&] { skip = host.windowMinimized() || !host.windowVisible(); });
+    if (skip)
+        return;
+    const bool printer = ctx.target.isPrinter();
+    guarded([&] { ctx.windowInnerHeight = host.innerHeight(); });
+    guarded([&] { storePlacement(host); });
+    guarded([&] { host.applyFont(ctx.fontName, ctx.fontSize); });
+    guarded([&] { keepNavigationList(host); });
+    if (!printer)
+        placeAreas(host, ctx);
+    guarded([&] {
+        host.hideLogo();
+        ctx.logoVisible = false;
+    });
+    guarded([&] { measure(ctx, printer); });
+    if (!printer)
+        guarded([&] { ctx.setPictureHeight(std::max(135 * ctx.LH, host.innerHeight())); });
+    branch(host, ctx);
+    if (printer)
+        guarded([&] { ctx.target.endDoc(); });
+    guarded([&] { host.renderDone(ctx); });
+}
+
+void keepNavigationList(ShowDataHost& host)
+{
+    if (host.listIndex() < 0) {
+        // The first render: the live view and the settings; the files follow next time.
+        if (host.listCount() == 0) {
+            host.listAdd(QStringLiteral("Connect"));
+            host.listAdd(QStringLiteral("Settings"));
+        }
+        host.listSelect(kConnect);
+    } else if (host.listIndex() == kConnect || host.listIndex() == kSettings) {
+        guarded([&] { listLocation(host); });
+    }
+    guarded([&] { sizeList(host); });
+}
+
+void layoutLiveRow(ShowDataHost& host)
+{
+    setVisible(host, kFileOnly, false);
+    host.setButtonVisible(FrameButton::Download, true);
+    host.setButtonVisible(FrameButton::Reset, host.serialLoggerSeen());
+    if (host.selectedView() != ViewButton::Totals)
+        return;
+    // Selecting Totals again asks for the next render: the live view follows the logger.
+    host.selectView(ViewButton::Totals);
+    layoutRow(host, {{false, FrameButton::Totals}, {false, FrameButton::Download}, {false, FrameButton::Reset}, {true}});
+}
+
+void layoutFileRow(ShowDataHost& host)
+{
+    setVisible(host, kFileOnly, true);
+    host.setButtonVisible(FrameButton::Download, false);
+    host.setButtonVisible(FrameButton::Reset, false);
+    layoutRow(host, {{false, FrameButton::Totals},
+                     {false, FrameButton::Detail},
+                     {false, FrameButton::Daily},
+                     {false, FrameButton::Hourly},
+                     {false, FrameButton::Weekdays},
+                     {false, FrameButton::Print},
+                     {false, FrameButton::Copy},
+                     {false, FrameButton::Delete}});
+}
+
+QSizeF limitedSize(QSizeF twips)
+{
+    return {std::max(twips.width(), kMinWindowWidth), std::max(twips.height(), kMinWindowHeight)};
+}
+
+}

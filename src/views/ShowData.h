@@ -1,0 +1,23 @@
+#pragma once
+#include <QSizeF>
+
+class ShowDataHost;
+struct RenderContext;
+
+// The rendering procedure: keeps the window in order (placement, font, navigation list,
+// picture and panel, button row), measures the target, then draws the live view or the
+// selected file view onto ctx.target. A failing step is skipped; nothing escapes.
+namespace ShowData {
+void run(ShowDataHost& host, RenderContext& ctx);
+
+// The steps of a render that other handlers reuse.
+void keepNavigationList(ShowDataHost& host);
+void layoutLiveRow(ShowDataHost& host);
+void layoutFileRow(ShowDataHost& host);
+
+// Smallest window of the normal state, twips.
+constexpr double kMinWindowWidth = 10000;
+constexpr double kMinWindowHeight = 4000;
+// The size a normal window is given after a resize.
+QSizeF limitedSize(QSizeF twips);
+}
