@@ -1,5 +1,7 @@
 #include "app/frmORVA.h"
 #include "cli/Commands.h"
+#include "link/QtSerialPorts.h"
+#include "link/hid/HidLibraryFactory.h"
 
 #include <QApplication>
 
@@ -7,9 +9,13 @@ namespace Commands {
 
 int window(bool demo)
 {
-    (void)demo;
+    // The transports outlive the window, which lets go of them as it closes.
+    const std::unique_ptr<HidLibrary> hid = makeHidLibrary(demo);
+    QtSerialPorts serial;
     WindowOptions options;
     options.executableFolder = QCoreApplication::applicationDirPath();
+    options.hid = hid.get();
+    options.serial = &serial;
     frmORVA window(options);
     window.show();
     return QApplication::exec();

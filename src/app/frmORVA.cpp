@@ -7,7 +7,9 @@
 #include "StartUp.h"
 #include "WidgetPrompts.h"
 #include "common/NumberText.h"
+#include "files/AnnotationFile.h"
 #include "link/LoggerLink.h"
+#include "views/ClipboardText.h"
 #include "views/ImageTarget.h"
 #include "views/PrintJob.h"
 #include "views/RenderContext.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -418,8 +421,11 @@ std::array<PortRecord, 31>& frmORVA::ports() { return file->Ports; }
 
 bool frmORVA::writeAnnotationFile()
 {
-    // The annotation file writer is not part of this build yet: the edits stay in Ports.
-    return true;
+    const int index = LogList->currentRow();
+    if (index < 2)
+        return true;
+    const QString path = AnnotationFile::pathFor(SettingsPic->FileBox->text(), listItem(index));
+    return AnnotationFile::write(path, editors.DevName.text, file->Ports);
 }
 
 void frmORVA::setNameBoxBackground(int row, const QColor& colour)
@@ -496,7 +502,11 @@ void frmORVA::printClicked()
 
 void frmORVA::copyClicked()
 {
-    // The clipboard text of the loaded file is not part of this build yet.
+    const QString text = ClipboardText::build(*file, editors.DevName.text, std::max(0, SettingsPic->unit()));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
+    prompts.message(QStringLiteral("Data copied to clipboard"), QString());
 }
 
 void frmORVA::deleteClicked()
