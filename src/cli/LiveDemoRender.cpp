@@ -1,0 +1,124 @@
+#include "LiveDemoRender.h"
+
+#include "ViewOptions.h"
+
+#include "files/LoadedFile.h"
+#include "link/Clock.h"
+#include "link/LoggerLink.h"
+#include "link/hid/HidLibraryFactory.h"
+#include "views/EditorOverlay.h"
+#include "views/ImageTarget.h"
+#include "views/LiveView.h"
+#include "views/RenderFrame.h"
+
+#include <QEventLoop>
+#include <QImageWriter>
+#include <QLineEdit>
+#include <QTextStream>
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+constexpr int kPollTimeoutMs = 10000;
+const QString kPlaceholderFile = QStringLiteral("live-demo");
+
+int badArguments(const QString& why)
+{
+    QTextStream(stderr) << "orva render --live-demo: " << why << "\n"
+                        << "usage: orva render --live-demo [--unit N] [--cost X] [--width PX] [--height PX] --out IMAGE.png\n";
+    return 2;
+}
+
+int failed(const QString& why)
+{
+    QTextStream(stderr) << "orva render --live-demo: " << why << "\n";
+    return 1;
+}
+
+// Runs the link as the main timer would until one standard poll has been answered in full.
+bool pollOnce(LoggerLink& link)
+{
+    bool drained = false;
+    QEventLoop loop;
+    link.queueDrained = [&] {
+        if (link.state().UsbLoggerPresent) {
+            drained = true;
+            loop.quit();
+        }
+    };
+    link.ConnectHid();
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (!link.queue().isEmpty() && link.questionDue())
+            link.AskNextQuestion();
+    });
+    tick.start(20);
+    QTimer::singleShot(kPollTimeoutMs, &loop, &QEventLoop::quit);
+    if (!drained)
+        loop.exec();
+    link.queueDrained = [] {};
+    return drained;
+}
+
+// The smallest one-line box in the chosen font, as the window measures its name boxes.
+double lineBoxHeight(const RenderContext& ctx, const DrawTarget& target)
+{
+    QLineEdit box;
+    QFont font(ctx.fontName);
+    font.setPointSizeF(ctx.fontSize);
+    box.setFont(font);
+    return box.sizeHint().height() * target.twipsPerPixelY();
+}
+
+}
+
+int renderLiveDemo(const QStringList& args)
+{
+    QStringList rest = args;
+    rest.removeAll(QStringLiteral("--live-demo"));
+    rest.prepend(kPlaceholderFile);
+    QString error;
+    const std::optional<ViewOptions> options =
+        ViewOptions::parse(rest, {QStringLiteral("--out"), QStringLiteral("--width"), QStringLiteral("--height")}, true, &error);
+    if (!options)
+        return badArguments(error.startsWith(QLatin1String("more than one FILE")) ? QStringLiteral("takes no FILE") : error);
+    const QString out = options->values.value(QStringLiteral("--out"));
+    if (out.isEmpty())
+        return badArguments(QStringLiteral("--out IMAGE.png is required"));
+    const std::optional<int> width = options->wholeValue(QStringLiteral("--width"), 1400, 200, 16000);
+    const std::optional<int> height = options->wholeValue(QStringLiteral("--height"), 1000, 200, 16000);
+    if (!width || !height)
+        return badArguments(QStringLiteral("--width and --height must be whole numbers of pixels from 200 to 16000"));
+
+    SystemClock clock;
+    const std::unique_ptr<HidLibrary> hid = makeHidLibrary(true);
+    LoggerLink link(clock, hid.get(), nullptr);
+    link.liveViewShown = [] { return true; };
+    link.unitOption = [&] { return options->unit; };
+    if (!pollOnce(link))
+        return failed(QStringLiteral("the simulated logger did not answer a complete poll within %1 s").arg(kPollTimeoutMs / 1000));
+
+    ImageTarget picture(*width, *height);
+    EditorRows editors;
+    const auto file = std::make_unique<LoadedFile>();
+    RenderContext ctx(picture, editors, link.state(), *file);
+    options->applyTo(ctx);
+    ctx.fileLocation.clear();
+    ctx.fileName.clear();
+    ctx.queueEmpty = [&] { return link.queue().isEmpty(); };
+    ctx.addStandardQuestions = [&] { link.AddStandardQuestions(); };
+    ctx.timeOfDay = [&] { return double(clock.timeOfDay()); };
+    editors.lineBoxHeight = lineBoxHeight(ctx, picture);
+
+    picture.resetScale();
+    RenderFrame::prepare(ctx);
+    LiveView::draw(ctx);
+    EditorOverlay::draw(picture, editors);
+    link.DisconnectHid();
+
+    QImageWriter writer(out);
+    if (!writer.write(picture.image()))
+        return failed(QStringLiteral("cannot write %1: %2").arg(out, writer.errorString()));
+    return 0;
+}

@@ -1,0 +1,5 @@
+#pragma once
+#include <QStringList>
+
+// `orva render --live-demo ...`: the live view of the simulated logger as an image.
+int renderLiveDemo(const QStringList& args);
