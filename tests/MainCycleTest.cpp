@@ -1,0 +1,354 @@
+#include "app/MainCycle.h"
+#include "link/LoggerLink.h"
+#include "support/LinkFakes.h"
+#include "views/EditorRows.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr HidHandle kLogger = 3;
+
+struct FakeHost : MainCycleHost {
+    int selected = 0;
+    bool usb = true;
+    bool rs232 = true;
+    EditorRows rows;
+    std::array<PortRecord, 31> records{};
+    int annotationWrites = 0;
+    bool annotationFails = false;
+    std::array<QColor, 31> backgrounds{};
+    bool shown = false;
+    int scale = 0;
+    int filled = 0;
+    int renders = 0;
+
+    int selectedIndex() const override { return selected; }
+    bool usbEnabled() const override { return usb; }
+    bool rs232Enabled() const override { return rs232; }
+    EditorRows& editorRows() override { return rows; }
+    std::array<PortRecord, 31>& ports() override { return records; }
+    bool writeAnnotationFile() override
+    {
+        ++annotationWrites;
+        return !annotationFails;
+    }
+    void setNameBoxBackground(int row, const QColor& colour) override { backgrounds[size_t(row)] = colour; }
+    bool progressShown() const override { return shown; }
+    void setProgress(bool s, int scaleWidth, int filledWidth) override
+    {
+        shown = s;
+        scale = scaleWidth;
+        filled = filledWidth;
+    }
+    void renderView() override { ++renders; }
+};
+
+struct CycleFixture : ::testing::Test {
+    QTemporaryDir folder;
+    QString previousFolder = QDir::currentPath();
+    ManualClock clock{QDateTime(QDate(2018, 5, 31), QTime(12, 0, 1))};
+    FakeHid hid;
+    FakeSerial serial;
+    LoggerLink link{clock, &hid, &serial};
+    FakeHost host;
+    MainCycle cycle{clock, link, host};
+
+    CycleFixture()
+    {
+        QDir::setCurrent(folder.path()); // the daily log goes to the current folder
+        hid.devices[kLogger] = {0x1781, 0x07D0};
+    }
+    ~CycleFixture() override { QDir::setCurrent(previousFolder); }
+
+    void plugUsb()
+    {
+        link.ConnectHid();
+        link.OnPlugged(kLogger);
+        link.queue().clear();
+        hid.written.clear();
+    }
+    QByteArray logText(const QString& name) const
+    {
+        QFile f(folder.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void tickAfterMs(int ms)
+    {
+        clock.advanceMs(ms);
+        cycle.tick();
+    }
+};
+
+TEST_F(CycleFixture, ConnectsUsbOnceWhenEnabled)
+{
+    host.usb = false;
+    cycle.tick();
+    EXPECT_EQ(hid.connects, 0);
+    host.usb = true;
+    tickAfterMs(200);
+    tickAfterMs(200);
+    EXPECT_EQ(hid.connects, 1);
+    EXPECT_TRUE(cycle.HidConnected);
+}
+
+TEST_F(CycleFixture, SendsAQueuedHeadAndResendsOnlyWhenOverdue)
+{
+    plugUsb();
+    link.AddStandardQuestions();
+    tickAfterMs(200);
+    EXPECT_EQ(hid.written.size(), 1u);
+    for (int i = 0; i < 4; ++i)
+        tickAfterMs(200); // 0.8 s after the send: not yet overdue
+    EXPECT_EQ(hid.written.size(), 1u);
+    tickAfterMs(200);
+    tickAfterMs(200);
+    EXPECT_EQ(hid.written.size(), 2u);
+    EXPECT_EQ(hid.written[1][1], 250);
+}
+
+TEST_F(CycleFixture, PollsAUsbLoggerEveryFiveSecondsWhenIdle)
+{
+    plugUsb();
+    link.LastPollTime = clock.timeOfDay();
+    tickAfterMs(5000);
+    EXPECT_TRUE(link.queue().isEmpty());
+    tickAfterMs(200);
+    EXPECT_EQ(link.queue().size(), 13);
+    EXPECT_TRUE(serial.scans.empty());
+}
+
+TEST_F(CycleFixture, ScansSerialPortsWithoutUsbLogger)
+{
+    link.LastPollTime = clock.timeOfDay();
+    host.rs232 = false;
+    tickAfterMs(5200);
+    EXPECT_TRUE(serial.scans.empty());
+    host.rs232 = true;
+    tickAfterMs(5200);
+    EXPECT_EQ(serial.scans, std::vector<int>{0});
+}
+
+TEST_F(CycleFixture, MidnightFiresEveryPeriodOnce)
+{
+    plugUsb();
+    clock.set(QDateTime(QDate(2018, 5, 31), QTime(23, 59, 59, 900)));
+    const float late = clock.timeOfDay();
+    link.LastPollTime = late;
+    cycle.LastNameWriteTime = late;
+    cycle.LastLogCheckTime = late;
+    cycle.LastLogWriteTime = late;
+    clock.set(QDateTime(QDate(2018, 6, 1), QTime(0, 0, 0, 100)));
+    cycle.tick();
+    EXPECT_EQ(link.queue().size(), 13);        // the poll
+    EXPECT_FLOAT_EQ(cycle.LastNameWriteTime, clock.timeOfDay()); // the name check
+    EXPECT_EQ(logText("Log20180601.txt").count("\r\n"), 1); // the log
+    tickAfterMs(200);
+    EXPECT_EQ(logText("Log20180601.txt").count("\r\n"), 1);
+}
+
+TEST_F(CycleFixture, ProgressIndicatorFollowsTheQueue)
+{
+    host.selected = 0;
+    for (int b = 0; b < 30; ++b)
+        link.queue().appendAddress(b);
+    link.LastPollTime = clock.timeOfDay();
+    link.state().SerialLoggerSeen = true; // questions go out without answers
+    cycle.tick();
+    EXPECT_TRUE(host.shown);
+    EXPECT_EQ(host.scale, 30);
+    EXPECT_EQ(host.filled, 0);
+    for (int i = 0; i < 15; ++i)
+        link.queue().removeHead();
+    tickAfterMs(200);
+    EXPECT_EQ(host.scale, 30);
+    EXPECT_EQ(host.filled, 15);
+    for (int b = 0; b < 25; ++b)
+        link.queue().appendAddress(b);
+    tickAfterMs(200);
+    EXPECT_EQ(host.scale, 40);
+    EXPECT_EQ(host.filled, 0);
+    link.queue().clear();
+    tickAfterMs(200);
+    EXPECT_FALSE(host.shown);
+}
+
+TEST_F(CycleFixture, ProgressIndicatorIsNotShownAwayFromTheLiveView)
+{
+    host.selected = 2;
+    link.state().SerialLoggerSeen = true;
+    link.queue().appendAddress(8);
+    cycle.tick();
+    EXPECT_FALSE(host.shown);
+    host.selected = 0;
+    tickAfterMs(200);
+    EXPECT_TRUE(host.shown);
+    EXPECT_EQ(host.scale, 2);
+    EXPECT_EQ(host.filled, 1);
+}
+
+TEST_F(CycleFixture, NameBoxBackgroundsShowMarks)
+{
+    host.rows.Inp[4].Tag = "X";
+    cycle.tick();
+    EXPECT_EQ(host.backgrounds[4], QColor(192, 192, 192));
+    EXPECT_EQ(host.backgrounds[5], QColor(255, 255, 255));
+}
+
+TEST_F(CycleFixture, NameBlockOfAnEditedPort)
+{
+    plugUsb();
+    host.rows.Inp[6].text = "Lathe";
+    host.rows.Inp[6].Tag = "X";
+    for (int i = 7; i <= 9; ++i)
+        host.rows.Inp[size_t(i)].text = QString("P%1").arg(i + 1);
+    cycle.RedrawPending = true;
+    tickAfterMs(1100);
+    ASSERT_EQ(hid.written.size(), 1u);
+    const HidBuffer& p = hid.written[0];
+    EXPECT_EQ(p[2], 2);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&p[3]), 10), "Lathe     ");
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&p[19]), 10), "P8        ");
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&p[51]), 10), "P10       ");
+    EXPECT_EQ(host.renders, 0); // the tick ended after the write
+    EXPECT_EQ(host.rows.Inp[6].Tag, "X"); // the live render empties it
+    tickAfterMs(200);
+    EXPECT_EQ(hid.written.size(), 1u); // at most one block a second
+    EXPECT_EQ(host.renders, 1);
+    tickAfterMs(900);
+    EXPECT_EQ(hid.written.size(), 2u);
+}
+
+TEST_F(CycleFixture, NameBlockOfTheDeviceName)
+{
+    plugUsb();
+    host.rows.DevName.text = "Workshop";
+    host.rows.DevName.Tag = "X";
+    host.rows.Inp[0].text = "One";
+    host.rows.Inp[1].text = "Two";
+    host.rows.Inp[9].Tag = "X"; // block 2 waits for a later second
+    tickAfterMs(1100);
+    ASSERT_EQ(hid.written.size(), 1u);
+    const HidBuffer& p = hid.written[0];
+    EXPECT_EQ(p[2], 0);
+    const char* slotTexts[] = {"Workshop  ", "Workshop  ", "One       ", "Two       "};
+    for (int j = 0; j < 4; ++j)
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&p[size_t(16 * j + 3)]), 10), slotTexts[j]) << j;
+}
+
+TEST_F(CycleFixture, LastRowIsNeverWrittenAsANameBlock)
+{
+    plugUsb();
+    host.rows.Inp[30].Tag = "X";
+    tickAfterMs(1100);
+    EXPECT_TRUE(hid.written.empty());
+}
+
+TEST_F(CycleFixture, PendingFileEditsAreStored)
+{
+    host.selected = 3;
+    host.records[2].Volt = 110;
+    host.records[2].PF = 0.5f;
+    host.rows.Inp[2].text = "Press";
+    host.rows.Inp[2].Tag = "X";
+    host.rows.Volt[2].text = "230.5";
+    host.rows.PF[2].text = "0.85";
+    host.rows.ChkUse[2].checked = true;
+    host.rows.Inp[4].text = "Fan";
+    host.rows.Inp[4].Tag = "X";
+    host.rows.Volt[4].text = "";   // not a number: keeps 0
+    host.rows.PF[4].text = "abc";
+    host.records[4].Volt = 400;
+    host.records[4].PF = 0.9f;
+    cycle.RedrawPending = true;
+    cycle.tick();
+    EXPECT_EQ(host.records[2].Name, "Press");
+    EXPECT_EQ(host.records[2].Volt, 230); // halves to even
+    EXPECT_FLOAT_EQ(host.records[2].PF, 0.85f);
+    EXPECT_EQ(host.records[2].InUse, 1);
+    EXPECT_EQ(host.records[4].Name, "Fan");
+    EXPECT_EQ(host.records[4].Volt, 400);
+    EXPECT_FLOAT_EQ(host.records[4].PF, 0.9f);
+    EXPECT_EQ(host.records[4].InUse, 0);
+    EXPECT_FALSE(host.rows.anyMark());
+    EXPECT_EQ(host.annotationWrites, 1);
+    EXPECT_EQ(host.renders, 1); // the rest of the tick ran
+    tickAfterMs(200);
+    EXPECT_EQ(host.annotationWrites, 1);
+}
+
+TEST_F(CycleFixture, DeviceNameMarkAloneWritesTheAnnotationFile)
+{
+    host.selected = 2;
+    host.rows.DevName.Tag = "X";
+    cycle.tick();
+    EXPECT_EQ(host.annotationWrites, 1);
+    EXPECT_TRUE(host.rows.DevName.Tag.isEmpty());
+}
+
+TEST_F(CycleFixture, EditsStayMarkedOutsideFileViews)
+{
+    host.selected = 1;
+    host.rows.Inp[0].Tag = "X";
+    cycle.tick();
+    EXPECT_EQ(host.annotationWrites, 0);
+    EXPECT_EQ(host.rows.Inp[0].Tag, "X");
+}
+
+TEST_F(CycleFixture, FailingAnnotationWriteEndsTheTick)
+{
+    host.selected = 2;
+    host.annotationFails = true;
+    host.rows.Inp[0].Tag = "X";
+    cycle.RedrawPending = true;
+    cycle.tick();
+    EXPECT_EQ(host.renders, 0);
+    tickAfterMs(200);
+    EXPECT_EQ(host.renders, 1);
+}
+
+TEST_F(CycleFixture, OneLogLinePerTenSecondWindow)
+{
+    clock.set(QDateTime(QDate(2018, 5, 31), QTime(12, 0, 1)));
+    cycle.LastLogCheckTime = clock.timeOfDay();
+    for (int i = 0; i < 8; ++i)
+        tickAfterMs(1000); // up to 12:00:09
+    EXPECT_TRUE(logText("Log20180531.txt").isEmpty());
+    tickAfterMs(1000); // 12:00:10, a new window
+    tickAfterMs(1000);
+    EXPECT_EQ(logText("Log20180531.txt").count("\r\n"), 1);
+    for (int i = 0; i < 9; ++i)
+        tickAfterMs(1000); // 12:00:20
+    EXPECT_EQ(logText("Log20180531.txt").count("\r\n"), 2);
+}
+
+TEST_F(CycleFixture, LogLineFormat)
+{
+    LoggerState& s = link.state();
+    s.PortCurrent[0] = 1530;
+    s.PortTotalHigh[0] = 12;
+    s.PortTotalLow[0] = 345;
+    s.PortTotalLow[29] = 7;
+    s.PortCurrent[30] = 999; // entry 30 is not logged
+    const QByteArray line = cycle.logLine(QDateTime(QDate(2018, 5, 31), QTime(9, 5, 7)));
+    EXPECT_EQ(line, "2018-05-31 09:05:07,1530,120345" + QByteArray(",0,00000").repeated(28) + ",0,00007\r\n");
+    EXPECT_EQ(MainCycle::logFileName(QDate(2018, 5, 31)), "Log20180531.txt");
+}
+
+TEST_F(CycleFixture, UnwritableLogSkipsTheRender)
+{
+    QDir(folder.path()).mkdir("Log20180531.txt"); // a folder where the log should go
+    clock.set(QDateTime(QDate(2018, 5, 31), QTime(12, 0, 9)));
+    cycle.LastLogCheckTime = clock.timeOfDay();
+    cycle.RedrawPending = true;
+    tickAfterMs(1000);
+    EXPECT_EQ(host.renders, 0);
+    EXPECT_TRUE(cycle.RedrawPending);
+    tickAfterMs(200);
+    EXPECT_EQ(host.renders, 1);
+}
+
+}
