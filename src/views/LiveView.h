@@ -2,6 +2,13 @@
 struct RenderContext;
 
 // Draws the live view: status panel and port table of the attached logger, or the connect page.
+//
+// What it needs from the window's EditorRows: lineBoxHeight (the smallest one-line box in
+// the chosen font, which sets the line pitch), devNameWidth/devNameHeight, and
+// activeKind/activeIndex kept current with the focus (a USB name box the user is in keeps
+// its text). The user's own edits set the Tag marks; the view writes geometry, visibility
+// and texts, and empties the marks once the logger reports the edited name (RS-232: at
+// every render).
 namespace LiveView {
 void draw(RenderContext& ctx);
 }
