@@ -7,6 +7,7 @@ struct QtSerialPorts::Instance {
     std::unique_ptr<QSerialPort> port;
     QString path;
     QString error;
+    bool closing = false; // a close after a failure is on its way
 };
 
 QtSerialPorts::QtSerialPorts(QStringList fixedPorts, QObject* parent)
@@ -76,13 +77,20 @@ void QtSerialPorts::open(int instance, const QString& path)
                 received(instance, bytes);
         });
         connect(port, &QSerialPort::errorOccurred, this, [this, instance](QSerialPort::SerialPortError error) {
-            // A vanished device keeps failing; close it outside its own signal, reopen at the
-            // next scan.
-            if (error == QSerialPort::ResourceError)
-                QMetaObject::invokeMethod(this, [this, instance] { failed(instance); }, Qt::QueuedConnection);
+            // A vanished device fails at every read (a pseudo-terminal whose other side has
+            // gone reports read errors without end): close it, outside its own signal, and
+            // let the next scan open it again.
+            if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError)
+                return;
+            Instance* slot = at(instance);
+            if (!slot || slot->closing)
+                return;
+            slot->closing = true;
+            QMetaObject::invokeMethod(this, [this, instance] { failed(instance); }, Qt::QueuedConnection);
         });
     }
     QSerialPort& port = *slot.port;
+    slot.closing = false;
     if (port.isOpen())
         port.close();
     slot.path = path;
@@ -101,7 +109,10 @@ void QtSerialPorts::open(int instance, const QString& path)
 void QtSerialPorts::failed(int instance)
 {
     Instance* slot = at(instance);
-    if (slot && slot->port && slot->port->isOpen()) {
+    if (!slot || !slot->closing)
+        return;
+    slot->closing = false;
+    if (slot->port->isOpen()) {
         slot->error = slot->port->errorString();
         slot->port->close();
     }

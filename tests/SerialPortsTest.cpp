@@ -1,0 +1,143 @@
+#include "link/QtSerialPorts.h"
+#include "support/PseudoTerminal.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+void pumpEvents(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    do
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (timer.elapsed() < milliseconds);
+}
+
+// Sets ORVA_SERIAL_PORTS for one test.
+class SerialPortsEnvironment : public ::testing::Test {
+protected:
+    void SetUp() override { saved = qgetenv("ORVA_SERIAL_PORTS"); }
+    void TearDown() override { qputenv("ORVA_SERIAL_PORTS", saved); }
+    QByteArray saved;
+};
+
+struct Received {
+    std::map<int, QByteArray> byInstance;
+    void attach(SerialPorts& ports)
+    {
+        ports.received = [this](int instance, const QByteArray& bytes) { byInstance[instance] += bytes; };
+    }
+};
+
+}
+
+using SerialInventory = SerialPortsEnvironment;
+using SerialPortsOnPty = SerialPortsEnvironment;
+
+TEST_F(SerialInventory, ListsTheSystemPortsThenTheEnvironmentsInOrder)
+{
+    const QStringList system = [] {
+        qputenv("ORVA_SERIAL_PORTS", "");
+        return QtSerialPorts::inventory();
+    }();
+    struct Case {
+        const char* variable;
+        QStringList extra;
+    };
+    const Case cases[] = {
+        {"/dev/pts/7", {"/dev/pts/7"}},
+        {"/tmp/a:/tmp/b", {"/tmp/a", "/tmp/b"}},
+        {"::/tmp/a::", {"/tmp/a"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        qputenv("ORVA_SERIAL_PORTS", c.variable);
+        EXPECT_EQ(QtSerialPorts::inventory(), system + c.extra) << c.variable;
+    }
+}
+
+TEST_F(SerialPortsOnPty, InstanceKIsTheKthListedPort)
+{
+    const QStringList system = [] {
+        qputenv("ORVA_SERIAL_PORTS", "");
+        return QtSerialPorts::inventory();
+    }();
+    PseudoTerminal first, second;
+    ASSERT_TRUE(first.isOpen() && second.isOpen());
+    qputenv("ORVA_SERIAL_PORTS", (QStringLiteral("/nonexistent/tty:") + first.slavePath() + ":" + second.slavePath()).toLocal8Bit());
+    QtSerialPorts ports;
+    Received received;
+    received.attach(ports);
+    ports.scan(0);
+
+    const int missing = int(system.size()) + 1;
+    EXPECT_FALSE(ports.isOpen(missing));
+    EXPECT_FALSE(ports.openError(missing).isEmpty());
+    ASSERT_TRUE(ports.isOpen(missing + 1)) << ports.openError(missing + 1).toStdString();
+    ASSERT_TRUE(ports.isOpen(missing + 2));
+    EXPECT_EQ(ports.portPath(missing + 2), second.slavePath());
+
+    first.write("\x01\x03\x42");
+    second.write("hello");
+    pumpEvents(50);
+    EXPECT_EQ(received.byInstance[missing + 1], QByteArray("\x01\x03\x42"));
+    EXPECT_EQ(received.byInstance[missing + 2], QByteArray("hello"));
+
+    ports.send(missing + 2, QByteArray::fromHex("0103fa00002074ca"));
+    EXPECT_EQ(second.read(50), QByteArray::fromHex("0103fa00002074ca"));
+    ports.send(missing, "dropped"); // not open: nothing happens
+}
+
+TEST_F(SerialPortsOnPty, TheKeptInstanceIsLeftOpenAndUntouched)
+{
+    PseudoTerminal terminal;
+    qputenv("ORVA_SERIAL_PORTS", terminal.slavePath().toLocal8Bit());
+    QtSerialPorts ports({terminal.slavePath()});
+    Received received;
+    received.attach(ports);
+    ports.scan(0);
+    ASSERT_TRUE(ports.isOpen(1));
+
+    // Bytes that have arrived but not yet been read must survive a scan of the logger's port.
+    terminal.write("answer");
+    ports.scan(1);
+    pumpEvents(50);
+    EXPECT_EQ(received.byInstance[1], QByteArray("answer"));
+    EXPECT_TRUE(ports.isOpen(1));
+}
+
+// An adapter pulled out and put back: the port fails, and the next scan opens it again.
+TEST_F(SerialPortsOnPty, AVanishedPortIsReopenedByTheNextScan)
+{
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("ttyLOGGER"));
+    auto terminal = std::make_unique<PseudoTerminal>();
+    ASSERT_TRUE(QFile::link(terminal->slavePath(), link));
+    QtSerialPorts ports({link});
+    Received received;
+    received.attach(ports);
+    ports.scan(0);
+    ASSERT_TRUE(ports.isOpen(1)) << ports.openError(1).toStdString();
+
+    terminal.reset(); // the device goes away
+    pumpEvents(100);
+    EXPECT_FALSE(ports.isOpen(1));
+    ports.send(1, "into the void");
+    ports.scan(1);
+    pumpEvents(20);
+
+    terminal = std::make_unique<PseudoTerminal>();
+    QFile::remove(link);
+    ASSERT_TRUE(QFile::link(terminal->slavePath(), link));
+    ports.scan(1);
+    ASSERT_TRUE(ports.isOpen(1)) << ports.openError(1).toStdString();
+    terminal->write("back");
+    pumpEvents(50);
+    EXPECT_TRUE(received.byInstance[1].endsWith("back"));
+}
