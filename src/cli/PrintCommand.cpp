@@ -1,14 +1,70 @@
 #include "Commands.h"
+#include "ViewOptions.h"
 
+#include "files/LoadedFile.h"
+#include "link/LoggerState.h"
+#include "views/EditorRows.h"
+#include "views/PrintJob.h"
+#include "views/RecordingTarget.h"
+
+#include <QFile>
+#include <QPrinter>
 #include <QTextStream>
+
+namespace {
+
+int badArguments(const QString& why)
+{
+    QTextStream(stderr) << "orva print: " << why << "\n"
+                        << "usage: orva print FILE [--view totals|detail|daily|hourly|weekdays] [--unit N] [--cost X] "
+                           "--pdf OUT.pdf\n";
+    return 2;
+}
+
+int failed(const QString& why)
+{
+    QTextStream(stderr) << "orva print: " << why << "\n";
+    return 1;
+}
+
+}
 
 namespace Commands {
 
 int print(const QStringList& args)
 {
-    (void)args;
-    QTextStream(stderr) << "orva print: not available in this build\n";
-    return 1;
+    QString error;
+    const std::optional<ViewOptions> options = ViewOptions::parse(args, {QStringLiteral("--pdf")}, true, &error);
+    if (!options)
+        return badArguments(error);
+    const QString pdf = options->values.value(QStringLiteral("--pdf"));
+    if (pdf.isEmpty())
+        return badArguments(QStringLiteral("--pdf OUT.pdf is required"));
+
+    QFile input(options->file);
+    if (!input.open(QIODevice::ReadOnly))
+        return failed(QStringLiteral("cannot read %1: %2").arg(options->file, input.errorString()));
+    input.close();
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+
+    // Without a window there is no picture to carry the table part of the Totals view;
+    // the context's own target is never drawn on.
+    LoadedFile file;
+    EditorRows editors;
+    LoggerState logger;
+    RecordingTarget unused;
+    RenderContext view(unused, editors, logger, file);
+    options->applyTo(view);
+    bool noData = false;
+    const QString failure = PrintJob::print(printer, view, &noData);
+    if (!failure.isEmpty())
+        return failed(QStringLiteral("cannot write %1: %2").arg(pdf, failure));
+    if (noData)
+        return failed(QStringLiteral("%1: No valid data found in file").arg(options->file));
+    return 0;
 }
 
 }

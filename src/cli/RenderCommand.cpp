@@ -1,14 +1,88 @@
 #include "Commands.h"
+#include "LiveDemoRender.h"
+#include "ViewOptions.h"
 
+#include "files/LoadedFile.h"
+#include "link/LoggerState.h"
+#include "views/EditorRows.h"
+#include "views/FileView.h"
+#include "views/ImageTarget.h"
+#include "views/RenderFrame.h"
+
+#include <QFile>
+#include <QImageWriter>
 #include <QTextStream>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int badArguments(const QString& why)
+{
+    QTextStream(stderr) << "orva render: " << why << "\n"
+                        << "usage: orva render FILE [--view totals|detail|daily|hourly|weekdays] [--unit N] "
+                           "[--cost X] [--width PX] [--height PX] --out IMAGE.png\n";
+    return 2;
+}
+
+int failed(const QString& why)
+{
+    QTextStream(stderr) << "orva render: " << why << "\n";
+    return 1;
+}
+
+}
 
 namespace Commands {
 
 int render(const QStringList& args)
 {
-    (void)args;
-    QTextStream(stderr) << "orva render: not available in this build\n";
-    return 1;
+    if (args.contains(QStringLiteral("--live-demo")))
+        return renderLiveDemo(args);
+
+    QString error;
+    const std::optional<ViewOptions> options =
+        ViewOptions::parse(args, {QStringLiteral("--out"), QStringLiteral("--width"), QStringLiteral("--height")}, true, &error);
+    if (!options)
+        return badArguments(error);
+    const QString out = options->values.value(QStringLiteral("--out"));
+    if (out.isEmpty())
+        return badArguments(QStringLiteral("--out IMAGE.png is required"));
+    const std::optional<int> width = options->wholeValue(QStringLiteral("--width"), 1400, 200, 16000);
+    const std::optional<int> height = options->wholeValue(QStringLiteral("--height"), 900, 200, 16000);
+    if (!width || !height)
+        return badArguments(QStringLiteral("--width and --height must be whole numbers of pixels from 200 to 16000"));
+
+    QFile input(options->file);
+    if (!input.open(QIODevice::ReadOnly))
+        return failed(QStringLiteral("cannot read %1: %2").arg(options->file, input.errorString()));
+    input.close();
+
+    LoadedFile file;
+    EditorRows editors;
+    LoggerState logger;
+    ImageTarget picture(*width, *height);
+    RenderContext ctx(picture, editors, logger, file);
+    options->applyTo(ctx);
+    ctx.windowInnerHeight = *height * picture.twipsPerPixelY();
+    ctx.setPictureHeight = [&](double twips) {
+        picture.setSize(*width, int(std::lround(twips / picture.twipsPerPixelY())));
+        ctx.pictureHeight = twips;
+    };
+
+    // As the window does it: twips from the top left, the chosen font, and a picture at
+    // least as tall as the window until the view sizes it.
+    picture.resetScale();
+    RenderFrame::prepare(ctx);
+    ctx.setPictureHeight(std::max(135 * ctx.LH, ctx.windowInnerHeight));
+    FileView::render(ctx);
+
+    QImageWriter writer(out);
+    if (!writer.write(picture.image()))
+        return failed(QStringLiteral("cannot write %1: %2").arg(out, writer.errorString()));
+    if (ctx.noData)
+        return failed(QStringLiteral("%1: No valid data found in file").arg(options->file));
+    return 0;
 }
 
 }

@@ -1,12 +1,160 @@
 #include "DetailGraph.h"
 
+#include "DrawText.h"
 #include "RenderContext.h"
+#include "UnitText.h"
+#include "common/NumberText.h"
+#include "files/LoadedFile.h"
+#include "files/PortUsage.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+const QColor kValueLine(177, 177, 177);
+
+// Everything one Detail rendering keeps while it walks the ports.
+struct Graph {
+    RenderContext& ctx;
+    DrawTarget& t;
+    const LoadedFile& f;
+    double LH, CW, W;
+    double PlotLeft = 0;
+    double DayWidth = 0;
+    double FullScale = 4;
+    double BarScale = 1;
+    double PageOffset = 0;
+    int BandIndex = 1;
+
+    explicit Graph(RenderContext& c)
+        : ctx(c), t(c.target), f(c.file), LH(c.LH), CW(c.CW), W(c.W)
+    {
+        PlotLeft = 14 * CW;
+        const double days = f.EndDate - f.StartDate;
+        DayWidth = days > 0 ? (W - PlotLeft) / days : 0;
+        FullScale = DetailGraph::fullScale(f.MaxUsage);
+        BarScale = 4 * LH / FullScale;
+    }
+
+    double x(double day) const { return PlotLeft + DayWidth * (day - f.StartDate); }
+    double y(double twips) const { return twips - PageOffset; }
+    double slotX(int slot, double part) const { return x(f.StartDate + (f.StartHour + slot + part) / 24); }
+
+    // On paper a band that would run past the page starts a new one, `gap` below its top.
+    void breakPage(double top, double gap)
+    {
+        if (!t.isPrinter() || top + 6 * LH - PageOffset <= t.scaleHeight())
+            return;
+        t.newPage();
+        PageOffset = top - gap;
+    }
+
+    void printAt(double px, double py, const QString& text)
+    {
+        t.setCurrent(px, py);
+        t.print(text);
+    }
+
+    void drawMemoryBand(int p);
+    void drawSampleBand(int p, const std::vector<const Sample*>& samples);
+};
+
+void Graph::drawMemoryBand(int p)
+{
+    const PortRecord& port = f.Ports[size_t(p)];
+    const double top = 4.5 * LH * (BandIndex + 1);
+    breakPage(top, 2 * LH);
+    const double base = y(top + 4 * LH);
+
+    t.fillBox(0, y(top), W, base, ctx.colours.PortTint[size_t(p % 10)]);
+    for (int k = 1; k <= 3; ++k) {
+        const double lineY = y(top + k * LH);
+        t.line(PlotLeft, lineY, W, lineY, kValueLine);
+        const QString label = QStringLiteral(" ") + UnitText::shortNumber((4 - k) * FullScale / 4, ctx.locale) + QStringLiteral(" ");
+        printAt(PlotLeft - t.textWidth(label) - CW, lineY - 0.5 * LH, label);
+    }
+    for (double d = f.StartDate; d <= f.EndDate - 1; d += 1)
+        t.line(x(d), y(top), x(d), base);
+
+    t.setBold(true);
+    DrawText(t, 0, y(top), 0, y(top), port.Name, QString());
+    t.setBold(false);
+    DrawText(t, 0, y(top + LH), 0, y(top + LH),
+             QStringLiteral("P%1: SN%2").arg(p, 2, 10, QLatin1Char('0')).arg(port.SN), QString());
+    DrawText(t, 0, y(top + 3 * LH), 0, y(top + 3 * LH),
+             QString::number(port.Volt) + QStringLiteral("V ") + NumberText::formatFixed(port.PF, 2, ctx.locale), QString());
+
+    // Same single-precision sum as the per-port pass, so the printed total matches Totals.
+    float total = 0;
+    const QColor& colour = ctx.colours.PortColour[size_t(p % 10)];
+    for (int s = f.FirstSlot; s <= f.LastSlot; ++s) {
+        if (s < 0 || s >= LoadedFile::kSlots)
+            continue;
+        const float v = PortUsage::value(f.cell(p, s), ctx.unit);
+        total += v;
+        if (v != 0)
+            t.fillBox(slotX(s, 0.1), base, slotX(s, 0.9), base - v * BarScale, colour);
+    }
+
+    t.box(0, y(top), W, base);
+    DrawText(t, CW, y(top + 2 * LH + 15), CW, y(top + 2 * LH + 15),
+             UnitText::total(total, ctx.unit, ctx.currencySymbol, ctx.locale), QString());
+    ++BandIndex;
+}
+
+void Graph::drawSampleBand(int p, const std::vector<const Sample*>& samples)
+{
+    const PortRecord& port = f.Ports[size_t(p)];
+    const double top = 7 * LH * BandIndex;
+    breakPage(top, 0);
+    const double base = y(top + 4 * LH);
+
+    t.box(15, y(top), W - 15, base);
+    printAt(CW, y(top + 0.5 * LH), port.Name);
+    printAt(CW, y(top + 1.5 * LH), QStringLiteral("P%1: SN%2").arg(p, 2, 10, QLatin1Char('0')).arg(port.SN));
+    printAt(CW, y(top + 2.5 * LH),
+            QString::number(port.Volt) + QStringLiteral("V @ ") + NumberText::formatFixed(port.PF, 2, ctx.locale));
+
+    // A sample covers 22.5 seconds; its height is the raw value / 50 twips.
+    const QColor& colour = ctx.colours.PortColour[size_t(p % 10)];
+    for (const Sample* sample : samples)
+        t.fillBox(x(sample->time), base, x(sample->time + 1.0 / 3840), base - sample->value / 50.0, colour);
+    ++BandIndex;
+}
+
+}
 
 namespace DetailGraph {
 
+double fullScale(double maxUsage)
+{
+    if (maxUsage > 48)
+        return 60;
+    const double step = maxUsage > 20 ? 8 : 4;
+    return step * (std::floor(maxUsage / step) + 1);
+}
+
 void draw(RenderContext& ctx)
 {
-    (void)ctx;
+    Graph graph(ctx);
+    const LoadedFile& f = ctx.file;
+    if (f.FileFormat == 2) {
+        for (int p = 1; p <= 30; ++p)
+            if (f.Ports[size_t(p)].InUse == 1)
+                graph.drawMemoryBand(p);
+        return;
+    }
+    std::vector<std::vector<const Sample*>> byPort(31);
+    const int count = std::min<int>(f.SampleCount, int(f.Samples.size()));
+    for (int i = 0; i < count; ++i) {
+        const Sample& sample = f.Samples[size_t(i)];
+        if (sample.port >= 1 && sample.port <= 30)
+            byPort[size_t(sample.port)].push_back(&sample);
+    }
+    for (int p = 1; p <= 30; ++p)
+        if (f.Ports[size_t(p)].SN != 0)
+            graph.drawSampleBand(p, byPort[size_t(p)]);
 }
 
 }

@@ -1,12 +1,96 @@
 #include "FileSummary.h"
 
+#include "DrawText.h"
 #include "RenderContext.h"
+#include "common/DateNumber.h"
+#include "files/LoadedFile.h"
+
+namespace {
+
+QString isoDate(double day) { return DateNumber::toDateTime(day).date().toString(QStringLiteral("yyyy-MM-dd")); }
+
+// x runs from -W/20 to 1.05 W, so the views keep a margin on both sides.
+void rescale(RenderContext& ctx)
+{
+    DrawTarget& t = ctx.target;
+    ctx.W = t.scaleWidth();
+    t.setHorizontalScale(-ctx.W / 20, 1.1 * ctx.W);
+    ctx.CH = t.textHeight(QStringLiteral("X"));
+    ctx.CW = t.textWidth(QStringLiteral("X"));
+}
+
+void countPortsUsed(LoadedFile& f)
+{
+    f.PortsUsed = 0;
+    for (int p = 1; p <= 30; ++p) {
+        const bool used = f.FileFormat == 1 ? f.Ports[size_t(p)].SN != 0 : f.PortHourCount[size_t(p)] >= 1;
+        if (used)
+            ++f.PortsUsed;
+    }
+}
+
+void drawHeading(RenderContext& ctx)
+{
+    DrawTarget& t = ctx.target;
+    t.setFontSize(ctx.fontSize + 2);
+    t.setBold(true);
+    const QString& name = ctx.file.DeviceName;
+    const double x = (ctx.W - t.textWidth(name)) / 2;
+    DrawText(t, x, 2.5 * ctx.CH, x, 2.5 * ctx.CH, name, QString());
+    t.setFontSize(ctx.fontSize);
+    t.setBold(false);
+}
+
+void drawBoxes(RenderContext& ctx)
+{
+    const LoadedFile& f = ctx.file;
+    const double W = ctx.W, CH = ctx.CH;
+    const QString B = QStringLiteral("B");
+    DrawTarget& t = ctx.target;
+    DrawText(t, 0, 5 * CH, W / 4, 6 * CH, QStringLiteral("Start date: ") + isoDate(f.StartDate), B);
+    DrawText(t, W / 4, 5 * CH, W / 2, 6 * CH, QStringLiteral("End date: ") + isoDate(f.EndDate), B);
+    DrawText(t, W / 2, 5 * CH, 0.75 * W, 6 * CH,
+             QStringLiteral("Duration: ") + QString::number(f.EndDate - f.StartDate) + QStringLiteral(" days"), B);
+    DrawText(t, 0.75 * W, 5 * CH, W, 6 * CH, QStringLiteral("Ports used: ") + QString::number(f.PortsUsed), B);
+    DrawText(t, 0, 4 * CH, W / 4, 5 * CH, QStringLiteral("Meter at start: 0.0"), B);
+    DrawText(t, W / 4, 4 * CH, W / 2, 5 * CH, QStringLiteral("Meter at end: 0.0"), B);
+}
+
+// One label per midnight of the time axis; a label that would start inside the previous
+// one is left out, so long periods label every second or third day.
+void drawDateLabels(RenderContext& ctx)
+{
+    const LoadedFile& f = ctx.file;
+    DrawTarget& t = ctx.target;
+    const double plotLeft = 14 * ctx.CW;
+    const double days = f.EndDate - f.StartDate;
+    if (days <= 0)
+        return;
+    const double dayWidth = (ctx.W - plotLeft) / days;
+    double last = 0;
+    for (double d = f.StartDate; d <= f.EndDate - 1; d += 1) {
+        const double x = plotLeft + dayWidth * (d - f.StartDate) - 2 * ctx.CW;
+        if (x > last) {
+            t.setCurrent(x, 8 * ctx.LH);
+            t.print(ctx.locale.toString(DateNumber::toDateTime(d).date(), QStringLiteral("d-MMM")));
+            last = t.currentX();
+        }
+    }
+}
+
+}
 
 namespace FileSummary {
 
 void run(RenderContext& ctx)
 {
-    (void)ctx;
+    rescale(ctx);
+    countPortsUsed(ctx.file);
+    if (ctx.view != ViewButton::Detail)
+        return;
+    drawHeading(ctx);
+    drawBoxes(ctx);
+    drawDateLabels(ctx);
 }
 
 }

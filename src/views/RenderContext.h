@@ -42,6 +42,10 @@ struct RenderContext {
     double CW = 0;
     QString UnitPrefix = QStringLiteral(" ");
     QString UnitSuffix;
+    // Set by the file views' frame: the scale width before the horizontal rescale (W) and
+    // the text height of "X" after it (CH); CW is then the width of "X".
+    double W = 0;
+    double CH = 0;
 
     // The link's queue, for the RS-232 clock check.
     std::function<bool()> queueEmpty = [] { return true; };

@@ -1,0 +1,34 @@
+#pragma once
+#include "views/RenderContext.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The options the file-view commands share: FILE, --view, --unit and --cost, plus the
+// value options a command names itself (--out, --width ...). What the command line leaves
+// out comes from the stored settings, as the window would have it.
+struct ViewOptions {
+    QString file;
+    ViewButton view = ViewButton::Totals;
+    int unit = 2;
+    QString costText;
+    QString fontName = QStringLiteral("Arial");
+    double fontSize = 12;
+    QString voltDefault = QStringLiteral("230");
+    QString pfDefault = QStringLiteral("1.0");
+    QString currencySymbol;
+    // The command's own value options, by name with the dashes ("--out").
+    QHash<QString, QString> values;
+
+    // Parses args. `valueOptions` are the further options that take a value; `viewAllowed`
+    // says whether --view is accepted. On bad arguments: nothing, with the reason in *error.
+    static std::optional<ViewOptions> parse(const QStringList& args, const QStringList& valueOptions,
+                                            bool viewAllowed, QString* error);
+    // A number option that must be a whole number in [low, high], or `fallback` when absent.
+    std::optional<int> wholeValue(const QString& name, int fallback, int low, int high) const;
+
+    // Puts the settings and the file's folder and name into ctx.
+    void applyTo(RenderContext& ctx) const;
+};

@@ -1,0 +1,51 @@
+#include "PrintJob.h"
+
+#include "FileView.h"
+#include "PrinterTarget.h"
+#include "RenderContext.h"
+#include "RenderFrame.h"
+
+#include <QPrinter>
+
+namespace {
+
+// Everything the view's context holds except its target and what a render measures.
+void copySettings(RenderContext& to, const RenderContext& from)
+{
+    to.unit = from.unit;
+    to.currencySymbol = from.currencySymbol;
+    to.voltDefault = from.voltDefault;
+    to.pfDefault = from.pfDefault;
+    to.costText = from.costText;
+    to.fontName = from.fontName;
+    to.fontSize = from.fontSize;
+    to.view = from.view;
+    to.locale = from.locale;
+    to.fileLocation = from.fileLocation;
+    to.fileName = from.fileName;
+    to.queueEmpty = from.queueEmpty;
+    to.addStandardQuestions = from.addStandardQuestions;
+    to.timeOfDay = from.timeOfDay;
+    to.setPictureHeight = from.setPictureHeight;
+    to.picture = from.picture;
+    to.windowInnerHeight = from.windowInnerHeight;
+}
+
+}
+
+namespace PrintJob {
+
+QString print(QPrinter& printer, const RenderContext& view, bool* noData)
+{
+    PrinterTarget target(printer);
+    RenderContext ctx(target, view.editors, view.logger, view.file);
+    copySettings(ctx, view);
+    RenderFrame::prepare(ctx);
+    FileView::render(ctx);
+    target.endDoc();
+    if (noData)
+        *noData = ctx.noData;
+    return target.failure();
+}
+
+}

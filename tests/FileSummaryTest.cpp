@@ -1,0 +1,164 @@
+#include "support/ViewFixture.h"
+#include "views/FileSummary.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Op = RecordingTarget::Op;
+
+struct SummaryCase {
+    const char* name;
+    int fileFormat;
+    QDate start;
+    QDate end;
+    std::vector<QString> texts; // boxes, in drawing order
+    std::vector<QString> labels;
+};
+
+class FileSummaryTest : public ::testing::TestWithParam<SummaryCase> {};
+
+TEST_P(FileSummaryTest, ShowsBoxesAndDateLabels)
+{
+    const SummaryCase& c = GetParam();
+    ViewFixture v;
+    v.file.FileFormat = c.fileFormat;
+    v.file.StartDate = ViewFixture::day(c.start.year(), c.start.month(), c.start.day());
+    v.file.EndDate = ViewFixture::day(c.end.year(), c.end.month(), c.end.day());
+    v.file.DeviceName = QStringLiteral("Plant room");
+    v.file.Ports[3].SN = 1234;
+    v.file.PortHourCount[3] = 5;
+    v.file.PortHourCount[4] = 1;
+    v.ctx.view = ViewButton::Detail;
+    v.prepare();
+    const double W = v.target.scaleWidth();
+    FileSummary::run(v.ctx);
+
+    EXPECT_DOUBLE_EQ(v.ctx.W, W);
+    EXPECT_DOUBLE_EQ(v.target.scaleLeft(), -W / 20);
+    EXPECT_DOUBLE_EQ(v.target.scaleWidth(), 1.1 * W);
+    const double CH = v.ctx.CH;
+
+    // Heading: bold, two points larger, centred on 0..W.
+    const Op* heading = v.target.findText(QStringLiteral(" Plant room"));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_TRUE(heading->bold);
+    EXPECT_DOUBLE_EQ(heading->fontSize, 14);
+    EXPECT_NEAR(heading->y1, 2.5 * CH, 1);
+    EXPECT_FALSE(v.target.bold());
+    EXPECT_DOUBLE_EQ(v.target.fontSize(), 12);
+
+    const double corners[6][4] = {{0, 5, 0.25, 6}, {0.25, 5, 0.5, 6}, {0.5, 5, 0.75, 6},
+                                  {0.75, 5, 1, 6}, {0, 4, 0.25, 5},   {0.25, 4, 0.5, 5}};
+    const std::vector<Op> boxes = v.target.ofKind(Op::Box);
+    ASSERT_EQ(boxes.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
+        const Op* text = v.target.findText(QStringLiteral(" ") + c.texts[i]);
+        ASSERT_NE(text, nullptr) << c.texts[i].toStdString();
+        EXPECT_NEAR(text->x1, corners[i][0] * W, 1);
+        EXPECT_NEAR(text->y1, corners[i][1] * CH, 1);
+        EXPECT_NEAR(boxes[i].x1, corners[i][0] * W, 1);
+        EXPECT_NEAR(boxes[i].y1, corners[i][1] * CH, 1);
+        EXPECT_NEAR(boxes[i].x2, corners[i][2] * W, 1);
+        EXPECT_NEAR(boxes[i].y2, corners[i][3] * CH, 1);
+    }
+
+    const std::vector<QString> all = v.target.texts();
+    const std::vector<QString> labels(all.begin() + 7, all.end());
+    EXPECT_EQ(labels, c.labels);
+    const double plotLeft = 14 * v.ctx.CW;
+    const double dayWidth = (W - plotLeft) / (v.file.EndDate - v.file.StartDate);
+    const Op* first = v.target.findText(c.labels.front());
+    EXPECT_NEAR(first->x1, plotLeft - 2 * v.ctx.CW, 1);
+    EXPECT_NEAR(first->y1, 8 * v.ctx.LH, 1);
+    if (c.labels.size() > 1) {
+        EXPECT_NEAR(v.target.findText(c.labels[1])->x1, plotLeft + dayWidth - 2 * v.ctx.CW, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileSummaryTest,
+    ::testing::Values(
+        SummaryCase{"OneDayPerSample", 1, QDate(2010, 3, 5), QDate(2010, 3, 6),
+                    {"Start date: 2010-03-05", "End date: 2010-03-06", "Duration: 1 days", "Ports used: 1",
+                     "Meter at start: 0.0", "Meter at end: 0.0"},
+                    {"5-Mar"}},
+        SummaryCase{"DownloadedJustAfterMidnight", 2, QDate(2011, 5, 30), QDate(2011, 6, 2),
+                    {"Start date: 2011-05-30", "End date: 2011-06-02", "Duration: 3 days", "Ports used: 2",
+                     "Meter at start: 0.0", "Meter at end: 0.0"},
+                    {"30-May", "31-May", "1-Jun"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FileSummary, SkipsDateLabelsThatWouldOverlap)
+{
+    ViewFixture v(600, 800);
+    v.ctx.view = ViewButton::Detail;
+    v.file.FileFormat = 2;
+    v.file.StartDate = ViewFixture::day(2011, 1, 1);
+    v.file.EndDate = v.file.StartDate + 85;
+    v.prepare();
+    FileSummary::run(v.ctx);
+
+    std::vector<Op> labels;
+    for (const Op& op : v.target.ofKind(Op::Text))
+        if (op.y1 > 7 * v.ctx.LH)
+            labels.push_back(op);
+    ASSERT_GT(labels.size(), 2u);
+    EXPECT_LT(labels.size(), 85u);
+    EXPECT_EQ(labels.front().text, QStringLiteral("1-Jan"));
+    for (size_t i = 1; i < labels.size(); ++i)
+        EXPECT_GT(labels[i].x1, labels[i - 1].x1 + v.target.textWidth(labels[i - 1].text) - 1e-6)
+            << labels[i].text.toStdString();
+    // The gap between shown labels stays below two label widths: nothing is skipped needlessly.
+    const double dayWidth = (v.ctx.W - 14 * v.ctx.CW) / 85;
+    for (size_t i = 1; i < labels.size(); ++i)
+        EXPECT_LE(labels[i].x1 - labels[i - 1].x1, v.target.textWidth(labels[i - 1].text) + dayWidth + 1e-6);
+}
+
+TEST(FileSummary, MonthNamesFollowTheLocale)
+{
+    ViewFixture v;
+    v.ctx.view = ViewButton::Detail;
+    v.ctx.locale = QLocale(QLocale::German, QLocale::Germany);
+    v.file.FileFormat = 2;
+    v.file.StartDate = ViewFixture::day(2011, 3, 5);
+    v.file.EndDate = v.file.StartDate + 1;
+    v.prepare();
+    FileSummary::run(v.ctx);
+    EXPECT_NE(v.target.findText(QStringLiteral("5-März")), nullptr);
+}
+
+TEST(FileSummary, OtherViewsGetTheFrameAndCountButNoHeader)
+{
+    for (ViewButton view : {ViewButton::Totals, ViewButton::Daily, ViewButton::Hourly, ViewButton::Weekdays}) {
+        ViewFixture v;
+        v.ctx.view = view;
+        v.file.FileFormat = 2;
+        v.file.StartDate = ViewFixture::day(2011, 3, 5);
+        v.file.EndDate = v.file.StartDate + 2;
+        v.file.PortsUsed = 9;
+        v.file.PortHourCount[30] = 2;
+        v.prepare();
+        const double W = v.target.scaleWidth();
+        FileSummary::run(v.ctx);
+        EXPECT_TRUE(v.target.recorded().empty());
+        EXPECT_DOUBLE_EQ(v.target.scaleLeft(), -W / 20);
+        EXPECT_EQ(v.file.PortsUsed, 1);
+        EXPECT_DOUBLE_EQ(v.ctx.CW, v.target.textWidth(QStringLiteral("X")));
+    }
+}
+
+TEST(FileSummary, NoPortWithRecordsCountsNone)
+{
+    ViewFixture v;
+    v.ctx.view = ViewButton::Detail;
+    v.file.FileFormat = 2;
+    v.file.StartDate = ViewFixture::day(2011, 3, 5);
+    v.file.EndDate = v.file.StartDate + 1;
+    v.file.Ports[2].SN = 55; // a serial number alone does not count in a memory-image file
+    v.prepare();
+    FileSummary::run(v.ctx);
+    EXPECT_NE(v.target.findText(QStringLiteral(" Ports used: 0")), nullptr);
+}
+
+}

@@ -1,0 +1,186 @@
+#include "support/ViewFixture.h"
+#include "views/FileSummary.h"
+#include "views/PortColours.h"
+#include "views/TotalsTable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Op = RecordingTarget::Op;
+
+struct TotalsFixture : ViewFixture {
+    explicit TotalsFixture(int widthPx = 1920, bool printer = false) : ViewFixture(widthPx, 1080, printer)
+    {
+        memoryFile(day(2011, 5, 30), 18, 1, 30);
+        ctx.view = ViewButton::Totals;
+    }
+    void draw()
+    {
+        prepare();
+        FileSummary::run(ctx);
+        target.reset();
+        TotalsTable::draw(ctx);
+    }
+    double rowHeight() const { return std::max(ctx.LH, editors.lineBoxHeight) + 30; }
+    std::vector<Op> fills() const { return target.ofKind(Op::Fill); }
+    int textsEndingWith(const QString& end) const
+    {
+        int n = 0;
+        for (const QString& t : target.texts())
+            n += t.endsWith(end);
+        return n;
+    }
+};
+
+TEST(TotalsTable, TableWithSharesAndTotals)
+{
+    TotalsFixture v;
+    v.ctx.unit = 0;
+    v.file.Ports[3].Total = 30;
+    v.file.Ports[14].Total = 70;
+    v.file.GrandTotal = 100.4f;
+    v.draw();
+    const double RH = v.rowHeight(), CW = v.target.textWidth(QStringLiteral("X")), S = v.target.scaleWidth();
+
+    ASSERT_FALSE(v.target.recorded().empty());
+    EXPECT_EQ(v.target.recorded().front().kind, Op::Clear);
+    const Op* title = v.target.findText(QStringLiteral("Total Usage by Port"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->bold);
+    EXPECT_NEAR(title->y1, 2 * v.ctx.LH, 1e-6);
+    EXPECT_FALSE(v.target.bold());
+    v.target.setBold(true);
+    EXPECT_NEAR(title->x1, (S - v.target.textWidth(title->text)) / 2, 1e-6);
+    v.target.setBold(false);
+
+    EXPECT_NEAR(v.target.findText(QStringLiteral("Description:"))->y1, 2 * RH, 1e-6);
+    const std::pair<const char*, double> heads[] = {{" Port", 0}, {" Name", 6}, {" Volt", 20}, {" PF", 25},
+                                                    {" USE", 30}, {" %/Tot", 35}, {" Total", 42}};
+    for (const auto& [text, at] : heads) {
+        const Op* op = v.target.findText(QString::fromLatin1(text));
+        ASSERT_NE(op, nullptr) << text;
+        EXPECT_NEAR(op->x1, at * CW, 1e-6) << text;
+        EXPECT_NEAR(op->y1, 3 * RH, 1e-6) << text;
+    }
+    EXPECT_NEAR(v.target.findText(QStringLiteral(" 01"))->y1, 4 * RH, 1e-6);
+    EXPECT_NEAR(v.target.findText(QStringLiteral(" 30"))->y1, 33 * RH, 1e-6);
+
+    // Shares against the unrounded grand total: 30 / 100.4 and 70 / 100.4.
+    const Op* share3 = v.target.findText(QStringLiteral("30%"));
+    ASSERT_NE(share3, nullptr);
+    EXPECT_NEAR(share3->x1 + v.target.textWidth(QStringLiteral("30%")), 40 * CW, 1e-6);
+    EXPECT_NEAR(share3->y1, 6 * RH, 1e-6);
+    const Op* total14 = v.target.findText(QStringLiteral("70Ah"));
+    ASSERT_NE(total14, nullptr);
+    EXPECT_NEAR(total14->x1 + v.target.textWidth(QStringLiteral("70Ah")), 48 * CW, 1e-6);
+    EXPECT_NEAR(total14->y1, 17 * RH, 1e-6);
+    EXPECT_NE(v.target.findText(QStringLiteral("70%")), nullptr);
+    EXPECT_EQ(v.textsEndingWith(QStringLiteral("%")), 30);
+    EXPECT_EQ(v.textsEndingWith(QStringLiteral("0Ah")), 30);
+
+    const std::vector<Op> bars = v.fills();
+    ASSERT_EQ(bars.size(), 30u);
+    const Op& bar14 = bars[13];
+    EXPECT_EQ(bar14.colour, PortColours::standard().PortColour[4]);
+    EXPECT_NEAR(bar14.x1, 50 * CW, 1e-6);
+    EXPECT_NEAR(bar14.x2, 50 * CW + (S - 49 * CW) * 70 / 100.4f, 1e-3);
+    EXPECT_NEAR(bar14.y1, 17.2 * RH, 1e-6);
+    EXPECT_NEAR(bar14.y2, 17.8 * RH, 1e-6);
+    EXPECT_NEAR(bars[0].x2, 50 * CW, 1e-6); // no usage: an empty bar
+
+    // The editors sit in their columns, in the picture's own twips.
+    const EditorBox& name14 = v.editors.Inp[14];
+    EXPECT_TRUE(name14.visible);
+    const double twipsPerUnit = v.target.deviceWidth() * v.target.twipsPerPixelX() / S;
+    EXPECT_NEAR(name14.geometry.left(), (6 * CW - v.target.scaleLeft()) * twipsPerUnit, 1e-6);
+    EXPECT_NEAR(name14.geometry.width(), 14 * CW * twipsPerUnit, 1e-6);
+    EXPECT_NEAR(name14.geometry.top(), 17 * RH, 1e-6);
+    EXPECT_NEAR(name14.geometry.height(), RH, 1e-6);
+    EXPECT_TRUE(v.editors.Volt[30].visible);
+    EXPECT_TRUE(v.editors.PF[1].visible);
+    EXPECT_NEAR(v.editors.ChkUse[2].geometry.top(), 5 * RH + 15, 1e-6);
+    EXPECT_NEAR(v.editors.ChkUse[2].geometry.left(), (31 * CW - v.target.scaleLeft()) * twipsPerUnit, 1e-6);
+    EXPECT_TRUE(v.editors.DevName.visible);
+    EXPECT_NEAR(v.editors.DevName.geometry.top(), 2 * RH, 1e-6);
+    EXPECT_NEAR(v.editors.DevName.geometry.left(), (15 * CW - v.target.scaleLeft()) * twipsPerUnit, 1e-6);
+    EXPECT_FALSE(v.editors.Inp[0].visible);
+}
+
+TEST(TotalsTable, GrandTotalZeroShowsTheGridOnly)
+{
+    TotalsFixture v;
+    v.file.Ports[3].Total = 12; // a loaded total is not shown without a grand total
+    v.file.GrandTotal = 0;
+    v.draw();
+    EXPECT_TRUE(v.fills().empty());
+    EXPECT_EQ(v.textsEndingWith(QStringLiteral("%")), 0);
+    EXPECT_EQ(v.textsEndingWith(QStringLiteral("kWh")), 0);
+    EXPECT_NE(v.target.findText(QStringLiteral(" 30")), nullptr);
+    EXPECT_TRUE(v.editors.Inp[30].visible);
+    // 7 header cells and the bar column's head, 4 cells per port.
+    EXPECT_EQ(v.target.ofKind(Op::Box).size(), 8u + 30 * 4);
+}
+
+TEST(TotalsTable, NarrowPictureHasNoBarColumn)
+{
+    TotalsFixture v(300);
+    v.file.Ports[1].Total = 5;
+    v.file.GrandTotal = 5;
+    v.draw();
+    ASSERT_LE(v.target.scaleWidth(), 55 * v.target.textWidth(QStringLiteral("X")));
+    EXPECT_TRUE(v.fills().empty());
+    EXPECT_EQ(v.target.ofKind(Op::Box).size(), 7u + 30 * 4);
+    EXPECT_NE(v.target.findText(QStringLiteral("100%")), nullptr);
+    EXPECT_NE(v.target.findText(QStringLiteral("5kWh")), nullptr);
+}
+
+TEST(TotalsTable, PortOutOfUseKeepsItsLoadedTotal)
+{
+    TotalsFixture v;
+    v.ctx.unit = 3;
+    v.file.Ports[1].Total = 10;
+    v.file.Ports[2].Total = 10; // out of use, total from the annotation file
+    v.file.GrandTotal = 10;
+    v.draw();
+    EXPECT_EQ(v.textsEndingWith(QStringLiteral("100%")), 2);
+    EXPECT_EQ(v.textsEndingWith(QStringLiteral("€10")), 2);
+}
+
+TEST(TotalsTable, OnPaperOnlyTheTitleAndValueColumns)
+{
+    TotalsFixture v(1920, true);
+    RecordingTarget picture(1920, 1080);
+    picture.setHorizontalScale(-picture.scaleWidth() / 20, 1.1 * picture.scaleWidth());
+    v.ctx.picture = &picture;
+    v.file.Ports[3].Total = 30;
+    v.file.GrandTotal = 30;
+    v.draw();
+
+    std::vector<QString> paper = v.target.texts();
+    ASSERT_EQ(paper.size(), 1u + 2 * 30);
+    EXPECT_EQ(paper[0], QStringLiteral("Total Usage by Port"));
+    EXPECT_TRUE(v.target.ofKind(Op::Box).empty());
+    EXPECT_TRUE(v.target.ofKind(Op::Fill).empty());
+    EXPECT_TRUE(v.target.ofKind(Op::Clear).empty());
+
+    EXPECT_EQ(picture.recorded().front().kind, Op::Clear);
+    EXPECT_EQ(picture.findText(QStringLiteral("Total Usage by Port")), nullptr);
+    EXPECT_EQ(picture.findText(QStringLiteral("100%")), nullptr);
+    EXPECT_NE(picture.findText(QStringLiteral(" Port")), nullptr);
+    EXPECT_EQ(picture.ofKind(Op::Fill).size(), 30u);
+    EXPECT_TRUE(v.editors.Inp[1].visible);
+}
+
+TEST(TotalsTable, OnPaperWithoutAWindowOnlyTheValues)
+{
+    TotalsFixture v(1920, true);
+    v.file.Ports[3].Total = 30;
+    v.file.GrandTotal = 30;
+    v.draw();
+    EXPECT_EQ(v.target.texts().size(), 1u + 2 * 30);
+    EXPECT_TRUE(v.target.ofKind(Op::Box).empty());
+    EXPECT_FALSE(v.editors.Inp[1].visible);
+}
+
+}
