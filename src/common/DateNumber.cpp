@@ -3,7 +3,8 @@
 #include <cmath>
 
 namespace {
-const QDate kEpoch(1899, 12, 30);
+// Constant-initialised, so that day numbers work during other files' static initialisation too.
+constexpr QDate kEpoch = QDate::fromJulianDay(2415019); // 1899-12-30
 constexpr qint64 kMsPerDay = 86400000;
 }
 

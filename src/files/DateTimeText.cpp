@@ -31,11 +31,21 @@ std::optional<QTime> timeForm(const QString& t, const QLocale& locale)
     return std::nullopt;
 }
 
+// Two-digit years as Windows reads them: 00..29 are 2000..2029, 30..99 are 1930..1999.
+QDate shortDate(const QString& t, const QLocale& locale)
+{
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    QDate date = locale.toDate(t, format);
+    if (date.isValid() && !format.contains(QStringLiteral("yyyy")) && date.year() < 1930)
+        date = date.addYears(100);
+    return date;
+}
+
 std::optional<QDateTime> localeForm(const QString& t, const QLocale& locale)
 {
     // A short date may hold blanks itself ("1. 6. 2011"), so try every blank as the split.
     for (int blank = t.indexOf(QLatin1Char(' ')); blank > 0; blank = t.indexOf(QLatin1Char(' '), blank + 1)) {
-        const QDate date = locale.toDate(t.left(blank), QLocale::ShortFormat);
+        const QDate date = shortDate(t.left(blank), locale);
         if (!date.isValid())
             continue;
         if (const auto time = timeForm(t.mid(blank + 1).trimmed(), locale))

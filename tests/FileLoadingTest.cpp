@@ -1,0 +1,385 @@
+#include "common/DateNumber.h"
+#include "files/DownloadFileReader.h"
+#include "files/LoadedFile.h"
+#include "support/DownloadFileMaker.h"
+#include "support/ViewFixture.h"
+#include "views/FileLoadStage.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QLocale kUs(QLocale::English, QLocale::UnitedStates);
+
+double at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
+{
+    return DateNumber::fromDateTime(QDateTime(QDate(y, mo, d), QTime(h, mi, s)));
+}
+
+const double kNow = at(2012, 1, 10, 12, 0);
+const double kModified = at(2011, 6, 1, 0, 20);
+
+void readText(LoadedFile& f, const QByteArray& text, const QLocale& locale = kUs)
+{
+    DownloadFileReader(f, kNow, kModified, locale).read(text);
+}
+
+QByteArray dumpLine(int offset, const std::vector<QByteArray>& words)
+{
+    QByteArray line = ' ' + QByteArray::number(offset) + ' ';
+    for (int k = 0; k < 32; ++k)
+        line += ',' + (size_t(k) < words.size() ? words[size_t(k)] : QByteArray("0"));
+    return line + "\r\n";
+}
+
+// ---- "Port" lines ---------------------------------------------------------------------
+
+struct PortCase {
+    const char* line;
+    int port; // the entry that changes, -1: none
+    const char* name;
+    int sn;
+    int volt;
+    float pf;
+};
+
+class PortLineTest : public ::testing::TestWithParam<PortCase> {};
+
+TEST_P(PortLineTest, SetsTheNamedPortOnly)
+{
+    const PortCase& c = GetParam();
+    LoadedFile f;
+    for (PortRecord& p : f.Ports) {
+        p = PortRecord{QStringLiteral("old"), 99, 99, 0.5f, QString(), 0, 0};
+    }
+    readText(f, QByteArray(c.line) + "\r\n");
+    for (int p = 0; p <= 30; ++p) {
+        const PortRecord& r = f.Ports[size_t(p)];
+        if (p != c.port) {
+            EXPECT_EQ(r.Name, QStringLiteral("old")) << p;
+            EXPECT_EQ(r.InUse, 0) << p;
+            continue;
+        }
+        EXPECT_EQ(r.Name, QString::fromLatin1(c.name));
+        EXPECT_EQ(r.SN, c.sn);
+        EXPECT_EQ(r.Volt, c.volt);
+        EXPECT_FLOAT_EQ(r.PF, c.pf);
+        EXPECT_EQ(r.InUse, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conversions, PortLineTest,
+    ::testing::Values(PortCase{"Port07,Boiler,4711,230,0.85,1,00000", 7, "Boiler", 4711, 230, 0.85f},
+                      PortCase{"Port07,Boiler,4711,,,1,00000", 7, "Boiler", 4711, 0, 1.0f},
+                      PortCase{"Port07,Boiler,4711,230,0,1,00000", 7, "Boiler", 4711, 230, 1.0f},
+                      PortCase{"Port07, Boiler ,4711, 110 , 0.9 ,1,00000", 7, " Boiler ", 4711, 110, 0.9f},
+                      // Fields that are not numbers leave their destination unchanged.
+                      PortCase{"Port07,Boiler,abc,x,y,1,00000", 7, "Boiler", 99, 99, 0.5f},
+                      PortCase{"Port07,Boiler,4711,-5,0.8,1,00000", 7, "Boiler", 4711, 99, 0.8f},
+                      PortCase{"Port00,Zero,1,230,1,1,00000", 0, "Zero", 1, 230, 1.0f},
+                      PortCase{"Port30,Last,5,230,1,1,00000", 30, "Last", 5, 230, 1.0f},
+                      PortCase{"Port7,Short,5,230,1,1,00000", 7, "Short", 5, 230, 1.0f},
+                      PortCase{"Port31,Beyond,5,230,1,1,00000", -1, "", 0, 0, 0},
+                      PortCase{"Port-1,Minus,5,230,1,1,00000", -1, "", 0, 0, 0},
+                      PortCase{"PortXY,Junk,5,230,1,1,00000", -1, "", 0, 0, 0},
+                      PortCase{"port07,Lower,5,230,1,1,00000", -1, "", 0, 0, 0},
+                      // A comma in a name makes the line longer than 7 fields.
+                      PortCase{"Port07,Boil,er,4711,230,0.85,1,00000", -1, "", 0, 0, 0}));
+
+// ---- "Device" lines -------------------------------------------------------------------
+
+TEST(DeviceLine, GivesMemoryEndAndMaskedLoggedHours)
+{
+    LoadedFile f;
+    readText(f, "Device,1,2,3,4,600,4097,6,0\r\n");
+    EXPECT_DOUBLE_EQ(f.MemoryEnd, 600);
+    EXPECT_EQ(f.LoggedHours, 4097 & 2047);
+    EXPECT_DOUBLE_EQ(f.StartDate, kModified - 1 / 24.0);
+
+    LoadedFile lower;
+    readText(lower, "device,1,2,3,4,600,30,6,0\r\n");
+    EXPECT_DOUBLE_EQ(lower.MemoryEnd, 0);
+    EXPECT_EQ(lower.LoggedHours, 0);
+}
+
+// A "Device" line with a start time in field 8 replaces the running minimum of a per-sample file.
+TEST(DeviceLine, StartTimeInFieldEightStartsAPerSampleFile)
+{
+    PerSampleLine s;
+    s.time = QStringLiteral("2010-03-05 08:00");
+    s.ports[0].sn = QStringLiteral("11");
+    LoadedFile f;
+    readText(f, "Device,1,2,3,4,600,30,6,2010-03-01 06:00\r\n" + s.text());
+    EXPECT_DOUBLE_EQ(f.StartDate, at(2010, 3, 1));
+    EXPECT_DOUBLE_EQ(f.EndDate, at(2010, 3, 6));
+}
+
+// ---- per-sample lines -----------------------------------------------------------------
+
+TEST(PerSampleLine, AddsOneSamplePerPortWithASerialNumber)
+{
+    PerSampleLine s;
+    s.time = QStringLiteral("2010-03-05 08:00");
+    s.device = QStringLiteral("Old rig");
+    s.ports[1] = {QStringLiteral("12"), QStringLiteral(" Pump "), QString(), QString(), QStringLiteral("400")};
+    s.ports[4] = {QStringLiteral("15"), QStringLiteral("Fan"), QStringLiteral("110"), QStringLiteral("0.85"),
+                  QStringLiteral("7")};
+    s.ports[29] = {QStringLiteral("30"), QStringLiteral("Last"), QStringLiteral("0"), QStringLiteral("0"),
+                   QStringLiteral("9")};
+    ASSERT_EQ(s.text().count(',') + 1, 213);
+    LoadedFile f;
+    f.Ports[3].Name = QStringLiteral("untouched");
+    readText(f, s.text());
+
+    EXPECT_EQ(f.FileFormat, 1);
+    EXPECT_EQ(f.DeviceName, QStringLiteral("Old rig"));
+    ASSERT_EQ(f.SampleCount, 3);
+    ASSERT_EQ(f.Samples.size(), 3u);
+    EXPECT_EQ(f.Samples[0].port, 2);
+    EXPECT_EQ(f.Samples[0].value, 400);
+    EXPECT_EQ(f.Samples[1].port, 5);
+    EXPECT_EQ(f.Samples[2].port, 30);
+    EXPECT_EQ(f.Samples[2].value, 9);
+    EXPECT_DOUBLE_EQ(f.Samples[0].time, at(2010, 3, 5, 8));
+
+    EXPECT_EQ(f.Ports[2].Name, QStringLiteral(" Pump "));
+    EXPECT_EQ(f.Ports[2].SN, 12);
+    EXPECT_EQ(f.Ports[2].Volt, 230); // an empty voltage means 230 here, unlike a "Port" line
+    EXPECT_FLOAT_EQ(f.Ports[2].PF, 1);
+    EXPECT_EQ(f.Ports[5].Volt, 110);
+    EXPECT_FLOAT_EQ(f.Ports[5].PF, 0.85f);
+    EXPECT_EQ(f.Ports[30].Volt, 230);
+    EXPECT_FLOAT_EQ(f.Ports[30].PF, 1);
+    EXPECT_EQ(f.Ports[3].Name, QStringLiteral("untouched"));
+}
+
+TEST(PerSampleLine, DayRangeCoversTheSamplesWholeDays)
+{
+    QByteArray text;
+    for (const char* t : {"2010-03-05 12:00", "2010-03-05 08:00", "2010-03-05 17:00"}) {
+        PerSampleLine s;
+        s.time = QString::fromLatin1(t);
+        s.ports[0].sn = QStringLiteral("1");
+        text += s.text();
+    }
+    LoadedFile f;
+    readText(f, text);
+    EXPECT_EQ(f.SampleCount, 3);
+    EXPECT_DOUBLE_EQ(f.StartDate, at(2010, 3, 5));
+    EXPECT_DOUBLE_EQ(f.EndDate, at(2010, 3, 6));
+}
+
+struct TimeCase {
+    QString text;
+    QLocale locale;
+    double expected;
+};
+
+TEST(PerSampleLine, AcceptsIsoAndLocaleTimes)
+{
+    const QLocale de(QLocale::German, QLocale::Germany);
+    const QDate d(2010, 3, 5);
+    const std::vector<TimeCase> cases = {
+        {QStringLiteral("2010-03-05 08:07"), kUs, at(2010, 3, 5, 8, 7)},
+        {QStringLiteral("2010-03-05 8:07:30"), kUs, at(2010, 3, 5, 8, 7, 30)},
+        {QStringLiteral("2010-03-05T08:07:30"), kUs, at(2010, 3, 5, 8, 7, 30)},
+        {kUs.toString(d, QLocale::ShortFormat) + QStringLiteral(" 08:07"), kUs, at(2010, 3, 5, 8, 7)},
+        {kUs.toString(d, QLocale::ShortFormat) + QLatin1Char(' ') + kUs.toString(QTime(20, 7), QLocale::ShortFormat),
+         kUs, at(2010, 3, 5, 20, 7)},
+        {de.toString(d, QLocale::ShortFormat) + QStringLiteral(" 08:07:30"), de, at(2010, 3, 5, 8, 7, 30)},
+    };
+    for (const TimeCase& c : cases) {
+        PerSampleLine s;
+        s.time = c.text;
+        s.ports[0].sn = QStringLiteral("1");
+        LoadedFile f;
+        readText(f, s.text(), c.locale);
+        ASSERT_EQ(f.SampleCount, 1) << c.text.toStdString();
+        EXPECT_DOUBLE_EQ(f.Samples[0].time, c.expected) << c.text.toStdString();
+    }
+}
+
+// A sample whose time cannot be read is left out instead of stretching the axis back to 1899.
+TEST(PerSampleLine, UnreadableTimeAddsNoSample)
+{
+    PerSampleLine bad;
+    bad.time = QStringLiteral("yesterday");
+    bad.ports[0].sn = QStringLiteral("1");
+    bad.ports[0].name = QStringLiteral("Named");
+    LoadedFile f;
+    readText(f, bad.text());
+    EXPECT_EQ(f.SampleCount, 0);
+    EXPECT_EQ(f.Ports[1].Name, QStringLiteral("Named"));
+}
+
+TEST(PerSampleLine, SampleLimitStopsReadingBeforeTheNextLine)
+{
+    PerSampleLine s;
+    s.time = QStringLiteral("2010-03-05 08:00");
+    for (auto& p : s.ports)
+        p.sn = QStringLiteral("1");
+    QByteArray text;
+    for (int i = 0; i < 1700; ++i)
+        text += s.text();
+    LoadedFile f;
+    readText(f, text);
+    EXPECT_EQ(f.SampleCount, 50010); // 1667 lines of 30: the limit is tested before each line
+}
+
+// ---- memory-image lines ---------------------------------------------------------------
+
+TEST(MemoryImageLine, StoresWordsHighByteFirstAndCountsDataWords)
+{
+    LoadedFile f;
+    readText(f, dumpLine(512, {"6161", "10532", "65535"}) + dumpLine(0, {"258"}));
+    EXPECT_EQ(f.FileFormat, 2);
+    EXPECT_EQ(f.FDValue(512), 6161);
+    EXPECT_EQ(f.FDValue(514), 10532);
+    EXPECT_EQ(f.FDValue(516), 65535);
+    EXPECT_EQ(f.FileImage[0], 1);
+    EXPECT_EQ(f.FileImage[1], 2);
+    EXPECT_EQ(f.SampleCount, 32); // the header line at 0 holds no data words
+}
+
+TEST(MemoryImageLine, LaterLineWinsAndBadWordsKeepTheirBytes)
+{
+    LoadedFile f;
+    f.FileImage[1000] = 7;
+    f.FileImage[1001] = 8;
+    readText(f, dumpLine(640, {"1", "2"}) + dumpLine(640, {"3", "70000", "x", "-1", "1.5e9"}) +
+                    dumpLine(1000, {"abc"}));
+    EXPECT_EQ(f.FDValue(640), 3);
+    EXPECT_EQ(f.FDValue(642), 2); // 70000 is not a word
+    EXPECT_EQ(f.FDValue(644), 0);
+    EXPECT_EQ(f.FDValue(1000), 7 * 256 + 8);
+}
+
+TEST(MemoryImageLine, OffsetsOutsideTheMemoryStoreNothingOutside)
+{
+    LoadedFile f;
+    readText(f, dumpLine(65534, {"4660", "22136"}) + dumpLine(-64, {"9"}) + dumpLine(70000, {"9"}) +
+                    dumpLine(99999999, {"9"}) + dumpLine(0, {}).replace(" 0 ", "nope"));
+    EXPECT_EQ(f.FDValue(65534), 4660);
+    EXPECT_EQ(f.FileImage[65536], 0x56); // the image's last byte takes the high byte of the next word
+    EXPECT_EQ(f.FileImage[0], 0);
+    EXPECT_EQ(f.SampleCount, 2); // only words inside the memory count
+}
+
+TEST(Lines, EndAtCrLfOrALoneCr)
+{
+    LoadedFile f;
+    QByteArray text = "Port01,A,1,230,1,0,0\rPort02,B,2,230,1,0,0\r\n\r\nPort03,C,3,230,1,0,0";
+    readText(f, text);
+    EXPECT_EQ(f.Ports[1].Name, QStringLiteral("A"));
+    EXPECT_EQ(f.Ports[2].Name, QStringLiteral("B"));
+    EXPECT_EQ(f.Ports[3].Name, QStringLiteral("C"));
+}
+
+TEST(Lines, NamesAreWindows1252)
+{
+    LoadedFile f;
+    readText(f, "Port01,K\xfc" "che \x80,1,230,1,0,0\r\n");
+    EXPECT_EQ(f.Ports[1].Name, QStringLiteral("Küche €"));
+}
+
+// ---- the loading stage ----------------------------------------------------------------
+
+class LoadStage : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    ViewFixture v;
+
+    bool load(const QByteArray& bytes, const QDateTime& mtime = QDateTime(QDate(2011, 6, 1), QTime(0, 20)))
+    {
+        EXPECT_TRUE(DownloadFileMaker::write(dir.filePath(QStringLiteral("Dwl0001.CSV")), bytes, mtime));
+        v.ctx.fileLocation = dir.path();
+        v.ctx.fileName = QStringLiteral("Dwl0001.CSV");
+        v.prepare();
+        v.target.setCurrent(300, 450);
+        return FileLoadStage::run(v.ctx);
+    }
+
+    void expectNoData()
+    {
+        EXPECT_TRUE(v.ctx.noData);
+        ASSERT_EQ(v.target.texts().size(), 1u);
+        const RecordingTarget::Op* op = v.target.findText(QStringLiteral("No valid data found in file"));
+        ASSERT_NE(op, nullptr);
+        EXPECT_DOUBLE_EQ(op->x1, 300);
+        EXPECT_DOUBLE_EQ(op->y1, 450);
+    }
+};
+
+TEST_F(LoadStage, NoDataCases)
+{
+    DownloadFileMaker m;
+    const std::vector<std::pair<const char*, QByteArray>> cases = {
+        {"device and port lines only", m.memoryImageFile(0, -1)},
+        {"header blocks only", m.memoryImageFile(0, 7)},
+        {"per-sample lines without serial numbers", PerSampleLine{QStringLiteral("2010-03-05 08:00"), {}, {}}.text()},
+        {"empty file", QByteArray()},
+        {"binary garbage", QByteArray("\x00\xff\x01,\x02\r\x80\n", 9).repeated(1000)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        v.target.reset();
+        EXPECT_FALSE(load(bytes));
+        expectNoData();
+    }
+}
+
+TEST_F(LoadStage, MissingFileShowsNoData)
+{
+    v.ctx.fileLocation = dir.path();
+    v.ctx.fileName = QStringLiteral("gone.CSV");
+    v.prepare();
+    v.target.setCurrent(300, 450);
+    EXPECT_FALSE(FileLoadStage::run(v.ctx));
+    expectNoData();
+}
+
+TEST_F(LoadStage, MemoryImageFileIsDecodedAndNamesTheDevice)
+{
+    DownloadFileMaker m;
+    m.setDeviceName(QStringLiteral("Rig 7"));
+    m.setLoggedHours(30);
+    m.setRecord(0, 3, 17, 10532);
+    v.editors.DevName.Tag = QStringLiteral("X");
+    v.editors.Inp[4].visible = true;
+    v.editors.DevName.visible = true;
+    ASSERT_TRUE(load(m.memoryImageFile()));
+    EXPECT_FALSE(v.ctx.noData);
+    EXPECT_TRUE(v.target.texts().empty());
+    EXPECT_EQ(v.editors.DevName.text, QStringLiteral("Rig 7     "));
+    EXPECT_TRUE(v.editors.DevName.Tag.isEmpty());
+    EXPECT_FALSE(v.editors.Inp[4].visible);
+    EXPECT_FALSE(v.editors.DevName.visible);
+    EXPECT_EQ(v.file.cell(3, 17).Meter, 10532);
+    EXPECT_EQ(v.file.StartHour, 18);
+    EXPECT_DOUBLE_EQ(v.file.StartDate, at(2011, 5, 30));
+    EXPECT_DOUBLE_EQ(v.file.EndDate, at(2011, 6, 2));
+}
+
+TEST_F(LoadStage, FullSizeFile)
+{
+    QFile full(QStringLiteral(ORVA_TEST_DATA "/full-30ports.CSV"));
+    ASSERT_TRUE(full.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(load(full.readAll()));
+    EXPECT_EQ(v.file.FileFormat, 2);
+    EXPECT_EQ(v.file.SampleCount, (65536 - 512) / 2);
+    EXPECT_EQ(v.file.LastSlot, 2047);
+    int ports = 0;
+    int records = 0;
+    for (int p = 1; p <= 30; ++p) {
+        ports += v.file.PortHourCount[size_t(p)] > 0;
+        records += v.file.PortHourCount[size_t(p)];
+        EXPECT_EQ(v.file.Ports[size_t(p)].InUse, 1);
+    }
+    EXPECT_EQ(ports, 30);
+    EXPECT_EQ(records, 16247);
+    EXPECT_EQ(v.file.Ports[1].Name, QStringLiteral("Boiler"));
+}
+
+}
