@@ -1,0 +1,198 @@
+#include "PtyLogger.h"
+
+#include "link/Packets.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+constexpr int kRequestSize = 8;
+constexpr auto kPollSlice = std::chrono::milliseconds(50);
+// Give a PC that has just opened the port time to set it up before announcing.
+constexpr auto kAnnounceAfterOpen = std::chrono::milliseconds(100);
+
+QByteArray frame(int high, int low, const QByteArray& data)
+{
+    QByteArray bytes;
+    bytes.append(char(1)).append(char(3)).append(char(data.size() + 2));
+    bytes.append(char(high)).append(char(low)).append(data);
+    const uint16_t crc = Packets::CalcCrc(bytes);
+    bytes.append(char(crc & 0xFF)).append(char(crc >> 8));
+    return bytes;
+}
+}
+
+PtyLogger::PtyLogger(LoggerModel model, const SimOptions& simOptions)
+    : logger(std::move(model)), options(simOptions), dice(simOptions.seed)
+{
+}
+
+PtyLogger::~PtyLogger()
+{
+    if (master >= 0)
+        ::close(master);
+}
+
+bool PtyLogger::open(QString* error)
+{
+    int slave = -1;
+    char name[256] = {};
+    termios raw{};
+    cfmakeraw(&raw);
+    cfsetspeed(&raw, B9600);
+    if (openpty(&master, &slave, name, &raw, nullptr) != 0) {
+        *error = QString::fromLocal8Bit(strerror(errno));
+        master = -1;
+        return false;
+    }
+    // The slave is the PC's: with no one holding it open the master sees a hang-up, which
+    // tells when a PC is listening.
+    ::close(slave);
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    path = QString::fromLocal8Bit(name);
+    return true;
+}
+
+bool PtyLogger::oneIn(int n)
+{
+    return n > 0 && dice() % uint32_t(n) == 0;
+}
+
+PtyLogger::Clock::duration PtyLogger::byteTime() const
+{
+    if (options.paceBaud <= 0)
+        return Clock::duration::zero();
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(10.0 / options.paceBaud));
+}
+
+void PtyLogger::waitUntil(Clock::time_point t) const
+{
+    if (t > Clock::now())
+        std::this_thread::sleep_until(t);
+}
+
+void PtyLogger::run(const std::atomic<bool>& stop)
+{
+    while (!stop) {
+        pollfd p{master, POLLIN, 0};
+        const int ready = poll(&p, 1, int(kPollSlice.count()));
+        if (ready < 0 && errno != EINTR)
+            return;
+        if (p.revents & POLLHUP) {
+            peerPresent = false;
+            pending.clear();
+            std::this_thread::sleep_for(kPollSlice);
+            continue;
+        }
+        if (!peerPresent) {
+            peerPresent = true;
+            lastActivity = Clock::now() - std::chrono::milliseconds(options.announceMs) + kAnnounceAfterOpen;
+        }
+        if (p.revents & POLLIN) {
+            char bytes[512];
+            const ssize_t n = ::read(master, bytes, sizeof bytes);
+            if (n > 0)
+                received(bytes, int(n));
+        }
+        if (options.announceMs > 0
+            && Clock::now() - lastActivity > std::chrono::milliseconds(options.announceMs))
+            announce();
+    }
+}
+
+void PtyLogger::received(const char* bytes, int size)
+{
+    pending.append(bytes, size);
+    // Requests start with 1, 3 and check with their CRC; anything else is line noise.
+    while (pending.size() >= kRequestSize) {
+        const QByteArray candidate = pending.left(kRequestSize);
+        if (candidate[0] == 1 && candidate[1] == 3 && Packets::CalcCrc(candidate) == 0) {
+            pending.remove(0, kRequestSize);
+            serve(candidate);
+        } else {
+            pending.remove(0, 1);
+        }
+    }
+}
+
+QByteArray PtyLogger::answerFor(const QByteArray& request)
+{
+    if (request.size() != kRequestSize || Packets::CalcCrc(request) != 0)
+        return {};
+    const int high = uint8_t(request[2]);
+    const int low = uint8_t(request[3]);
+    const int parameter = uint8_t(request[4]) * 256 + uint8_t(request[5]);
+    const std::optional<QByteArray> data = logger.answerSerial(high, low, parameter);
+    return data ? frame(high, low, *data) : QByteArray();
+}
+
+void PtyLogger::serve(const QByteArray& request)
+{
+    ++counts.requests;
+    // The request took its own time on the wire before the logger could see all of it.
+    const Clock::time_point heard = Clock::now() + kRequestSize * byteTime();
+    QByteArray answer = answerFor(request);
+    lastActivity = Clock::now();
+    if (answer.isEmpty())
+        return;
+    waitUntil(heard + std::chrono::milliseconds(options.delayMs));
+    if (oneIn(options.drop)) {
+        ++counts.dropped;
+        return;
+    }
+    if (oneIn(options.bitErrors)) {
+        const uint32_t bit = dice() % uint32_t(answer.size() * 8);
+        answer[int(bit / 8)] = char(answer[int(bit / 8)] ^ (1 << (bit % 8)));
+        ++counts.corrupted;
+    }
+    ++counts.answers;
+    transmit(answer);
+}
+
+void PtyLogger::announce()
+{
+    ++counts.announcements;
+    for (int index = 0; index < 2; ++index) {
+        const LoggerModel::Payload info = logger.informationAnswer(index);
+        transmit(frame(250, index, QByteArray(reinterpret_cast<const char*>(info.data()), int(info.size()))));
+    }
+}
+
+void PtyLogger::transmit(QByteArray bytes)
+{
+    const Clock::duration perByte = byteTime();
+    if (perByte == Clock::duration::zero()) {
+        writeAll(bytes.constData(), int(bytes.size()));
+    } else {
+        // Each byte leaves when the one before it has had its time on the wire.
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < bytes.size(); ++i) {
+            waitUntil(start + i * perByte);
+            writeAll(bytes.constData() + i, 1);
+        }
+        waitUntil(start + int(bytes.size()) * perByte);
+    }
+    lastActivity = Clock::now();
+}
+
+void PtyLogger::writeAll(const char* bytes, int size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(master, bytes, size_t(size));
+        if (n > 0) {
+            bytes += n;
+            size -= int(n);
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd p{master, POLLOUT, 0};
+            if (poll(&p, 1, 1000) <= 0 || (p.revents & (POLLHUP | POLLERR)))
+                return; // nobody reads: the rest is lost, as on a dead line
+        } else if (!(n < 0 && errno == EINTR)) {
+            return;
+        }
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+#include "SimOptions.h"
+#include "model/LoggerModel.h"
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <random>
+
+// The logger model on the master side of a pseudo-terminal, speaking the serial frames:
+// 8-byte read requests in, 71-byte answers for information and memory blocks and 13-byte
+// answers for commands out. It can pace its bytes at a baud rate, wait before answering,
+// corrupt or drop answers, and announce itself with unasked information answers when the
+// line has been quiet, which is how a PC scanning its ports finds it.
+class PtyLogger {
+public:
+    struct Stats {
+        int requests = 0;
+        int answers = 0;
+        int dropped = 0;
+        int corrupted = 0;
+        int announcements = 0;
+    };
+
+    PtyLogger(LoggerModel model, const SimOptions& options);
+    ~PtyLogger();
+
+    bool open(QString* error);
+    QString slavePath() const { return path; }
+    // Serves until `stop` is set.
+    void run(const std::atomic<bool>& stop);
+    const Stats& stats() const { return counts; }
+
+    // The answer frame to one request frame, or empty when it gets none (bad CRC, unknown
+    // address).
+    QByteArray answerFor(const QByteArray& request);
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void received(const char* bytes, int size);
+    void serve(const QByteArray& request);
+    void announce();
+    void transmit(QByteArray frame);
+    void writeAll(const char* bytes, int size);
+    void waitUntil(Clock::time_point t) const;
+    Clock::duration byteTime() const;
+    bool oneIn(int n);
+
+    LoggerModel logger;
+    SimOptions options;
+    int master = -1;
+    QString path;
+    QByteArray pending; // request bytes not yet framed
+    Clock::time_point lastActivity;
+    bool peerPresent = false;
+    std::mt19937 dice;
+    Stats counts;
+};
