@@ -1,0 +1,117 @@
+// Feeds arbitrary bytes to the logger link: serial receive chunks, whole frames for
+// ProcessPacket and USB reports for OnRead, mixed with the commands that fill the queue.
+#include "link/LoggerLink.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+
+namespace {
+
+class FuzzHid : public HidLibrary {
+public:
+    std::deque<HidBuffer> reports;
+    void Connect(Notifications) override {}
+    void Disconnect() override {}
+    uint32_t GetVendorID(HidHandle h) override { return h == 1 ? 0x04D8 : 0x1781; }
+    uint32_t GetProductID(HidHandle h) override { return h == 1 ? 0xF027 : 0x07D0; }
+    HidHandle GetHandle(uint32_t, uint32_t) override { return 1; }
+    void SetReadNotify(HidHandle, bool) override {}
+    bool Read(HidHandle, HidBuffer& report) override
+    {
+        if (reports.empty())
+            return false;
+        report = reports.front();
+        reports.pop_front();
+        return true;
+    }
+    void WriteEx(uint32_t, uint32_t, const HidBuffer&) override {}
+};
+
+class FuzzSerial : public SerialPorts {
+public:
+    void scan(int) override {}
+    void send(int, const QByteArray&) override {}
+};
+
+struct Reader {
+    const uint8_t* data;
+    size_t size;
+    size_t pos = 0;
+    bool more() const { return pos < size; }
+    uint8_t byte() { return pos < size ? data[pos++] : 0; }
+    QByteArray bytes(size_t n)
+    {
+        n = std::min(n, size - pos);
+        QByteArray out(reinterpret_cast<const char*>(data + pos), qsizetype(n));
+        pos += n;
+        return out;
+    }
+};
+
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    ManualClock clock(QDateTime(QDate(2018, 5, 31), QTime(12, 0), Qt::UTC)); // UTC: no time-zone look-ups
+    FuzzHid hid;
+    FuzzSerial serial;
+    LoggerLink link(clock, &hid, &serial);
+    // Keep the queue bounded so that one input stays quick.
+    link.queueDrained = [&] { link.DownloadPath.clear(); };
+    link.liveViewShown = [] { return true; };
+    Reader in{data, size};
+    while (in.more()) {
+        const uint8_t op = in.byte();
+        switch (op % 10) {
+        case 0:
+        case 1: { // a chunk on a serial port
+            const int instance = in.byte() % 4;
+            serial.received(instance, in.bytes(in.byte()));
+            break;
+        }
+        case 2: // a frame straight to ProcessPacket
+            link.ProcessPacket(in.bytes(in.byte()));
+            break;
+        case 3: { // a USB report
+            HidBuffer report{};
+            const QByteArray b = in.bytes(65);
+            std::copy(b.begin(), b.end(), report.begin());
+            hid.reports.push_back(report);
+            link.OnRead(in.byte() % 3);
+            break;
+        }
+        case 4:
+            if (link.queue().size() < 1100)
+                link.AddStandardQuestions();
+            break;
+        case 5: {
+            link.state().InfoBytes[8] = in.byte();
+            link.state().InfoBytes[9] = in.byte();
+            if (link.queue().size() < 1100)
+                link.startDownload(QStringLiteral("/nonexistent/fuzz.CSV"), op & 0x10);
+            break;
+        }
+        case 6:
+            if (op & 0x10)
+                link.OnPlugged(in.byte() % 3);
+            else
+                link.OnUnplugged(in.byte() % 3);
+            link.OnChanged();
+            break;
+        case 7:
+            link.AskNextQuestion();
+            break;
+        case 8:
+            link.reset();
+            break;
+        case 9:
+            clock.advanceMs(in.byte() * 20);
+            link.clearIdleSerialBuffer();
+            if (link.questionDue())
+                link.AskNextQuestion();
+            break;
+        }
+    }
+    return 0;
+}
