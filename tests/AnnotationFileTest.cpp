@@ -1,0 +1,211 @@
+#include "files/AnnotationFile.h"
+#include "files/LoadedFile.h"
+#include "support/ViewFixture.h"
+#include "views/UsageStage.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(AnnotationFile, PathReplacesEveryCsvInAnyCase)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        {QStringLiteral("Dwl0042.CSV"), QStringLiteral("/data/Dwl0042.txt")},
+        {QStringLiteral("Dwl0042.csv"), QStringLiteral("/data/Dwl0042.txt")},
+        {QStringLiteral("a.csv.CSV"), QStringLiteral("/data/a.txt.txt")},
+        {QStringLiteral("Mixed.cSv"), QStringLiteral("/data/Mixed.txt")},
+    };
+    for (const auto& [name, path] : cases)
+        EXPECT_EQ(AnnotationFile::pathFor(QStringLiteral("/data"), name), path);
+    EXPECT_EQ(AnnotationFile::pathFor(QStringLiteral("/data/"), QStringLiteral("x.CSV")), QStringLiteral("/data/x.txt"));
+}
+
+AnnotationFile::PortTable samplePorts()
+{
+    AnnotationFile::PortTable ports{};
+    for (int p = 1; p <= 30; ++p)
+        ports[size_t(p)] = PortRecord{QStringLiteral("P%1").arg(p), p * 10, 230, 1.0f, QString(), p, 1};
+    ports[7] = PortRecord{QStringLiteral("Boiler"), 4711, 230, 0.9f, QString(), 152, 1};
+    ports[8] = PortRecord{QStringLiteral("Tab\tName"), 1, 110, 0.85f, QStringLiteral("n\to"), 0, 0};
+    return ports;
+}
+
+TEST(AnnotationFile, WritesDeviceHeaderThirtyPortsAndAnEmptyLine)
+{
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QStringList lines = QString::fromLatin1(AnnotationFile::text(QStringLiteral("My\trig"), samplePorts(), us))
+                                  .split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 34); // 33 lines, each ended by CR LF
+    EXPECT_EQ(lines[0], QStringLiteral("Device\tMy rig"));
+    EXPECT_EQ(lines[1], QStringLiteral("Port\tSN\tName\tNotes\tVolt\tPF\tTotal\tInUse"));
+    EXPECT_EQ(lines[2], QStringLiteral("1\t10\tP1\t\t230\t1\t1\t1"));
+    EXPECT_EQ(lines[8], QStringLiteral("7\t4711\tBoiler\t\t230\t0.9\t152\t1"));
+    EXPECT_EQ(lines[9], QStringLiteral("8\t1\tTab Name\tn o\t110\t0.85\t0\t0"));
+    EXPECT_EQ(lines[31], QStringLiteral("30\t300\tP30\t\t230\t1\t30\t1"));
+    EXPECT_EQ(lines[32], QString());
+}
+
+TEST(AnnotationFile, RoundTripsWithTheUsersDecimalSeparator)
+{
+    const QLocale de(QLocale::German, QLocale::Germany);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Dwl0001.txt"));
+    const AnnotationFile::PortTable written = samplePorts();
+    ASSERT_TRUE(AnnotationFile::write(path, QStringLiteral("Küche"), written, de));
+    QFile raw(path);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+    EXPECT_TRUE(bytes.contains("\t0,85\t"));
+    EXPECT_TRUE(bytes.startsWith("Device\tK\xfc" "che\r\n")); // Windows-1252
+
+    AnnotationFile::PortTable read{};
+    const AnnotationFile::Applied applied = AnnotationFile::apply(path, read, de);
+    EXPECT_TRUE(applied.found);
+    EXPECT_EQ(applied.deviceName, QStringLiteral("Küche"));
+    EXPECT_EQ(applied.inUseLines, 29);
+    EXPECT_FALSE(applied.portLines.test(0));
+    for (int p = 1; p <= 30; ++p) {
+        EXPECT_TRUE(applied.portLines.test(size_t(p)));
+        EXPECT_EQ(read[size_t(p)].SN, written[size_t(p)].SN);
+        EXPECT_EQ(read[size_t(p)].Volt, written[size_t(p)].Volt);
+        EXPECT_FLOAT_EQ(read[size_t(p)].PF, written[size_t(p)].PF);
+        EXPECT_EQ(read[size_t(p)].Total, written[size_t(p)].Total);
+        EXPECT_EQ(read[size_t(p)].InUse, written[size_t(p)].InUse);
+    }
+    EXPECT_EQ(read[8].Name, QStringLiteral("Tab Name"));
+    EXPECT_EQ(read[0].InUse, 1);
+}
+
+TEST(AnnotationFile, ReaderSkipsLinesItCannotUse)
+{
+    AnnotationFile::PortTable ports{};
+    ports[3] = PortRecord{QStringLiteral("Three"), 3, 230, 0.5f, QString(), 9, 0};
+    const QByteArray text = "Device\tA\tB\r\n"                 // 3 fields: not a device line
+                            "device\tlower\r\n"                // not "Device"
+                            "Port\tSN\tName\tNotes\tVolt\tPF\tTotal\tInUse\r\n"
+                            "3\tx\tNew\t\ty\tz\tw\tv\r\n"       // numbers that are not: keep old values
+                            "31\t1\tBeyond\t\t1\t1\t1\t1\r\n"   // no such port
+                            "4\t1\tShort\t\t1\t1\t1\r\n"        // 7 fields
+                            "5\t1\tLong\t\t1\t1\t1\t1\t1\r\n"   // 9 fields
+                            "\r\n\t\t\t\t\t\t\t\r\n"
+                            "0\t7\tZero\t\t1\t1\t1\t0\r";
+    const AnnotationFile::Applied applied = AnnotationFile::applyText(text, ports);
+    EXPECT_FALSE(applied.deviceName.has_value());
+    EXPECT_EQ(ports[3].Name, QStringLiteral("New"));
+    EXPECT_EQ(ports[3].SN, 3);
+    EXPECT_EQ(ports[3].Volt, 230);
+    EXPECT_FLOAT_EQ(ports[3].PF, 0.5f);
+    EXPECT_EQ(ports[3].Total, 9);
+    EXPECT_EQ(ports[3].InUse, 1); // set in use before the lines are read, and not changed
+    EXPECT_EQ(ports[4].Name, QString());
+    EXPECT_EQ(ports[5].Name, QString());
+    EXPECT_EQ(ports[0].Name, QStringLiteral("Zero"));
+    EXPECT_EQ(ports[0].InUse, 0);
+    EXPECT_EQ(applied.inUseLines, 1);
+    EXPECT_TRUE(applied.portLines.test(3));
+    EXPECT_TRUE(applied.portLines.test(0));
+    EXPECT_FALSE(applied.portLines.test(4));
+}
+
+TEST(AnnotationFile, MissingFileChangesNothing)
+{
+    AnnotationFile::PortTable ports{};
+    ports[2].InUse = 0;
+    const AnnotationFile::Applied applied = AnnotationFile::apply(QStringLiteral("/no/such/file.txt"), ports);
+    EXPECT_FALSE(applied.found);
+    EXPECT_EQ(ports[2].InUse, 0);
+}
+
+// ---- the usage stage applies the file beside the download file ----------------------------
+
+class UsageStageTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    ViewFixture v;
+
+    void SetUp() override
+    {
+        v.memoryFile(ViewFixture::day(2011, 5, 30), 18, 1, 9);
+        v.ctx.fileLocation = dir.path();
+        v.ctx.fileName = QStringLiteral("Dwl0042.csv");
+        v.ctx.unit = 0;
+        for (int p = 1; p <= 30; ++p) {
+            v.usePort(p, QStringLiteral("P%1").arg(p), p);
+            v.file.cell(p, 4).Meter = 1000;
+            v.file.cell(p, 5).Meter = 1123;
+            v.editors.Inp[size_t(p)].Tag = QStringLiteral("X");
+        }
+        v.editors.DevName.Tag = QStringLiteral("X");
+        v.file.PortsUsed = 30;
+    }
+
+    void writeAnnotation(const QByteArray& text)
+    {
+        QFile out(dir.filePath(QStringLiteral("Dwl0042.txt")));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text);
+    }
+};
+
+TEST_F(UsageStageTest, AnnotationOverridesListedPortsAndLeavesOthersInUse)
+{
+    v.file.Ports[6].InUse = 0; // not listed: the file's existence puts it back in use
+    writeAnnotation("Device\tBoiler room\r\n"
+                    "Port\tSN\tName\tNotes\tVolt\tPF\tTotal\tInUse\r\n"
+                    "5\t0\tPump\t\t110\t0.8\t0\t0\r\n"
+                    "7\t77\tFan\tnote\t110\t0.5\t3\t1\r\n");
+    UsageStage::run(v.ctx);
+    const PortRecord& five = v.file.Ports[5];
+    EXPECT_EQ(five.Name, QStringLiteral("Pump"));
+    EXPECT_EQ(five.Volt, 110);
+    EXPECT_FLOAT_EQ(five.PF, 0.8f);
+    EXPECT_EQ(five.InUse, 0);
+    EXPECT_FLOAT_EQ(v.file.cell(5, 4).Ah, 0); // out of use: no usage
+    EXPECT_FLOAT_EQ(v.file.cell(6, 4).Ah, 12.3f);
+    EXPECT_EQ(v.file.Ports[6].InUse, 1);
+    EXPECT_FLOAT_EQ(v.file.cell(7, 4).KVAh, 12.3f * 110 / 1000);
+    EXPECT_EQ(v.file.Ports[7].Notes, QStringLiteral("note"));
+    EXPECT_EQ(v.file.Ports[3].Name, QStringLiteral("P3"));
+    EXPECT_EQ(v.editors.DevName.text, QStringLiteral("Boiler room"));
+    EXPECT_TRUE(v.editors.DevName.Tag.isEmpty());
+    EXPECT_TRUE(v.editors.Inp[5].Tag.isEmpty());
+    EXPECT_TRUE(v.editors.Inp[7].Tag.isEmpty());
+    EXPECT_EQ(v.editors.Inp[6].Tag, QStringLiteral("X")); // only listed ports drop their marks
+    EXPECT_EQ(v.file.PortsUsed, 31); // raised once per line whose use flag is 1
+    EXPECT_FLOAT_EQ(v.file.MaxUsage, 12.3f);
+}
+
+TEST_F(UsageStageTest, WithoutAnnotationTheDownloadFileValuesStay)
+{
+    v.file.Ports[6].InUse = 0;
+    v.editors.DevName.text = QStringLiteral("from download");
+    UsageStage::run(v.ctx);
+    EXPECT_EQ(v.file.Ports[6].InUse, 0);
+    EXPECT_FLOAT_EQ(v.file.cell(6, 4).Ah, 0);
+    EXPECT_EQ(v.editors.DevName.text, QStringLiteral("from download"));
+    EXPECT_EQ(v.editors.DevName.Tag, QStringLiteral("X"));
+    EXPECT_EQ(v.file.PortsUsed, 30);
+}
+
+TEST_F(UsageStageTest, DeviceNameWithATabIsUnreadableAndTheDownloadNameStays)
+{
+    v.editors.DevName.text = QStringLiteral("from download");
+    writeAnnotation("Device\tA\tB\r\n");
+    UsageStage::run(v.ctx);
+    EXPECT_EQ(v.editors.DevName.text, QStringLiteral("from download"));
+}
+
+TEST_F(UsageStageTest, CostComesFromTheLeadingNumberOfTheCostText)
+{
+    v.ctx.unit = 3;
+    for (const auto& [text, cost] : std::vector<std::pair<QString, float>>{
+             {QStringLiteral(" 0.2 per kWh"), 0.5658f}, {QStringLiteral("abc"), 0}, {QString(), 0}}) {
+        v.ctx.costText = text;
+        UsageStage::run(v.ctx);
+        EXPECT_FLOAT_EQ(v.file.cell(1, 4).Cost, cost) << text.toStdString();
+    }
+}
+
+}

@@ -1,0 +1,137 @@
+#include "support/ViewFixture.h"
+#include "views/PortPass.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// 2011-06-05 is a Sunday, 2011-06-04 a Saturday.
+TEST(PortPass, DataStartingOnASundayLeavesWeekOneEmpty)
+{
+    ViewFixture v;
+    v.memoryFile(ViewFixture::day(2011, 6, 5), 0, 1, 48);
+    v.usePort(1, QStringLiteral("A"), 1);
+    v.usePort(2, QStringLiteral("B"), 2);
+    for (int s = 1; s <= 48; ++s) {
+        v.setUsage(1, s, 1);
+        v.setUsage(2, s, 0.5f);
+    }
+    v.prepare();
+    PortPass::run(v.ctx);
+    const auto& t = v.file.DayTotals;
+    for (int d = 1; d <= 7; ++d)
+        EXPECT_FLOAT_EQ(t[size_t(d)][1], 0) << d;
+    EXPECT_FLOAT_EQ(t[1][2], 23 * 1.5f); // Sunday, slots 1..23
+    EXPECT_FLOAT_EQ(t[2][2], 24 * 1.5f); // Monday
+    EXPECT_FLOAT_EQ(t[3][2], 1 * 1.5f);  // Tuesday 00:00
+    EXPECT_EQ(v.file.WeekCount, 2);
+    EXPECT_FLOAT_EQ(v.file.MaxDayTotal, 36);
+}
+
+TEST(PortPass, WeekAdvancesAtEachSunday)
+{
+    ViewFixture v;
+    v.memoryFile(ViewFixture::day(2011, 6, 4), 22, 1, 30); // Saturday 23:00 onwards
+    v.usePort(3, QStringLiteral("C"), 3);
+    for (int s = 1; s <= 30; ++s)
+        v.setUsage(3, s, 2);
+    v.prepare();
+    PortPass::run(v.ctx);
+    const auto& t = v.file.DayTotals;
+    EXPECT_FLOAT_EQ(t[7][1], 2);      // Saturday 23:00
+    EXPECT_FLOAT_EQ(t[1][2], 24 * 2); // Sunday
+    EXPECT_FLOAT_EQ(t[2][2], 5 * 2);  // Monday 00:00..04:00
+    EXPECT_EQ(v.file.WeekCount, 2);
+}
+
+TEST(PortPass, TotalsRoundHalvesToEvenAndGrandTotalKeepsFractions)
+{
+    ViewFixture v;
+    v.memoryFile(ViewFixture::day(2011, 6, 1), 0, 1, 2);
+    const float halves[4] = {1.25f, 1.75f, 0.25f, 0.2f}; // 2.5, 3.5, 0.5 and 0.4 over two slots
+    for (int p = 1; p <= 4; ++p) {
+        v.usePort(p, QStringLiteral("P"), p);
+        v.setUsage(p, 1, halves[p - 1]);
+        v.setUsage(p, 2, halves[p - 1]);
+    }
+    v.file.Ports[9].InUse = 0;
+    v.file.Ports[9].Total = 77; // kept: not in use
+    v.file.GrandTotal = 99;     // left by an earlier rendering
+    v.prepare();
+    PortPass::run(v.ctx);
+    EXPECT_EQ(v.file.Ports[1].Total, 2);
+    EXPECT_EQ(v.file.Ports[2].Total, 4);
+    EXPECT_EQ(v.file.Ports[3].Total, 0);
+    EXPECT_EQ(v.file.Ports[4].Total, 0);
+    EXPECT_EQ(v.file.Ports[9].Total, 77);
+    EXPECT_FLOAT_EQ(v.file.GrandTotal, 2.5f + 3.5f + 0.5f + 0.4f);
+}
+
+TEST(PortPass, UsesTheChosenUnit)
+{
+    ViewFixture v;
+    v.memoryFile(ViewFixture::day(2011, 6, 1), 0, 1, 1);
+    v.usePort(1, QStringLiteral("P"), 1);
+    HourCell& c = v.file.cell(1, 1);
+    c.Ah = 10;
+    c.KVAh = 20;
+    c.KWh = 30;
+    c.Cost = 40;
+    for (int unit = 0; unit <= 3; ++unit) {
+        v.ctx.unit = unit;
+        v.prepare();
+        PortPass::run(v.ctx);
+        EXPECT_EQ(v.file.Ports[1].Total, 10 * (unit + 1));
+    }
+}
+
+TEST(PortPass, FillsTheEditorsOfPortsInUse)
+{
+    ViewFixture v;
+    v.memoryFile(ViewFixture::day(2011, 6, 1), 0, 1, 5);
+    v.usePort(4, QStringLiteral("Boiler"), 4711, 110, 0.875f);
+    v.editors.Inp[4].Tag = QStringLiteral("X");
+    v.editors.ChkUse[4].checked = false;
+    v.editors.Inp[5].text = QStringLiteral("untouched");
+    v.prepare();
+    PortPass::run(v.ctx);
+    EXPECT_EQ(v.editors.Inp[4].text, QStringLiteral("Boiler"));
+    EXPECT_TRUE(v.editors.Inp[4].Tag.isEmpty());
+    EXPECT_EQ(v.editors.Volt[4].text, QStringLiteral("110"));
+    EXPECT_EQ(v.editors.PF[4].text, QStringLiteral("0.88"));
+    EXPECT_TRUE(v.editors.ChkUse[4].checked);
+    EXPECT_EQ(v.editors.Inp[5].text, QStringLiteral("untouched"));
+}
+
+TEST(PortPass, PictureHeightFollowsPortsUsedOnScreenOnly)
+{
+    for (const bool printer : {false, true}) {
+        ViewFixture v(1920, 1080, printer);
+        v.memoryFile(ViewFixture::day(2011, 6, 1), 0, 1, 5);
+        v.file.PortsUsed = 0;
+        v.ctx.pictureHeight = -1;
+        v.prepare();
+        PortPass::run(v.ctx);
+        EXPECT_DOUBLE_EQ(v.ctx.pictureHeight, printer ? -1 : 13.5 * v.ctx.LH);
+        EXPECT_FLOAT_EQ(v.file.GrandTotal, 0);
+    }
+}
+
+TEST(PortPass, PerSampleFilesHaveNoFigures)
+{
+    ViewFixture v;
+    v.file.FileFormat = 1;
+    v.file.StartDate = ViewFixture::day(2010, 3, 5);
+    v.file.EndDate = v.file.StartDate + 1;
+    v.file.Ports[2].SN = 5;
+    v.file.Ports[2].Total = 12;
+    v.file.DayTotals[1][1] = 3; // left by an earlier rendering
+    v.prepare();
+    PortPass::run(v.ctx);
+    EXPECT_EQ(v.file.Ports[2].Total, 12);
+    EXPECT_FLOAT_EQ(v.file.GrandTotal, 0);
+    EXPECT_FLOAT_EQ(v.file.DayTotals[1][1], 0);
+    EXPECT_FLOAT_EQ(v.file.MaxDayTotal, 0);
+}
+
+}
