@@ -165,8 +165,9 @@ void frmORVA::startUp()
     });
     guarded([&] {
         const QString location = SettingsPic->FileBox->text();
+        // With its parents: a fresh account may have no documents folder yet.
         if (!location.isEmpty() && !QFileInfo::exists(location))
-            QDir().mkdir(location);
+            QDir().mkpath(location);
     });
     guarded([&] { restoreUnit(); });
     guarded([&] { applyPlacement(StartUp::repairPlacement(placementTwips())); });

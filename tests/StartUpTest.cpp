@@ -1,0 +1,200 @@
+#include "app/PictureWidget.h"
+#include "app/SettingsPanel.h"
+#include "app/SettingsStore.h"
+#include "app/StartUp.h"
+#include "support/WindowFixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override { clearSettings(); }
+    WindowFixture f;
+};
+
+void writeJpeg(const QString& path)
+{
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(path, "JPG"));
+}
+
+}
+
+TEST(StripAtNulTest, KeepsWhatComesBeforeTheFirstNul)
+{
+    struct Case {
+        QString text;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QString("\u20AC") + QChar(0) + "junk", QString("\u20AC")},
+        {QString("$") + QChar(0) + QChar(0), "$"},
+        {QString(QChar(0)) + "x", ""},
+        {"no nul at all", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StartUp::StripAtNul(c.text), c.expected) << c.text.toStdString();
+}
+
+TEST(CurrencySymbolTest, TheLocalesSymbolAlone)
+{
+    EXPECT_EQ(StartUp::currencySymbol(QLocale(QLocale::German, QLocale::Germany)), QString("\u20AC"));
+    EXPECT_EQ(StartUp::currencySymbol(QLocale(QLocale::English, QLocale::UnitedKingdom)), QString("\u00A3"));
+    EXPECT_EQ(StartUp::currencySymbol(QLocale::c()), QLocale::c().currencySymbol());
+}
+
+TEST(ProductPictureTest, CaptionFromTheFirstMatchingName)
+{
+    struct Case {
+        QStringList files;
+        std::optional<QString> caption;
+    };
+    const Case cases[] = {
+        {{"APPMeter.jpg"}, QString("Meter v2.1.5")},
+        {{"APPPower Meter.JPG"}, QString("Power Meter v2.1.5")},
+        {{"appx.Jpg.jpg"}, QString("x v2.1.5")},
+        {{"readme.txt", "logo.jpg"}, std::nullopt},
+        {{}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        for (const QString& name : c.files)
+            QFile(dir.filePath(name)).open(QIODevice::WriteOnly);
+        const auto found = StartUp::findProductPicture(dir.path(), 2, 1, 5);
+        ASSERT_EQ(found.has_value(), c.caption.has_value()) << c.files.join(",").toStdString();
+        if (found) {
+            EXPECT_EQ(found->caption, *c.caption);
+        }
+    }
+}
+
+TEST(PlacementRepairTest, RaisesSmallAndNegativeValues)
+{
+    EXPECT_EQ(StartUp::repairPlacement({-200, 500, 3000, 100}), QRectF(0, 500, 4000, 4000));
+    EXPECT_EQ(StartUp::repairPlacement({10, -1, 5000, 4000}), QRectF(10, 0, 5000, 4000));
+    EXPECT_EQ(StartUp::repairPlacement({1185, 1695, 14445, 9345}), QRectF(1185, 1695, 14445, 9345));
+}
+
+TEST_F(StartUpTest, FirstStartWithAnEmptyStoreTakesEveryDefault)
+{
+    const QString location = SettingsStore::defaultFileLocation();
+    QDir(location).removeRecursively();
+    f.open();
+    SettingsPanel& s = *f.window->SettingsPic;
+    EXPECT_TRUE(s.ChkUSB->isChecked());
+    EXPECT_TRUE(s.chkRS232->isChecked());
+    EXPECT_TRUE(s.UnitOption[2]->isChecked());
+    EXPECT_EQ(s.unit(), 2);
+    EXPECT_EQ(s.VoltDefault->text(), "230");
+    EXPECT_EQ(s.PFDefault->text(), "1.0");
+    EXPECT_EQ(s.CurrDefault->text(), "");
+    EXPECT_EQ(s.fontName(), "Arial");
+    EXPECT_DOUBLE_EQ(s.fontSize(), 12);
+    EXPECT_EQ(s.FileBox->text(), location);
+    EXPECT_TRUE(location.endsWith("/orva"));
+    EXPECT_TRUE(QFileInfo(location).isDir()) << "the file location is created";
+    EXPECT_EQ(s.CurrLabel->text(), f.window->CurrencySymbol);
+    // The window opens at its design placement, 1185, 1695, 14445 x 9345 twips.
+    const QRectF place = f.window->placementTwips();
+    const double tpp = f.window->twipsPerPixel();
+    EXPECT_NEAR(place.width(), 14445, tpp);
+    EXPECT_NEAR(place.height(), 9345, tpp);
+    // Every row editor exists, hidden until a view places it.
+    for (int i = 0; i < PictureWidget::kRows; ++i) {
+        ASSERT_NE(f.window->GPic->Inp[size_t(i)], nullptr);
+        ASSERT_NE(f.window->GPic->ChkUse[size_t(i)], nullptr);
+        EXPECT_TRUE(f.window->GPic->Volt[size_t(i)]->isHidden());
+    }
+}
+
+TEST_F(StartUpTest, StoredSettingsComeBack)
+{
+    QTemporaryDir location;
+    storeSetting("ScanUSB", "0");
+    storeSetting("ScanRS232", "1");
+    storeSetting("FileLocation", location.path());
+    storeSetting("VoltDefault", "110");
+    storeSetting("PFDefault", "0.85");
+    storeSetting("CurrDefault", "0.25");
+    storeSetting("Units", "3");
+    storeSetting("FontName", "Liberation Serif");
+    storeSetting("FontSize", "10.5");
+    f.open();
+    SettingsPanel& s = *f.window->SettingsPic;
+    EXPECT_FALSE(s.ChkUSB->isChecked());
+    EXPECT_TRUE(s.chkRS232->isChecked());
+    EXPECT_EQ(s.FileBox->text(), location.path());
+    EXPECT_EQ(s.VoltDefault->text(), "110");
+    EXPECT_EQ(s.PFDefault->text(), "0.85");
+    EXPECT_EQ(s.CurrDefault->text(), "0.25");
+    EXPECT_EQ(s.unit(), 3);
+    EXPECT_EQ(s.fontName(), "Liberation Serif");
+    EXPECT_DOUBLE_EQ(s.fontSize(), 10.5);
+    // Restoring changes nothing that was stored.
+    EXPECT_EQ(storedSetting("FileLocation"), location.path());
+    EXPECT_EQ(storedSetting("ScanUSB"), "0");
+}
+
+TEST_F(StartUpTest, UnusableStoredValuesLeaveTheControls)
+{
+    // "Units" of "7" keeps the design's "Current (Amp)"; a state that is no number keeps the box.
+    storeSetting("Units", "7");
+    storeSetting("ScanUSB", "yes");
+    storeSetting("FontSize", "big");
+    storeSetting("WindowWidth", "wide");
+    f.open();
+    SettingsPanel& s = *f.window->SettingsPic;
+    EXPECT_TRUE(s.UnitOption[0]->isChecked());
+    EXPECT_EQ(s.unit(), 0);
+    EXPECT_EQ(storedSetting("Units"), "7");
+    EXPECT_FALSE(s.ChkUSB->isChecked());
+    EXPECT_DOUBLE_EQ(s.fontSize(), 12);
+    EXPECT_NEAR(f.window->placementTwips().width(), 14445, f.window->twipsPerPixel());
+}
+
+TEST_F(StartUpTest, StoredPlacementIsRepaired)
+{
+    storeSetting("WindowLeft", "-200");
+    storeSetting("WindowTop", "300");
+    storeSetting("WindowWidth", "3000");
+    storeSetting("WindowHeight", "100");
+    f.open(false);
+    const QRectF place = f.window->placementTwips();
+    const double tpp = f.window->twipsPerPixel();
+    EXPECT_NEAR(place.left(), 0, tpp);
+    EXPECT_NEAR(place.top(), 300, tpp);
+    // Raised to 4000 x 4000 by the repair, and then to the window's least width of 10000.
+    EXPECT_NEAR(place.width(), 10000, tpp);
+    EXPECT_NEAR(place.height(), 4000, tpp);
+}
+
+TEST_F(StartUpTest, CaptionAndLogoFromTheProductPicture)
+{
+    writeJpeg(f.exeFolder.filePath("APPMeter.jpg"));
+    f.open(false);
+    const QString expected = QString("Meter v%1.%2.%3").arg(ORVA_VERSION_MAJOR).arg(ORVA_VERSION_MINOR).arg(ORVA_VERSION_PATCH);
+    EXPECT_EQ(f.window->windowTitle(), expected);
+    EXPECT_TRUE(f.window->windowTitle().startsWith("Meter v"));
+    EXPECT_FALSE(f.window->GPic->LogoPic->pixmap().isNull());
+    EXPECT_EQ(f.window->GPic->LogoPic->size(), QSize(40, 20));
+}
+
+TEST_F(StartUpTest, CaptionWithoutAProductPicture)
+{
+    f.open(false);
+    EXPECT_EQ(f.window->windowTitle(), "ORVA");
+    EXPECT_TRUE(f.window->GPic->LogoPic->pixmap().isNull());
+}

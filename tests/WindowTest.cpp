@@ -1,0 +1,269 @@
+#include "app/PictureWidget.h"
+#include "app/SettingsPanel.h"
+#include "link/LoggerLink.h"
+#include "views/ImageTarget.h"
+#include "views/RenderContext.h"
+#include "support/LinkFakes.h"
+#include "support/WindowFixture.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clearSettings();
+        storeSetting("FileLocation", location.path());
+    }
+    void touch(const QString& name, const QByteArray& bytes = {})
+    {
+        QFile file(location.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+    }
+    QStringList items() const
+    {
+        QStringList texts;
+        for (int i = 0; i < f.window->LogList->count(); ++i)
+            texts << f.window->LogList->item(i)->text();
+        return texts;
+    }
+    // Opens the window and renders twice, so that the files are listed.
+    void openListed()
+    {
+        f.open();
+        f.window->ShowData();
+        f.window->ShowData();
+    }
+    void select(int row)
+    {
+        f.window->LogList->setCurrentRow(row);
+        f.window->ShowData();
+    }
+    void press(QWidget* widget, Qt::KeyboardModifiers modifiers, QPointF at = {5, 5})
+    {
+        QMouseEvent down(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                         modifiers);
+        QCoreApplication::sendEvent(widget, &down);
+    }
+
+    QTemporaryDir location;
+    WindowFixture f;
+};
+
+}
+
+TEST_F(WindowTest, NavigationListShowsConnectSettingsAndTheFiles)
+{
+    touch("Dwl0001.CSV");
+    touch("other.csv");
+    touch("notes.txt");
+    f.open();
+    f.window->ShowData();
+    EXPECT_EQ(items(), QStringList({"Connect", "Settings"}));
+    EXPECT_EQ(f.window->LogList->currentRow(), 0);
+    f.window->ShowData();
+    EXPECT_EQ(items().size(), 4);
+    EXPECT_TRUE(items().contains("Dwl0001.CSV"));
+    EXPECT_TRUE(items().contains("other.csv"));
+    // At least 1000 twips wide.
+    EXPECT_GE(f.window->LogList->width() * f.window->twipsPerPixel(), 1000 - f.window->twipsPerPixel());
+}
+
+TEST_F(WindowTest, SettingsShowInPlaceOfThePicture)
+{
+    openListed();
+    select(1);
+    EXPECT_TRUE(f.window->SettingsPic->isVisible());
+    EXPECT_FALSE(f.window->GPic->isVisible());
+    EXPECT_EQ(f.window->SettingsPic->geometry().left(), f.window->LogList->width());
+    EXPECT_EQ(f.window->SettingsPic->FontBut->text(), "Arial 12pt");
+    select(0);
+    EXPECT_FALSE(f.window->SettingsPic->isVisible());
+    EXPECT_TRUE(f.window->GPic->isVisible());
+    EXPECT_TRUE(f.window->GPic->button(FrameButton::Download)->isVisible());
+    EXPECT_FALSE(f.window->GPic->button(FrameButton::Print)->isVisible());
+}
+
+TEST_F(WindowTest, ResizeKeepsTheNormalWindowAtLeast10000By4000)
+{
+    f.open();
+    f.window->resize(50, 50);
+    QApplication::processEvents();
+    const QRectF place = f.window->placementTwips();
+    EXPECT_NEAR(place.width(), 10000, f.window->twipsPerPixel());
+    EXPECT_NEAR(place.height(), 4000, f.window->twipsPerPixel());
+    EXPECT_TRUE(f.window->redrawPending());
+}
+
+TEST_F(WindowTest, EveryRenderStoresThePlacementInTwips)
+{
+    f.open();
+    f.window->resize(900, 600);
+    f.window->ShowData();
+    const double tpp = f.window->twipsPerPixel();
+    EXPECT_EQ(storedSetting("WindowWidth"), QString::number(float(900 * tpp)));
+    EXPECT_EQ(storedSetting("WindowHeight"), QString::number(float(600 * tpp)));
+    EXPECT_EQ(storedSetting("WindowLeft"), QString::number(float(f.window->x() * tpp)));
+}
+
+TEST_F(WindowTest, DeleteMovesTheSelectionAndKeepsTheAnnotationFile)
+{
+    touch("a.csv");
+    touch("b.csv");
+    touch("a.txt", "Device\tx\r\n");
+    openListed();
+    ASSERT_EQ(items().size(), 4);
+    const int a = items().indexOf("a.csv");
+    select(a);
+
+    f.prompts.answerYes = false;
+    f.window->deleteClicked();
+    EXPECT_TRUE(QFile::exists(location.filePath("a.csv")));
+    EXPECT_EQ(f.prompts.questions, QStringList({"Delete file: Are you sure?"}));
+
+    f.prompts.answerYes = true;
+    f.window->deleteClicked();
+    EXPECT_FALSE(QFile::exists(location.filePath("a.csv")));
+    EXPECT_TRUE(QFile::exists(location.filePath("a.txt")));
+    EXPECT_EQ(items().size(), 3);
+    // The entry that took its place, or the one before it when it was the last.
+    EXPECT_EQ(f.window->LogList->currentRow(), 2);
+    EXPECT_EQ(items()[2], "b.csv");
+    f.window->deleteClicked();
+    EXPECT_EQ(items(), QStringList({"Connect", "Settings"}));
+    EXPECT_EQ(f.window->LogList->currentRow(), 0);
+    // Delete does nothing on "Connect".
+    f.window->deleteClicked();
+    EXPECT_EQ(f.prompts.questions.size(), 3);
+}
+
+TEST_F(WindowTest, UserEditsMarkTheRowAndTheProgramsDoNot)
+{
+    f.open();
+    PictureWidget& pic = *f.window->GPic;
+    EditorRows& rows = f.window->editors;
+    for (int i : {3, 4, 5}) {
+        rows.Inp[size_t(i)].visible = rows.Volt[size_t(i)].visible = rows.ChkUse[size_t(i)].visible = true;
+        rows.Inp[size_t(i)].geometry = rows.Volt[size_t(i)].geometry = QRectF(0, 600 * i, 1500, 300);
+    }
+    rows.Inp[4].text = "from view";
+    RenderContext ctx(pic.image(), rows, f.window->link().state(), f.window->loadedFile());
+    f.window->renderDone(ctx);
+    EXPECT_EQ(pic.Inp[4]->text(), "from view");
+    EXPECT_TRUE(rows.Inp[4].Tag.isEmpty());
+
+    typeInto(pic.Inp[3], "Oven");
+    EXPECT_EQ(rows.Inp[3].text, "Oven");
+    EXPECT_EQ(rows.Inp[3].Tag, "X");
+    EXPECT_EQ(rows.activeKind, EditorRows::Kind::Inp);
+    EXPECT_EQ(rows.activeIndex, 3);
+
+    typeInto(pic.Volt[5], "110");
+    EXPECT_EQ(rows.Volt[5].text, "110");
+    EXPECT_EQ(rows.Inp[5].Tag, "X") << "a voltage edit marks the row's name box";
+
+    rows.clearMarks();
+    pic.ChkUse[4]->setFocus();
+    QApplication::processEvents();
+    pic.ChkUse[4]->click();
+    EXPECT_TRUE(rows.ChkUse[4].checked);
+    EXPECT_EQ(rows.Inp[4].Tag, "X");
+
+    // Choosing an entry of the list drops every mark.
+    f.window->LogList->setCurrentRow(0);
+    f.window->listSelect(0);
+    EXPECT_FALSE(rows.anyMark());
+}
+
+TEST_F(WindowTest, MarkedNameBoxesTurnGrey)
+{
+    f.open();
+    f.window->setNameBoxBackground(6, QColor(192, 192, 192));
+    EXPECT_EQ(f.window->GPic->Inp[6]->palette().color(QPalette::Base), QColor(192, 192, 192));
+    f.window->setNameBoxBackground(6, Qt::white);
+    EXPECT_EQ(f.window->GPic->Inp[6]->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+TEST_F(WindowTest, DownloadAsksForAFileAndShiftFetchesTheWholeMemory)
+{
+    f.open();
+    f.window->ShowData();
+    QPushButton* download = f.window->GPic->button(FrameButton::Download);
+
+    f.prompts.fileName.clear();
+    press(download, Qt::ShiftModifier);
+    f.window->downloadClicked();
+    EXPECT_TRUE(f.window->link().DownloadPath.isEmpty()) << "a cancelled dialog starts nothing";
+
+    const QString path = location.filePath("new.CSV");
+    f.prompts.fileName = path;
+    press(download, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_FALSE(f.window->ShiftDownload);
+    press(download, Qt::ShiftModifier);
+    EXPECT_TRUE(f.window->ShiftDownload);
+    f.window->downloadClicked();
+    EXPECT_EQ(f.window->link().DownloadPath, path);
+    EXPECT_EQ(f.window->link().queue().size(), 1016);
+    EXPECT_EQ(download->text(), "Dwl");
+}
+
+TEST_F(WindowTest, ShiftCtrlAltClickOnThePictureEndsUsb)
+{
+    FakeHid hid;
+    f.hid = &hid;
+    f.open();
+    f.window->ShowData();
+    const int before = hid.disconnects;
+    press(f.window->GPic, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(hid.disconnects, before);
+    press(f.window->GPic, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(hid.disconnects, before + 1);
+}
+
+TEST_F(WindowTest, DraggingMovesThePictureWithinTheWindow)
+{
+    f.open();
+    f.window->ShowData();
+    PictureWidget* pic = f.window->GPic;
+    ASSERT_GT(pic->height(), f.window->centralWidget()->height());
+    press(pic, Qt::NoModifier, {10, 300});
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 100), pic->mapToGlobal(QPointF(10, 100)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pic, &move);
+    EXPECT_EQ(pic->y(), -200);
+    f.window->ShowData();
+    EXPECT_EQ(pic->y(), 0) << "the next render puts the picture back at the top";
+}
+
+TEST_F(WindowTest, PrintWithoutAPrinterSaysSo)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a printer";
+    f.open();
+    f.window->printClicked();
+    EXPECT_EQ(f.prompts.messages, QStringList({"No printer is available"}));
+}
+
+TEST_F(WindowTest, CopyPutsTheFileOnTheClipboard)
+{
+    touch("a.csv");
+    openListed();
+    select(2);
+    f.window->editors.DevName.text = "Shop";
+    f.window->copyClicked();
+    EXPECT_EQ(f.prompts.messages, QStringList({"Data copied to clipboard"}));
+    const QString text = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(text.startsWith("Shop\r\nPort\t1\t2")) << text.left(40).toStdString();
+}

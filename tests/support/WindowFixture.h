@@ -1,0 +1,97 @@
+#pragma once
+#include "app/Prompts.h"
+#include "app/frmORVA.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSettings>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+// Answers every dialog the window asks, and remembers what it was asked.
+struct FakePrompts : Prompts {
+    QStringList messages;
+    QStringList questions;
+    bool answerYes = true;
+    QString fileName;
+    bool fontChosen = false;
+    QString fontName;
+    double fontSize = 0;
+
+    void message(const QString& text, const QString&) override { messages << text; }
+    bool askYesNo(const QString& text, const QString& title) override
+    {
+        questions << title + ": " + text;
+        return answerYes;
+    }
+    QString saveFileName(const QString&, const QString&) override { return fileName; }
+    bool chooseFont(QString& name, double& size) override
+    {
+        if (!fontChosen)
+            return false;
+        name = fontName;
+        size = fontSize;
+        return true;
+    }
+};
+
+// The settings store of the test run, emptied.
+inline void clearSettings()
+{
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "ORVA", "ORVA");
+    settings.clear();
+    settings.sync();
+}
+
+inline QString storedSetting(const QString& key)
+{
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "ORVA", "ORVA");
+    return settings.value("Settings/" + key).toString();
+}
+
+inline void storeSetting(const QString& key, const QString& value)
+{
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "ORVA", "ORVA");
+    settings.setValue("Settings/" + key, value);
+    settings.sync();
+}
+
+// A window built the way the program builds it, with no timer, no transports and a folder of
+// its own as the executable's folder.
+struct WindowFixture {
+    FakePrompts prompts;
+    QTemporaryDir exeFolder;
+    std::unique_ptr<frmORVA> window;
+    HidLibrary* hid = nullptr;
+
+    void open(bool show = true)
+    {
+        WindowOptions options;
+        options.hid = hid;
+        options.executableFolder = exeFolder.path();
+        options.prompts = &prompts;
+        options.startTimer = false;
+        window = std::make_unique<frmORVA>(options);
+        if (show) {
+            window->show();
+            window->activateWindow();
+            QApplication::processEvents();
+        }
+    }
+};
+
+// Keys typed by the user into a box that has the focus.
+inline void typeInto(QLineEdit* box, const QString& text)
+{
+    box->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(box, &release);
+    }
+}
