@@ -1,0 +1,195 @@
+#include "HeadlessDownload.h"
+
+#include "app/DownloadCompletion.h"
+#include "app/SettingsStore.h"
+#include "link/LoggerLink.h"
+#include "link/QtSerialPorts.h"
+#include "link/hid/HidLibraryFactory.h"
+#include "views/LoggerNames.h"
+
+#include <QTextStream>
+#include <unistd.h>
+
+namespace {
+constexpr int kTickMs = 200; // the window's Timer1
+constexpr int kNoAnswerMs = 10000;
+constexpr int kProgressEveryMs = 1000;
+}
+
+HeadlessDownload::HeadlessDownload(Options o) : options(std::move(o))
+{
+    timer.setInterval(kTickMs);
+    QObject::connect(&timer, &QTimer::timeout, [this] { tick(); });
+}
+
+HeadlessDownload::~HeadlessDownload()
+{
+    if (link)
+        link->DisconnectHid();
+}
+
+QString HeadlessDownload::portLabel() const
+{
+    switch (options.transport) {
+    case Transport::Serial:
+        return QStringLiteral("serial port ") + options.device;
+    case Transport::Usb:
+        return QStringLiteral("USB");
+    case Transport::Demo:
+        break;
+    }
+    return QStringLiteral("the simulated USB logger");
+}
+
+int HeadlessDownload::run()
+{
+    if (!start())
+        return exitCode;
+    timer.start();
+    sinceAnswer.start();
+    loop.exec();
+    return exitCode;
+}
+
+bool HeadlessDownload::start()
+{
+    if (options.transport == Transport::Serial) {
+        serial = std::make_unique<QtSerialPorts>(QStringList{options.device});
+        serial->scan(0);
+        if (!serial->isOpen(1)) {
+            fail(QStringLiteral("cannot open ") + portLabel() + QStringLiteral(": ") + serial->openError(1));
+            return false;
+        }
+    } else {
+        hid = makeHidLibrary(options.transport == Transport::Demo);
+    }
+    link = std::make_unique<LoggerLink>(clock, hid.get(), serial.get());
+    link->queueDrained = [this] { queueDrained(); };
+    link->downloadFailed = [this](const QString& text) { fail(portLabel() + QStringLiteral(": ") + text); };
+    if (serial) {
+        // The port was named: the logger is taken to be there, so questions go out on it at
+        // once instead of waiting for it to announce itself.
+        link->state().SerialLoggerSeen = true;
+        link->SerialPortIndex = 1;
+        link->AddStandardQuestions();
+    } else {
+        link->ConnectHid(); // plugging in queues the standard poll
+    }
+    return true;
+}
+
+void HeadlessDownload::tick()
+{
+    if (phase == Phase::Done)
+        return;
+    link->clearIdleSerialBuffer();
+    if (link->questionDue())
+        link->AskNextQuestion();
+    watchForAnswers();
+    if (phase == Phase::Download)
+        showProgress(false);
+}
+
+void HeadlessDownload::watchForAnswers()
+{
+    if (phase == Phase::Done)
+        return;
+    if (link->LastAnswerTime != lastAnswerSeen || link->queue().size() != lastQueueSize) {
+        lastAnswerSeen = link->LastAnswerTime;
+        lastQueueSize = link->queue().size();
+        sinceAnswer.restart();
+        return;
+    }
+    if (sinceAnswer.elapsed() <= kNoAnswerMs)
+        return;
+    if (hid && !link->state().UsbLoggerPresent)
+        fail(QStringLiteral("no USB logger found within 10 seconds"));
+    else
+        fail(QStringLiteral("no answer from the logger on ") + portLabel() + QStringLiteral(" for 10 seconds"));
+}
+
+void HeadlessDownload::queueDrained()
+{
+    if (phase == Phase::Poll)
+        beginDownload();
+    else if (phase == Phase::Download)
+        finishDownload();
+}
+
+void HeadlessDownload::fillLiveTable()
+{
+    LoggerState& state = link->state();
+    SettingsStore settings;
+    const QString volt = settings.read(QStringLiteral("VoltDefault"), QStringLiteral("230"));
+    const QString pf = settings.read(QStringLiteral("PFDefault"), QStringLiteral("1.0"));
+    for (int i = 0; i < 30; ++i) {
+        const size_t row = size_t(i);
+        state.PortSerial[row] = state.IntValue(16 + 8 * i);
+        state.PortTotalHigh[row] = state.IntValue(20 + 8 * i);
+        state.PortTotalLow[row] = state.IntValue(22 + 8 * i);
+        rows.Inp[row].text = LoggerNames::portName(state, i).trimmed();
+        rows.Volt[row].text = volt;
+        rows.PF[row].text = pf;
+    }
+}
+
+void HeadlessDownload::beginDownload()
+{
+    fillLiveTable();
+    totalBlocks = link->startDownload(options.outPath, options.full);
+    phase = Phase::Download;
+    downloading.start();
+    sinceProgress.start();
+    QTextStream(stderr) << "orva download: logger " << link->state().IntValue(0) << " on " << portLabel() << ", "
+                        << totalBlocks << " blocks\n";
+    // Answers to the blocks drain the queue; with none to ask, the file is written now.
+    if (link->queue().isEmpty())
+        finishDownload();
+}
+
+void HeadlessDownload::finishDownload()
+{
+    showProgress(true);
+    const std::optional<DownloadFileWriter::Result> result = DownloadCompletion::finish(*link, rows);
+    if (!result)
+        return;
+    if (!result->ok) {
+        fail(result->message);
+        return;
+    }
+    QTextStream(stdout) << options.outPath << "\n";
+    end(0);
+}
+
+void HeadlessDownload::showProgress(bool last)
+{
+    const int done = totalBlocks - link->queue().size();
+    if (done == lastReported || (!last && sinceProgress.elapsed() < kProgressEveryMs && isatty(2) == 0))
+        return;
+    lastReported = done;
+    sinceProgress.restart();
+    const double seconds = std::max<qint64>(downloading.elapsed(), 1) / 1000.0;
+    const double rate = done / seconds;
+    const double left = rate > 0 ? (totalBlocks - done) / rate : 0;
+    QTextStream err(stderr);
+    err << (isatty(2) ? "\r" : "") << "blocks " << done << " of " << totalBlocks << ", "
+        << QString::number(rate, 'f', 1) << " blocks/s, " << QString::number(left, 'f', 1) << " s left";
+    if (last || !isatty(2))
+        err << "\n";
+}
+
+void HeadlessDownload::fail(const QString& what)
+{
+    QTextStream(stderr) << "orva download: " << what << "\n";
+    end(1);
+}
+
+void HeadlessDownload::end(int code)
+{
+    if (phase == Phase::Done)
+        return;
+    phase = Phase::Done;
+    exitCode = code;
+    timer.stop();
+    loop.quit();
+}

@@ -1,0 +1,69 @@
+#pragma once
+#include "link/Clock.h"
+#include "views/EditorRows.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QString>
+#include <QTimer>
+#include <memory>
+
+class HidLibrary;
+class LoggerLink;
+class QtSerialPorts;
+
+// `orva download`: the window's link, queue and download file writer without the window.
+// It runs the standard poll, leaves the live table's values as the live view would (names
+// from the memory image, the default voltage and power factor, serial numbers and totals
+// from the information answers), then downloads and writes the file. Progress goes to
+// stderr, the written path to stdout.
+class HeadlessDownload {
+public:
+    enum class Transport { Serial, Usb, Demo };
+    struct Options {
+        Transport transport = Transport::Serial;
+        QString device; // serial: the port's device path
+        bool full = false;
+        QString outPath;
+    };
+
+    explicit HeadlessDownload(Options options);
+    ~HeadlessDownload();
+
+    // The exit code: 0 written, 1 failed.
+    int run();
+
+private:
+    enum class Phase { Poll, Download, Done };
+
+    bool start();
+    void tick();
+    void queueDrained();
+    void fillLiveTable();
+    void beginDownload();
+    void finishDownload();
+    void watchForAnswers();
+    void showProgress(bool last);
+    void fail(const QString& what);
+    void end(int code);
+    QString portLabel() const;
+
+    Options options;
+    SystemClock clock;
+    std::unique_ptr<QtSerialPorts> serial;
+    std::unique_ptr<HidLibrary> hid;
+    std::unique_ptr<LoggerLink> link;
+    EditorRows rows;
+    QTimer timer;
+    QEventLoop loop;
+    Phase phase = Phase::Poll;
+    int exitCode = 1;
+
+    QElapsedTimer sinceAnswer;
+    float lastAnswerSeen = 0;
+    int lastQueueSize = 0;
+    int totalBlocks = 0;
+    QElapsedTimer downloading;
+    QElapsedTimer sinceProgress;
+    int lastReported = -1;
+};
