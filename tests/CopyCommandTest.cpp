@@ -1,0 +1,151 @@
+#include "cli/Commands.h"
+#include "support/DownloadFileMaker.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+struct CopyRun {
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the command with stdout and stderr going to files, as a shell redirect would.
+CopyRun runCopy(const QStringList& args)
+{
+    QTemporaryFile out, err;
+    EXPECT_TRUE(out.open() && err.open());
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int savedOut = dup(1), savedErr = dup(2);
+    dup2(out.handle(), 1);
+    dup2(err.handle(), 2);
+    CopyRun r;
+    r.code = Commands::copy(args);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    dup2(savedOut, 1);
+    dup2(savedErr, 2);
+    close(savedOut);
+    close(savedErr);
+    out.seek(0);
+    err.seek(0);
+    r.out = out.readAll();
+    r.err = err.readAll();
+    return r;
+}
+
+class CopyCommand : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path;
+
+    void SetUp() override
+    {
+        QSettings settings(QStringLiteral("ORVA"), QStringLiteral("ORVA"));
+        settings.remove(QStringLiteral("Settings"));
+        DownloadFileMaker m;
+        m.setDeviceName(QStringLiteral("Rig 7"));
+        m.setLoggedHours(30);
+        m.setRecord(0, 3, 4, 1000);
+        m.setRecord(1, 3, 5, 1123);
+        m.ports[2].pf = QStringLiteral("0.9");
+        path = dir.filePath(QStringLiteral("Dwl0001.CSV"));
+        ASSERT_TRUE(DownloadFileMaker::write(path, m.memoryImageFile(), QDateTime(QDate(2011, 6, 1), QTime(0, 20))));
+    }
+
+    static QList<QByteArray> rows(const QByteArray& out)
+    {
+        QList<QByteArray> r = out.split('\n');
+        EXPECT_EQ(r.takeLast(), QByteArray());
+        for (QByteArray& row : r) {
+            EXPECT_TRUE(row.endsWith('\r'));
+            row.chop(1);
+        }
+        return r;
+    }
+
+    static QByteArray port3(const QByteArray& row) { return row.split('\t').value(3); }
+};
+
+TEST_F(CopyCommand, PrintsTheClipboardTextOfTheFile)
+{
+    const CopyRun r = runCopy({path, QStringLiteral("--unit"), QStringLiteral("0")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QList<QByteArray> rows = CopyCommand::rows(r.out);
+    ASSERT_EQ(rows.size(), 7 + 27 + 1 + 2); // slots 4..30, then days 2011-05-30 and 2011-05-31
+    EXPECT_EQ(rows[0], QByteArray("Rig 7     "));
+    EXPECT_EQ(port3(rows[6]), QByteArray("12")); // Total
+    EXPECT_TRUE(rows[7].startsWith("2011-05-30 04:00\t0.000\t0.000\t12.300\t"));
+    EXPECT_EQ(rows[34], QByteArray());
+    EXPECT_TRUE(rows[35].startsWith("2011-05-30\t0.00\t0.00\t12.30\t"));
+    EXPECT_TRUE(rows[36].startsWith("2011-05-31\t"));
+}
+
+TEST_F(CopyCommand, UnitAndCostFromOptionsOrSettings)
+{
+    {
+        QSettings settings(QStringLiteral("ORVA"), QStringLiteral("ORVA"));
+        settings.setValue(QStringLiteral("Settings/Units"), QStringLiteral("1"));
+        settings.setValue(QStringLiteral("Settings/CurrDefault"), QStringLiteral("0.2"));
+    }
+    EXPECT_EQ(port3(rows(runCopy({path}).out).value(7)), QByteArray("2.829"));
+    EXPECT_EQ(port3(rows(runCopy({path, QStringLiteral("--unit"), QStringLiteral("2")}).out).value(7)),
+              QByteArray("2.546"));
+    EXPECT_EQ(port3(rows(runCopy({path, QStringLiteral("--unit"), QStringLiteral("3")}).out).value(7)),
+              QByteArray("0.566"));
+    EXPECT_EQ(port3(rows(runCopy({path, QStringLiteral("--unit"), QStringLiteral("3"), QStringLiteral("--cost"),
+                                   QStringLiteral("1")})
+                             .out)
+                        .value(7)),
+              QByteArray("2.829"));
+}
+
+TEST_F(CopyCommand, AnnotationFileBesideTheFileApplies)
+{
+    QFile side(dir.filePath(QStringLiteral("Dwl0001.txt")));
+    ASSERT_TRUE(side.open(QIODevice::WriteOnly));
+    side.write("Device\tBoiler room\r\n3\t9\tHeater\t\t110\t1\t0\t1\r\n");
+    side.close();
+    const QList<QByteArray> r = rows(runCopy({path, QStringLiteral("--unit"), QStringLiteral("1")}).out);
+    EXPECT_EQ(r.value(0), QByteArray("Boiler room"));
+    EXPECT_EQ(port3(r.value(2)), QByteArray("Heater"));
+    EXPECT_EQ(port3(r.value(7)), QByteArray("1.353"));
+}
+
+TEST_F(CopyCommand, Failures)
+{
+    for (const QStringList& bad : {QStringList{}, QStringList{path, QStringLiteral("--unit")},
+                                   QStringList{path, QStringLiteral("--unit"), QStringLiteral("4")},
+                                   QStringList{path, QStringLiteral("--unit"), QStringLiteral("x")},
+                                   QStringList{path, path}, QStringList{path, QStringLiteral("--view")}}) {
+        const CopyRun r = runCopy(bad);
+        EXPECT_EQ(r.code, 2) << bad.join(' ').toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+
+    const QString missing = dir.filePath(QStringLiteral("gone.CSV"));
+    const CopyRun gone = runCopy({missing});
+    EXPECT_EQ(gone.code, 1);
+    EXPECT_TRUE(gone.err.contains(missing.toLocal8Bit()));
+    EXPECT_TRUE(gone.out.isEmpty());
+
+    const CopyRun folder = runCopy({dir.path()});
+    EXPECT_EQ(folder.code, 1);
+
+    const QString empty = dir.filePath(QStringLiteral("empty.CSV"));
+    ASSERT_TRUE(DownloadFileMaker::write(empty, DownloadFileMaker().memoryImageFile(0, 7)));
+    const CopyRun none = runCopy({empty});
+    EXPECT_EQ(none.code, 1);
+    EXPECT_TRUE(none.err.contains("No valid data found in file\n"));
+    EXPECT_TRUE(none.out.isEmpty());
+}
+
+}
