@@ -1,0 +1,254 @@
+#include "model/LoggerModel.h"
+#include "support/PseudoTerminal.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// The orva and orva-logger-sim binaries talking over a real pseudo-terminal, and orva over
+// the simulated USB logger.
+
+namespace {
+
+const QString kOrva = QStringLiteral(ORVA_BINARY_DIR "/src/orva");
+const QString kSim = QStringLiteral(ORVA_BINARY_DIR "/tools/logger-sim/orva-logger-sim");
+
+struct Outcome {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Outcome runOrva(const QStringList& args, const QStringList& environment = {}, int timeoutMs = 60000)
+{
+    QProcess orva;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& setting : environment)
+        env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    orva.setProcessEnvironment(env);
+    orva.start(kOrva, args);
+    Outcome outcome;
+    if (!orva.waitForFinished(timeoutMs)) {
+        orva.kill();
+        orva.waitForFinished();
+        outcome.err = "timed out";
+        return outcome;
+    }
+    outcome.exitCode = orva.exitStatus() == QProcess::NormalExit ? orva.exitCode() : -1;
+    outcome.out = orva.readAllStandardOutput();
+    outcome.err = orva.readAllStandardError();
+    return outcome;
+}
+
+// A running orva-logger-sim; stopped (SIGTERM) when it goes out of scope or by stop().
+class SimulatedLogger {
+public:
+    explicit SimulatedLogger(const QStringList& args)
+    {
+        process.start(kSim, args);
+        if (process.waitForStarted() && process.waitForReadyRead(10000))
+            path = QString::fromLocal8Bit(process.readLine()).trimmed();
+    }
+    ~SimulatedLogger() { stop(); }
+    QString devicePath() const { return path; }
+    // Its closing line of counts, e.g. "requests 40 answers 38 dropped 2 ...".
+    QString stop()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.terminate();
+            if (!process.waitForFinished(5000)) {
+                process.kill();
+                process.waitForFinished();
+            }
+            stats = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        }
+        return stats;
+    }
+    static int count(const QString& stats, const QString& name)
+    {
+        const QStringList words = stats.split(QLatin1Char(' '));
+        const qsizetype at = words.indexOf(name);
+        return at >= 0 && at + 1 < words.size() ? words[at + 1].toInt() : -1;
+    }
+
+private:
+    QProcess process;
+    QString path;
+    QString stats;
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The memory image a download file should hold: the logger's blocks that were asked, zeros
+// everywhere else.
+std::array<uint8_t, LoggerModel::kMemorySize> expectedImage(const LoggerModel& logger, int lastHeaderBlock,
+                                                            int firstBlock, int lastBlock)
+{
+    std::array<uint8_t, LoggerModel::kMemorySize> image{};
+    auto copyBlocks = [&](int from, int to) {
+        for (int b = from; b <= to && b < 1024; ++b)
+            std::copy_n(logger.memory().begin() + 64 * b, 64, image.begin() + 64 * b);
+    };
+    copyBlocks(0, lastHeaderBlock);
+    copyBlocks(firstBlock, lastBlock);
+    return image;
+}
+
+int firstDifferingBlock(const std::array<uint8_t, LoggerModel::kMemorySize>& a,
+                        const std::array<uint8_t, LoggerModel::kMemorySize>& b)
+{
+    for (int i = 0; i < LoggerModel::kMemorySize; ++i)
+        if (a[size_t(i)] != b[size_t(i)])
+            return i / 64;
+    return -1;
+}
+
+// Everything of the file but field 3 of the "Device" line, the logger's running clock.
+QByteArray withoutClock(QByteArray file)
+{
+    const qsizetype end = file.indexOf("\r\n");
+    QList<QByteArray> fields = file.left(end).split(',');
+    if (fields.size() > 3)
+        fields[3] = "clock";
+    return fields.join(',') + file.mid(end);
+}
+
+class DownloadEndToEnd : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString out(const QString& name) const { return dir.filePath(name); }
+};
+
+// A small logger keeps the runs short: 27 blocks of records.
+const LoggerModel::Shape kSerialShape{21, 10, 40};
+const QStringList kSerialShapeArgs{"--seed", "21", "--ports", "10", "--hours", "40"};
+
+}
+
+TEST_F(DownloadEndToEnd, SerialDownloadHoldsTheLoggersMemory)
+{
+    SimulatedLogger sim(kSerialShapeArgs);
+    ASSERT_FALSE(sim.devicePath().isEmpty());
+    const Outcome run = runOrva({"download", "--serial", sim.devicePath(), out("a.CSV")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(run.out.trimmed(), out("a.CSV").toLocal8Bit());
+
+    const LoggerModel logger = LoggerModel::generate(kSerialShape);
+    const LoggerModel file = LoggerModel::fromDownloadText(readAll(out("a.CSV")));
+    const int lastBlock = (logger.memoryPosition() - 512) / 64 + 1 + 8;
+    // An RS-232 poll reads header blocks 0..2.
+    EXPECT_EQ(firstDifferingBlock(file.memory(), expectedImage(logger, 2, 8, lastBlock)), -1);
+    for (int k : {0, 2, 8, 10, 12, 14})
+        EXPECT_EQ(file.infoWord(k), logger.infoWord(k)) << "device word " << k;
+    // Information answers 0 and 1 carry ports 1..14; the others stay 0.
+    for (int i = 0; i < 30; ++i) {
+        const int expected = i < 14 ? logger.infoWord(16 + 8 * i) : 0;
+        EXPECT_EQ(file.infoWord(16 + 8 * i), expected) << "port " << i + 1;
+    }
+    const QByteArray progress = QByteArray("blocks ") + QByteArray::number(lastBlock - 7) + " of ";
+    EXPECT_TRUE(run.err.contains(progress + QByteArray::number(lastBlock - 7))) << run.err.constData();
+}
+
+TEST_F(DownloadEndToEnd, BitErrorsAndDroppedAnswersGiveTheSameFile)
+{
+    QByteArray clean;
+    {
+        SimulatedLogger sim(kSerialShapeArgs);
+        ASSERT_EQ(runOrva({"download", "--serial", sim.devicePath(), out("clean.CSV")}).exitCode, 0);
+        clean = withoutClock(readAll(out("clean.CSV")));
+    }
+    struct Case {
+        const char* option;
+        const char* counted;
+    };
+    for (const Case& c : {Case{"--bit-errors", "corrupted"}, Case{"--drop", "dropped"}}) {
+        SimulatedLogger sim(kSerialShapeArgs + QStringList{c.option, "20"});
+        const QString path = out(QStringLiteral("faulty%1.CSV").arg(QLatin1String(c.counted)));
+        const Outcome run = runOrva({"download", "--serial", sim.devicePath(), path});
+        ASSERT_EQ(run.exitCode, 0) << c.option << ": " << run.err.constData();
+        EXPECT_EQ(withoutClock(readAll(path)), clean) << c.option;
+        const QString stats = sim.stop();
+        EXPECT_GE(SimulatedLogger::count(stats, QString::fromLatin1(c.counted)), 1)
+            << c.option << " should have spoiled an answer: " << stats.toStdString();
+    }
+}
+
+TEST_F(DownloadEndToEnd, DemoDownloadOverTheSimulatedUsbLogger)
+{
+    const Outcome run = runOrva({"download", "--demo", out("demo.CSV")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    const LoggerModel logger = LoggerModel::generate({});
+    const LoggerModel file = LoggerModel::fromDownloadText(readAll(out("demo.CSV")));
+    const int lastBlock = (logger.memoryPosition() - 512) / 64 + 1 + 8;
+    // A USB poll reads header blocks 0..7 and all four information answers.
+    EXPECT_EQ(firstDifferingBlock(file.memory(), expectedImage(logger, 7, 8, lastBlock)), -1);
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_EQ(file.infoWord(16 + 8 * i), logger.infoWord(16 + 8 * i)) << "port " << i + 1;
+        EXPECT_EQ(file.infoWord(20 + 8 * i), logger.infoWord(20 + 8 * i)) << "port " << i + 1;
+        EXPECT_EQ(file.infoWord(22 + 8 * i), logger.infoWord(22 + 8 * i)) << "port " << i + 1;
+    }
+    // The port lines carry the names from the logger's memory and the default voltage and
+    // power factor.
+    const QByteArray text = readAll(out("demo.CSV"));
+    const QByteArray name = QByteArray(reinterpret_cast<const char*>(logger.memory().data()) + 34, 10).trimmed();
+    const QByteArray port1 = text.mid(text.indexOf("Port01,"), text.indexOf("\r\n", text.indexOf("Port01,")) - text.indexOf("Port01,"));
+    EXPECT_TRUE(port1.startsWith("Port01," + name + ",")) << port1.constData();
+    EXPECT_TRUE(port1.contains(",230,1.0,")) << port1.constData();
+}
+
+TEST_F(DownloadEndToEnd, FullDownloadAsksEveryBlockAboveTheHeader)
+{
+    const Outcome run = runOrva({"download", "--demo", "--full", out("full.CSV")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_TRUE(run.err.contains("1016 blocks")) << run.err.constData();
+    EXPECT_TRUE(run.err.contains("blocks 1016 of 1016")) << run.err.constData();
+}
+
+TEST_F(DownloadEndToEnd, BadArgumentsExitWithTwo)
+{
+    const QStringList cases[] = {
+        {},
+        {"--demo"},
+        {"--serial"},
+        {"--usb", "--demo", "x.CSV"},
+        {"--demo", "a.CSV", "b.CSV"},
+        {"--demo", "--fast", "a.CSV"},
+    };
+    for (const QStringList& args : cases) {
+        const Outcome run = runOrva(QStringList{"download"} + args);
+        EXPECT_EQ(run.exitCode, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains("usage:")) << args.join(' ').toStdString();
+    }
+}
+
+TEST_F(DownloadEndToEnd, APortThatCannotBeOpenedIsNamed)
+{
+    const Outcome run = runOrva({"download", "--serial", "/nonexistent/ttyX", out("none.CSV")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("/nonexistent/ttyX")) << run.err.constData();
+    EXPECT_FALSE(QFile::exists(out("none.CSV")));
+}
+
+TEST_F(DownloadEndToEnd, ALoggerThatNeverAnswersFailsAfterTenSeconds)
+{
+    PseudoTerminal silent;
+    const Outcome run = runOrva({"download", "--serial", silent.slavePath(), out("silent.CSV")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(silent.slavePath().toLocal8Bit())) << run.err.constData();
+    EXPECT_TRUE(run.err.contains("10 seconds")) << run.err.constData();
+    EXPECT_FALSE(QFile::exists(out("silent.CSV")));
+}
+
+TEST_F(DownloadEndToEnd, PortsListsTheInventoryAndTheSimulatedLogger)
+{
+    PseudoTerminal terminal;
+    const Outcome run = runOrva({"ports"}, {"ORVA_SERIAL_PORTS=" + terminal.slavePath(), "ORVA_HID=sim"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_TRUE(run.out.contains(terminal.slavePath().toLocal8Bit())) << run.out.constData();
+    EXPECT_TRUE(run.out.contains("1781:07D0")) << run.out.constData();
+}
