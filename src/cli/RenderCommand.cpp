@@ -4,6 +4,7 @@
 
 #include "files/LoadedFile.h"
 #include "link/LoggerState.h"
+#include "views/EditorOverlay.h"
 #include "views/EditorRows.h"
 #include "views/FileView.h"
 #include "views/ImageTarget.h"
@@ -76,6 +77,9 @@ int render(const QStringList& args)
     RenderFrame::prepare(ctx);
     ctx.setPictureHeight(std::max(135 * ctx.LH, ctx.windowInnerHeight));
     FileView::render(ctx);
+    // No widgets here: the editors the view placed are drawn into the picture instead.
+    picture.resetScale();
+    EditorOverlay::draw(picture, editors);
 
     QImageWriter writer(out);
     if (!writer.write(picture.image()))

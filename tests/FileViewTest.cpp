@@ -1,0 +1,101 @@
+#include "support/DownloadFileMaker.h"
+#include "support/ViewFixture.h"
+#include "views/FileView.h"
+#include "views/PortColours.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Op = RecordingTarget::Op;
+
+// A small download file written to disk and rendered through every stage of a file view.
+struct StagedFile : ViewFixture {
+    QTemporaryDir dir;
+    DownloadFileMaker maker;
+    int records = 0;
+
+    StagedFile() { ctx.fileLocation = dir.path(); ctx.fileName = QStringLiteral("Dwl0001.CSV"); }
+
+    // Port p logs meter readings from slot `from` to `to`, one Ah an hour.
+    void logPort(int p, int from, int to)
+    {
+        for (int s = from; s <= to; ++s)
+            maker.setRecord(records++, p, s, uint16_t(1000 + 10 * s));
+    }
+    void render(ViewButton view, const QDateTime& downloaded, int loggedHours)
+    {
+        maker.setLoggedHours(uint16_t(loggedHours));
+        maker.setMemoryEnd(uint16_t(512 + 4 * std::max(records, 1)));
+        ASSERT_TRUE(DownloadFileMaker::write(dir.filePath(ctx.fileName), maker.memoryImageFile(), downloaded));
+        ctx.view = view;
+        ctx.unit = 0;
+        prepare();
+        FileView::render(ctx);
+    }
+    void annotate(const QByteArray& text)
+    {
+        QFile file(dir.filePath(QStringLiteral("Dwl0001.txt")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+};
+
+TEST(FileView, NoPortInUseLeavesAShortPictureWithoutBands)
+{
+    StagedFile f;
+    QByteArray lines = "Device\tNothing\r\nPort\tSN\tName\tNotes\tVolt\tPF\tTotal\tInUse\r\n";
+    for (int p = 1; p <= 30; ++p)
+        lines += QByteArray::number(p) + "\t0\tP\t\t230\t1\t0\t0\r\n";
+    f.annotate(lines);
+    f.render(ViewButton::Detail, QDateTime(QDate(2011, 6, 1), QTime(0, 20)), 30);
+    ASSERT_FALSE(f.ctx.noData);
+    EXPECT_EQ(f.file.PortsUsed, 0);
+    EXPECT_DOUBLE_EQ(f.ctx.pictureHeight, 13.5 * f.ctx.LH);
+    EXPECT_EQ(f.file.GrandTotal, 0);
+    EXPECT_NE(f.target.findText(QStringLiteral(" Ports used: 0")), nullptr);
+    EXPECT_TRUE(f.target.ofKind(Op::Fill).empty());
+}
+
+TEST(FileView, PortInUseWithoutRecordsIsBandedWithZero)
+{
+    StagedFile f;
+    f.logPort(2, 1, 30);
+    QByteArray lines = "Port\tSN\tName\tNotes\tVolt\tPF\tTotal\tInUse\r\n";
+    for (int p = 1; p <= 30; ++p)
+        lines += QByteArray::number(p) + "\t0\tP" + QByteArray::number(p) + "\t\t230\t1\t0\t" + (p <= 3 ? "1" : "0") + "\r\n";
+    f.annotate(lines);
+    f.render(ViewButton::Detail, QDateTime(QDate(2011, 6, 1), QTime(0, 20)), 30);
+    EXPECT_NE(f.target.findText(QStringLiteral("30-May")), nullptr);
+    EXPECT_NE(f.target.findText(QStringLiteral(" P1")), nullptr);
+    EXPECT_NE(f.target.findText(QStringLiteral(" P03: SN0")), nullptr);
+    std::vector<QString> totals;
+    for (const QString& text : f.target.texts())
+        if (text.endsWith(QStringLiteral("Ah")))
+            totals.push_back(text);
+    EXPECT_EQ(totals, (std::vector<QString>{QStringLiteral(" 0Ah"), QStringLiteral(" 29Ah"), QStringLiteral(" 0Ah")}));
+}
+
+TEST(FileView, DataStartingOnASundayLeavesTheFirstWeekEmpty)
+{
+    StagedFile f;
+    f.logPort(1, 1, 48);
+    // 48 hours up to Tuesday 7 June 2011 00:20: logging began on Sunday 5 June.
+    f.render(ViewButton::Weekdays, QDateTime(QDate(2011, 6, 7), QTime(0, 20)), 48);
+    ASSERT_EQ(f.file.WeekCount, 2);
+    const PortColours& colours = PortColours::standard();
+    std::vector<Op> week1, week2;
+    for (const Op& op : f.target.ofKind(Op::Fill))
+        (op.colour == colours.PortColour[1] ? week1 : week2).push_back(op);
+    ASSERT_EQ(week1.size(), 7u);
+    ASSERT_EQ(week2.size(), 7u);
+    for (const Op& bar : week1)
+        EXPECT_NEAR(bar.y1, bar.y2, 1e-9);
+    EXPECT_GT(week2[0].y1 - week2[0].y2, 0); // Sunday
+    EXPECT_GT(week2[1].y1 - week2[1].y2, 0); // Monday
+    EXPECT_NEAR(week2[2].y1, week2[2].y2, 1e-9);
+    EXPECT_NE(f.target.findText(QStringLiteral(" 40Ah")), nullptr); // Monday's 24 Ah is the largest day
+}
+
+}

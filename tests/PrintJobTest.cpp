@@ -1,0 +1,169 @@
+#include "support/FullFile.h"
+
+#include "files/LoadedFile.h"
+#include "link/LoggerState.h"
+#include "views/EditorRows.h"
+#include "views/PrintJob.h"
+#include "views/RecordingTarget.h"
+#include "views/RenderContext.h"
+
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Pdf {
+    static QString run(const QString& program, const QStringList& args)
+    {
+        QProcess process;
+        process.start(program, args);
+        process.waitForFinished(60000);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+    static int pages(const QString& path)
+    {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(run(QStringLiteral("pdfinfo"), {path}));
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    }
+    static QString text(const QString& path, int page)
+    {
+        const QString n = QString::number(page);
+        return run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), n, QStringLiteral("-l"), n, path, QStringLiteral("-")});
+    }
+};
+
+// Prints a view of the full file to a PDF the way the Print button does.
+struct PrintFixture {
+    FullFile full;
+    LoadedFile file;
+    EditorRows editors;
+    LoggerState logger;
+    RecordingTarget screen;
+    RenderContext view{screen, editors, logger, file};
+
+    PrintFixture()
+    {
+        view.fileLocation = full.dir.path();
+        view.fileName = full.name;
+        view.locale = QLocale(QLocale::English, QLocale::UnitedStates);
+        view.unit = 0;
+    }
+    QString print(ViewButton which, const QString& pdf)
+    {
+        view.view = which;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return PrintJob::print(printer, view);
+    }
+    QString pdf(const char* name) const { return full.dir.filePath(QString::fromLatin1(name)); }
+};
+
+TEST(PrintJob, DetailBandsRunOverSeveralPagesWithTheHeaderOnTheFirst)
+{
+    PrintFixture f;
+    const QString pdf = f.pdf("detail.pdf");
+    ASSERT_EQ(f.print(ViewButton::Detail, pdf), QString());
+    const int pages = Pdf::pages(pdf);
+    ASSERT_GE(pages, 2);
+
+    QString all;
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = Pdf::text(pdf, page);
+        EXPECT_EQ(text.contains(QStringLiteral("Plant ORVA")), page == 1) << page;
+        EXPECT_EQ(text.contains(QStringLiteral("Start date: 2011-03-07")), page == 1) << page;
+        EXPECT_EQ(text.contains(QStringLiteral("Ports used: 30")), page == 1) << page;
+        EXPECT_TRUE(text.contains(QStringLiteral("Ah"))) << page;
+        all += text;
+    }
+    for (int p = 1; p <= 30; ++p)
+        EXPECT_EQ(all.count(QStringLiteral("P%1: SN%2").arg(p, 2, 10, QLatin1Char('0')).arg(10000 + 37 * p)), 1) << p;
+    EXPECT_TRUE(Pdf::text(pdf, 1).contains(QStringLiteral("P01: SN10037")));
+    EXPECT_TRUE(Pdf::text(pdf, pages).contains(QStringLiteral("P30: SN11110")));
+    // The window's picture is left alone while printing.
+    EXPECT_DOUBLE_EQ(f.view.pictureHeight, 0);
+}
+
+TEST(PrintJob, OtherViewsPrintOnePage)
+{
+    const struct {
+        ViewButton view;
+        std::vector<QString> texts;
+    } cases[] = {
+        {ViewButton::Totals, {"Total Usage by Port", "%", "Ah"}},
+        {ViewButton::Daily, {"Daily Usage", "/05", "Ah"}},
+        {ViewButton::Hourly, {"Hourly Usage", "00h", "23h", "Ah"}},
+        {ViewButton::Weekdays, {"Usage by day of week", "Sun", "Sat", "Ah"}},
+    };
+    PrintFixture f;
+    for (const auto& c : cases) {
+        const QString pdf = f.pdf("view.pdf");
+        ASSERT_EQ(f.print(c.view, pdf), QString());
+        EXPECT_EQ(Pdf::pages(pdf), 1) << int(c.view);
+        const QString text = Pdf::text(pdf, 1);
+        for (const QString& expected : c.texts)
+            EXPECT_TRUE(text.contains(expected)) << int(c.view) << " " << expected.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Plant ORVA"))) << int(c.view);
+    }
+}
+
+TEST(PrintJob, TotalsOnPaperCarryOnlyTitleAndValueColumns)
+{
+    PrintFixture f;
+    const QString pdf = f.pdf("totals.pdf");
+    ASSERT_EQ(f.print(ViewButton::Totals, pdf), QString());
+    const QString text = Pdf::text(pdf, 1);
+    EXPECT_EQ(text.count(QLatin1Char('%')), 30);
+    EXPECT_FALSE(text.contains(QStringLiteral("Description:")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Boiler")));
+    EXPECT_FALSE(text.contains(QStringLiteral("%/Tot")));
+}
+
+TEST(PrintJob, TotalsWithTheWindowsPictureRedrawTheTableThere)
+{
+    PrintFixture f;
+    RecordingTarget picture;
+    f.view.picture = &picture;
+    ASSERT_EQ(f.print(ViewButton::Totals, f.pdf("totals.pdf")), QString());
+    EXPECT_NE(picture.findText(QStringLiteral(" %/Tot")), nullptr);
+    EXPECT_EQ(picture.findText(QStringLiteral("Total Usage by Port")), nullptr);
+    EXPECT_TRUE(f.editors.Inp[30].visible);
+}
+
+TEST(PrintJob, EachCallIsItsOwnJob)
+{
+    PrintFixture f;
+    const QString first = f.pdf("first.pdf"), second = f.pdf("second.pdf");
+    ASSERT_EQ(f.print(ViewButton::Hourly, first), QString());
+    ASSERT_EQ(f.print(ViewButton::Hourly, second), QString());
+    EXPECT_EQ(Pdf::pages(first), 1);
+    EXPECT_EQ(Pdf::pages(second), 1);
+}
+
+TEST(PrintJob, RefusedJobReportsWhy)
+{
+    PrintFixture f;
+    const QString reason = f.print(ViewButton::Detail, f.pdf("no-such-folder/detail.pdf"));
+    EXPECT_FALSE(reason.isEmpty());
+}
+
+TEST(PrintJob, FileWithoutDataPrintsTheMessage)
+{
+    PrintFixture f;
+    QFile empty(f.full.dir.filePath(QStringLiteral("empty.CSV")));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    f.view.fileName = QStringLiteral("empty.CSV");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(f.pdf("empty.pdf"));
+    bool noData = false;
+    EXPECT_EQ(PrintJob::print(printer, f.view, &noData), QString());
+    EXPECT_TRUE(noData);
+    EXPECT_TRUE(Pdf::text(f.pdf("empty.pdf"), 1).contains(QStringLiteral("No valid data found in file")));
+}
+
+}

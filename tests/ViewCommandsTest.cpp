@@ -1,0 +1,117 @@
+#include "support/FullFile.h"
+
+#include "cli/Commands.h"
+#include "cli/ViewOptions.h"
+
+#include <QImage>
+#include <QSettings>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ViewCommands, BadArgumentsGiveTwo)
+{
+    FullFile full;
+    const QString out = full.dir.filePath(QStringLiteral("x.png"));
+    const QStringList bad[] = {
+        {full.path()},                                                          // no --out
+        {QStringLiteral("--out"), out},                                         // no FILE
+        {full.path(), QStringLiteral("--view"), QStringLiteral("monthly"), QStringLiteral("--out"), out},
+        {full.path(), QStringLiteral("--unit"), QStringLiteral("4"), QStringLiteral("--out"), out},
+        {full.path(), QStringLiteral("--width"), QStringLiteral("wide"), QStringLiteral("--out"), out},
+        {full.path(), QStringLiteral("--colour"), QStringLiteral("red"), QStringLiteral("--out"), out},
+        {full.path(), QStringLiteral("--out")},
+    };
+    for (const QStringList& args : bad)
+        EXPECT_EQ(Commands::render(args), 2) << args.join(' ').toStdString();
+    EXPECT_EQ(Commands::print({full.path()}), 2);
+    EXPECT_EQ(Commands::print({full.path(), QStringLiteral("--out"), out}), 2);
+}
+
+TEST(ViewCommands, UnreadableOrUnwritableFilesGiveOne)
+{
+    FullFile full;
+    const QString missing = full.dir.filePath(QStringLiteral("missing.CSV"));
+    const QString out = full.dir.filePath(QStringLiteral("x.png"));
+    EXPECT_EQ(Commands::render({missing, QStringLiteral("--out"), out}), 1);
+    EXPECT_EQ(Commands::print({missing, QStringLiteral("--pdf"), full.dir.filePath(QStringLiteral("x.pdf"))}), 1);
+    const QString nowhere = full.dir.filePath(QStringLiteral("no/such/dir/x"));
+    EXPECT_EQ(Commands::render({full.path(), QStringLiteral("--out"), nowhere + QStringLiteral(".png")}), 1);
+    EXPECT_EQ(Commands::print({full.path(), QStringLiteral("--pdf"), nowhere + QStringLiteral(".pdf")}), 1);
+}
+
+TEST(ViewCommands, RenderSizesThePictureAsTheViewDoes)
+{
+    FullFile full;
+    const QString out = full.dir.filePath(QStringLiteral("x.png"));
+    ASSERT_EQ(Commands::render({full.path(), QStringLiteral("--view"), QStringLiteral("hourly"), QStringLiteral("--width"),
+                                QStringLiteral("800"), QStringLiteral("--height"), QStringLiteral("600"),
+                                QStringLiteral("--out"), out}),
+              0);
+    QImage image(out);
+    EXPECT_EQ(image.size(), QSize(800, 600));
+    ASSERT_EQ(Commands::render({full.path(), QStringLiteral("--view"), QStringLiteral("detail"), QStringLiteral("--width"),
+                                QStringLiteral("800"), QStringLiteral("--height"), QStringLiteral("600"),
+                                QStringLiteral("--out"), out}),
+              0);
+    image.load(out);
+    EXPECT_EQ(image.width(), 800);
+    EXPECT_GT(image.height(), 2000); // 33 band heights
+}
+
+TEST(ViewCommands, FileWithoutDataGivesOneAndThePictureSaysSo)
+{
+    FullFile full;
+    const QString empty = full.dir.filePath(QStringLiteral("empty.CSV"));
+    QFile file(empty);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Device,1,2,3,4,5,6,7,8\r\n");
+    file.close();
+    const QString out = full.dir.filePath(QStringLiteral("x.png"));
+    EXPECT_EQ(Commands::render({empty, QStringLiteral("--out"), out}), 1);
+    EXPECT_FALSE(QImage(out).isNull());
+}
+
+TEST(ViewCommands, OptionsFallBackToTheStoredSettings)
+{
+    {
+        QSettings settings(QStringLiteral("ORVA"), QStringLiteral("ORVA"));
+        settings.beginGroup(QStringLiteral("Settings"));
+        settings.setValue(QStringLiteral("Units"), QStringLiteral("3"));
+        settings.setValue(QStringLiteral("CurrDefault"), QStringLiteral("0.25"));
+        settings.setValue(QStringLiteral("FontName"), QStringLiteral("Liberation Serif"));
+        settings.setValue(QStringLiteral("FontSize"), QStringLiteral("9.5"));
+    }
+    QString error;
+    std::optional<ViewOptions> o = ViewOptions::parse({QStringLiteral("f.CSV")}, {}, true, &error);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->unit, 3);
+    EXPECT_EQ(o->costText, QStringLiteral("0.25"));
+    EXPECT_EQ(o->fontName, QStringLiteral("Liberation Serif"));
+    EXPECT_DOUBLE_EQ(o->fontSize, 9.5);
+    EXPECT_EQ(o->view, ViewButton::Totals);
+
+    o = ViewOptions::parse({QStringLiteral("f.CSV"), QStringLiteral("--unit"), QStringLiteral("1"), QStringLiteral("--cost"),
+                            QStringLiteral("2"), QStringLiteral("--view"), QStringLiteral("Daily")},
+                           {}, true, &error);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->unit, 1);
+    EXPECT_EQ(o->costText, QStringLiteral("2"));
+    EXPECT_EQ(o->view, ViewButton::Daily);
+    EXPECT_FALSE(ViewOptions::parse({QStringLiteral("f.CSV"), QStringLiteral("--view"), QStringLiteral("daily")}, {}, false,
+                                    &error));
+
+    {
+        QSettings settings(QStringLiteral("ORVA"), QStringLiteral("ORVA"));
+        settings.beginGroup(QStringLiteral("Settings"));
+        settings.setValue(QStringLiteral("Units"), QStringLiteral("7")); // selects nothing: the first unit stays
+        settings.remove(QStringLiteral("FontSize"));
+    }
+    o = ViewOptions::parse({QStringLiteral("f.CSV")}, {}, true, &error);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->unit, 0);
+    EXPECT_DOUBLE_EQ(o->fontSize, 12);
+    QSettings(QStringLiteral("ORVA"), QStringLiteral("ORVA")).clear();
+}
+
+}
