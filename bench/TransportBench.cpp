@@ -1,0 +1,139 @@
+// Downloads through the real transports at the logger's pace: RS-232 from orva-logger-sim on a
+// pseudo-terminal at 9600 baud, and a full download over the simulated USB logger. Each
+// reports its time as a ratio to the limit the line or the logger sets.
+#include "app/DownloadCompletion.h"
+#include "link/LoggerLink.h"
+#include "link/QtSerialPorts.h"
+#include "link/hid/SimulatedHidLibrary.h"
+#include "views/EditorRows.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Runs the window's 200 ms upkeep (idle clearing, re-sending an overdue head) until the
+// queue drains through an answer. False when it takes longer than `limitMs`.
+bool runUntilDrained(LoggerLink& link, int limitMs)
+{
+    QEventLoop loop;
+    bool drained = false;
+    link.queueDrained = [&] {
+        drained = true;
+        loop.quit();
+    };
+    QTimer tick;
+    tick.setInterval(200);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        link.clearIdleSerialBuffer();
+        if (link.questionDue())
+            link.AskNextQuestion();
+    });
+    tick.start();
+    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
+    if (link.questionDue())
+        link.AskNextQuestion();
+    loop.exec();
+    return drained;
+}
+
+// One download of what startDownload queues, from the first question to the written file.
+double timedDownload(LoggerLink& link, bool full, const QString& path, int expectedBlocks, benchmark::State& state)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const int queued = link.startDownload(path, full);
+    if (queued != expectedBlocks) {
+        state.SkipWithError("unexpected number of blocks queued");
+        return 0;
+    }
+    if (!runUntilDrained(link, 120000)) {
+        state.SkipWithError("the download did not finish");
+        return 0;
+    }
+    EditorRows rows;
+    const auto written = DownloadCompletion::finish(link, rows);
+    if (!written || !written->ok)
+        state.SkipWithError("the file was not written");
+    return timer.nsecsElapsed() / 1e9;
+}
+
+void reportRatio(benchmark::State& state, double total, double limitSeconds)
+{
+    const double mean = total / double(state.iterations());
+    state.counters["seconds"] = mean;
+    state.counters["limit_s"] = limitSeconds;
+    state.counters["ratio"] = mean / limitSeconds;
+}
+
+// 100 blocks of 8 + 71 bytes at 10 bits a byte and 9600 baud, plus 10 ms per answer.
+void Rs232Download100Blocks(benchmark::State& state)
+{
+    // 10 ports over 157 hours fill the memory up to 6792: a normal download asks 100 blocks.
+    QProcess sim;
+    sim.start(QStringLiteral(ORVA_BINARY_DIR "/tools/logger-sim/orva-logger-sim"),
+              {"--seed", "5", "--ports", "10", "--hours", "157", "--pace-baud", "9600", "--delay", "10"});
+    if (!sim.waitForReadyRead(10000)) {
+        state.SkipWithError("orva-logger-sim did not start");
+        return;
+    }
+    const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    QtSerialPorts ports({device});
+    ports.scan(0);
+    SystemClock clock;
+    LoggerLink link(clock, nullptr, &ports);
+    link.state().SerialLoggerSeen = true;
+    link.SerialPortIndex = 1;
+    link.AddStandardQuestions();
+    if (!runUntilDrained(link, 20000)) {
+        state.SkipWithError("the standard poll did not finish");
+        return;
+    }
+    QTemporaryDir dir;
+    double total = 0;
+    for (auto _ : state)
+        total += timedDownload(link, false, dir.filePath("serial.CSV"), 100, state);
+    reportRatio(state, total, 100 * (8 + 71) * 10 / 9600.0 + 100 * 0.010);
+    sim.terminate();
+    sim.waitForFinished();
+}
+BENCHMARK(Rs232Download100Blocks)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+
+// 1016 blocks, the logger answering each report after 1 ms.
+void UsbFullDownload(benchmark::State& state)
+{
+    SimulatedHidLibrary hid;
+    hid.setResponseDelay(1);
+    SystemClock clock;
+    LoggerLink link(clock, &hid, nullptr);
+    link.ConnectHid();
+    if (!runUntilDrained(link, 10000)) {
+        state.SkipWithError("the standard poll did not finish");
+        return;
+    }
+    QTemporaryDir dir;
+    double total = 0;
+    for (auto _ : state)
+        total += timedDownload(link, true, dir.filePath("usb.CSV"), 1016, state);
+    reportRatio(state, total, 1016 * 0.002);
+    link.DisconnectHid();
+}
+BENCHMARK(UsbFullDownload)->Unit(benchmark::kSecond)->Iterations(5)->UseRealTime();
+
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
