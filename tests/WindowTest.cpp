@@ -1,6 +1,7 @@
 #include "app/PictureWidget.h"
 #include "app/SettingsPanel.h"
 #include "link/LoggerLink.h"
+#include "link/hid/SimulatedHidLibrary.h"
 #include "views/ImageTarget.h"
 #include "views/RenderContext.h"
 #include "support/LinkFakes.h"
@@ -9,12 +10,15 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -230,6 +234,7 @@ TEST_F(WindowTest, ShiftCtrlAltClickOnThePictureEndsUsb)
     EXPECT_EQ(hid.disconnects, before);
     press(f.window->GPic, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(hid.disconnects, before + 1);
+    f.window.reset();
 }
 
 TEST_F(WindowTest, DraggingMovesThePictureWithinTheWindow)
@@ -266,4 +271,34 @@ TEST_F(WindowTest, CopyPutsTheFileOnTheClipboard)
     EXPECT_EQ(f.prompts.messages, QStringList({"Data copied to clipboard"}));
     const QString text = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(text.startsWith("Shop\r\nPort\t1\t2")) << text.left(40).toStdString();
+}
+
+TEST_F(WindowTest, DemoLoggerDownloadsIntoTheFileLocation)
+{
+    SimulatedHidLibrary hid;
+    f.hid = &hid;
+    f.open();
+    // Ticks of the main timer with the library's notifications between them, until done.
+    auto runUntil = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            f.window->cycle()->tick();
+            QApplication::processEvents();
+            QThread::msleep(2);
+        }
+        return done();
+    };
+    ASSERT_TRUE(runUntil([&] { return f.window->link().state().UsbLoggerPresent && f.window->link().queue().isEmpty(); }));
+    EXPECT_EQ(f.window->LogList->item(0)->text(), "Connect");
+
+    const QString path = location.filePath("Dwl0001.CSV");
+    f.prompts.fileName = path;
+    f.window->downloadClicked();
+    EXPECT_FALSE(f.window->link().queue().isEmpty());
+    ASSERT_TRUE(runUntil([&] { return !f.prompts.messages.isEmpty(); }));
+    EXPECT_EQ(f.prompts.messages, QStringList({"Data download complete into " + path}));
+    EXPECT_TRUE(QFileInfo(path).size() > 0);
+    // The next render lists the new file.
+    f.window->ShowData();
+    EXPECT_TRUE(items().contains("Dwl0001.CSV"));
+    f.window.reset(); // before the library it lets go of
 }

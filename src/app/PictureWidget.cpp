@@ -91,6 +91,11 @@ void PictureWidget::makeRow(int i)
     PF[size_t(i)]->setAlignment(Qt::AlignRight);
     ChkUse[size_t(i)] = new QCheckBox(this);
     ChkUse[size_t(i)]->setObjectName(QStringLiteral("ChkUse"));
+    // Check boxes keep their own font when the picture takes the chosen one.
+    QFont own = ChkUse[size_t(i)]->font();
+    own.setFamily(own.family());
+    own.setPointSizeF(own.pointSizeF());
+    ChkUse[size_t(i)]->setFont(own);
     for (QWidget* w : std::initializer_list<QWidget*>{Inp[size_t(i)], Volt[size_t(i)], PF[size_t(i)], ChkUse[size_t(i)]}) {
         w->setProperty("row", i);
         w->hide();
