@@ -275,6 +275,10 @@ TEST_F(WindowTest, CopyPutsTheFileOnTheClipboard)
 
 TEST_F(WindowTest, DemoLoggerDownloadsIntoTheFileLocation)
 {
+    // The daily log goes to the current folder: keep it out of the build tree.
+    QTemporaryDir logFolder;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(logFolder.path());
     SimulatedHidLibrary hid;
     f.hid = &hid;
     f.open();
@@ -301,4 +305,5 @@ TEST_F(WindowTest, DemoLoggerDownloadsIntoTheFileLocation)
     f.window->ShowData();
     EXPECT_TRUE(items().contains("Dwl0001.CSV"));
     f.window.reset(); // before the library it lets go of
+    QDir::setCurrent(previous);
 }
