@@ -1,6 +1,10 @@
+#include "link/Packets.h"
+#include "link/QtSerialPorts.h"
 #include "model/LoggerModel.h"
 #include "support/PseudoTerminal.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -124,9 +128,10 @@ protected:
     QString out(const QString& name) const { return dir.filePath(name); }
 };
 
-// A small logger keeps the runs short: 27 blocks of records.
-const LoggerModel::Shape kSerialShape{21, 10, 40};
-const QStringList kSerialShapeArgs{"--seed", "21", "--ports", "10", "--hours", "40"};
+// A small logger keeps the runs short: 27 blocks of records. It does not announce itself
+// (the download asks it at once), so that the same answers meet the same faults every run.
+const LoggerModel::Shape kSerialShape{4, 10, 40};
+const QStringList kSerialShapeArgs{"--seed", "4", "--ports", "10", "--hours", "40", "--announce", "0"};
 
 }
 
@@ -251,4 +256,27 @@ TEST_F(DownloadEndToEnd, PortsListsTheInventoryAndTheSimulatedLogger)
     ASSERT_EQ(run.exitCode, 0) << run.err.constData();
     EXPECT_TRUE(run.out.contains(terminal.slavePath().toLocal8Bit())) << run.out.constData();
     EXPECT_TRUE(run.out.contains("1781:07D0")) << run.out.constData();
+}
+
+// A PC scanning its ports only listens: the logger makes itself known with unasked
+// information answers once the line has been quiet.
+TEST_F(DownloadEndToEnd, TheSimulatorAnnouncesItselfToAListeningPort)
+{
+    SimulatedLogger sim({"--announce", "200"});
+    QtSerialPorts ports({sim.devicePath()});
+    QByteArray heard;
+    ports.received = [&](int, const QByteArray& bytes) { heard += bytes; };
+    ports.scan(0);
+    ASSERT_TRUE(ports.isOpen(1));
+    QElapsedTimer timer;
+    timer.start();
+    while (heard.size() < 142 && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_GE(heard.size(), 142);
+    const QByteArray info0 = heard.left(71);
+    const QByteArray info1 = heard.mid(71, 71);
+    EXPECT_EQ(info0.left(5), QByteArray::fromHex("010342fa00"));
+    EXPECT_EQ(info1.left(5), QByteArray::fromHex("010342fa01"));
+    EXPECT_EQ(Packets::CalcCrc(info0), 0);
+    EXPECT_EQ(Packets::CalcCrc(info1), 0);
 }

@@ -203,9 +203,8 @@ TEST(LoggerModel, LoadsTheLoggerOfADownloadFile)
     }
     const LoggerModel loaded = LoggerModel::fromDownloadText(DownloadFileWriter::fileText(state, {}));
     EXPECT_EQ(loaded.memory(), original.memory());
-    for (int k = 0; k < 16; k += 2)
-        if (k != 4)
-            EXPECT_EQ(loaded.infoWord(k), original.infoWord(k)) << k;
+    for (int k : {0, 2, 6, 8, 10, 12, 14})
+        EXPECT_EQ(loaded.infoWord(k), original.infoWord(k)) << k;
     for (int i = 0; i < 30; ++i) {
         EXPECT_EQ(loaded.infoWord(16 + 8 * i), original.infoWord(16 + 8 * i)) << i;
         EXPECT_EQ(loaded.infoWord(20 + 8 * i), original.infoWord(20 + 8 * i)) << i;

@@ -72,6 +72,7 @@ bool HeadlessDownload::start()
         link->state().SerialLoggerSeen = true;
         link->SerialPortIndex = 1;
         link->AddStandardQuestions();
+        link->AskNextQuestion();
     } else {
         link->ConnectHid(); // plugging in queues the standard poll
     }
