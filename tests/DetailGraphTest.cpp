@@ -201,6 +201,8 @@ TEST(DetailGraph, OnPaperBandsBreakAcrossPages)
             continue;
         const double top = 4.5 * LH * (bandsSeen + 2);
         if (afterBreak) {
+            // Only a band that would not have fitted on the previous page starts a new one.
+            EXPECT_GT(top + 6 * LH - offset, pageHeight) << "band " << bandsSeen + 1;
             offset = top - 2 * LH;
             afterBreak = false;
         }
@@ -304,6 +306,51 @@ TEST(DetailGraph, PerSampleBandsStartAtTheTopOfANewPage)
             EXPECT_LE(op.y1 + 6 * LH, v.target.scaleHeight() + 1e-6);
         }
     }
+}
+
+}
+
+namespace {
+
+TEST(DetailGraph, PictureGrowsToHoldEveryBand)
+{
+    // Five ports in use, one of them with records: the picture was sized for one band.
+    DetailFixture v;
+    for (int p = 1; p <= 5; ++p)
+        v.usePort(p, QStringLiteral("P%1").arg(p), p);
+    v.prepare();
+    v.ctx.setPictureHeight(4.5 * v.ctx.LH * (1 + 3));
+    FileSummary::run(v.ctx);
+    DetailGraph::draw(v.ctx);
+    EXPECT_DOUBLE_EQ(v.ctx.pictureHeight, 4.5 * v.ctx.LH * (5 + 3));
+    const std::vector<Op> frames = v.target.ofKind(Op::Box);
+    EXPECT_LE(frames.back().y2, v.target.scaleHeight());
+
+    // A picture that is tall enough keeps its height.
+    DetailFixture tall;
+    tall.usePort(1, QStringLiteral("A"), 1);
+    tall.prepare();
+    tall.ctx.setPictureHeight(50000);
+    FileSummary::run(tall.ctx);
+    DetailGraph::draw(tall.ctx);
+    EXPECT_DOUBLE_EQ(tall.ctx.pictureHeight, 50000);
+}
+
+TEST(DetailGraph, PerSampleBandsAllFitThePicture)
+{
+    SampleFixture v;
+    for (int p = 1; p <= 30; ++p) {
+        v.file.Ports[size_t(p)] = PortRecord{QStringLiteral("S%1").arg(p), p, 230, 1.0f, {}, 0, 1};
+        v.addSample(10, p, 100);
+    }
+    v.prepare();
+    v.ctx.setPictureHeight(4.5 * v.ctx.LH * (30 + 3));
+    FileSummary::run(v.ctx);
+    DetailGraph::draw(v.ctx);
+    const std::vector<Op> frames = v.target.ofKind(Op::Box);
+    ASSERT_EQ(frames.size(), 6u + 30); // the summary's boxes, then the bands
+    EXPECT_NEAR(frames.back().y2, 7 * v.ctx.LH * 30 + 4 * v.ctx.LH, 1e-6);
+    EXPECT_LE(frames.back().y2, v.target.scaleHeight());
 }
 
 }

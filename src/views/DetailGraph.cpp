@@ -123,6 +123,25 @@ void Graph::drawSampleBand(int p, const std::vector<const Sample*>& samples)
     ++BandIndex;
 }
 
+// The picture is sized from the count of ports used, which can be smaller than the count
+// of bands (ports in use without records, or per-sample bands that are taller): grow it so
+// that no band is cut off at its bottom edge.
+void growPicture(RenderContext& ctx)
+{
+    const LoadedFile& f = ctx.file;
+    DrawTarget& t = ctx.target;
+    if (t.isPrinter())
+        return;
+    int bands = 0;
+    for (int p = 1; p <= 30; ++p)
+        bands += f.FileFormat == 2 ? f.Ports[size_t(p)].InUse == 1 : f.Ports[size_t(p)].SN != 0;
+    if (bands == 0)
+        return;
+    const double needed = f.FileFormat == 2 ? 4.5 * ctx.LH * (bands + 3) : 7 * ctx.LH * bands + 5 * ctx.LH;
+    if (needed > t.scaleTop() + t.scaleHeight())
+        ctx.setPictureHeight(needed);
+}
+
 }
 
 namespace DetailGraph {
@@ -139,6 +158,7 @@ void draw(RenderContext& ctx)
 {
     Graph graph(ctx);
     const LoadedFile& f = ctx.file;
+    growPicture(ctx);
     if (f.FileFormat == 2) {
         for (int p = 1; p <= 30; ++p)
             if (f.Ports[size_t(p)].InUse == 1)
