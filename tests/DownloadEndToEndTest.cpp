@@ -1,6 +1,7 @@
 #include "link/Packets.h"
 #include "link/QtSerialPorts.h"
 #include "model/LoggerModel.h"
+#include "support/DownloadFileMaker.h"
 #include "support/PseudoTerminal.h"
 
 #include <QCoreApplication>
@@ -279,4 +280,21 @@ TEST_F(DownloadEndToEnd, TheSimulatorAnnouncesItselfToAListeningPort)
     EXPECT_EQ(info1.left(5), QByteArray::fromHex("010342fa01"));
     EXPECT_EQ(Packets::CalcCrc(info0), 0);
     EXPECT_EQ(Packets::CalcCrc(info1), 0);
+}
+
+// The simulator serves the memory of a download file; downloading it again gives it back.
+// Its memory is full (position word 0), which only a full download fetches.
+TEST_F(DownloadEndToEnd, TheSimulatorServesTheMemoryOfADownloadFile)
+{
+    const DownloadFileMaker maker = DownloadFileMaker::full30Ports();
+    ASSERT_TRUE(DownloadFileMaker::write(out("image.CSV"), maker.memoryImageFile()));
+    SimulatedLogger sim({"--image", out("image.CSV"), "--announce", "0"});
+    const Outcome run = runOrva({"download", "--serial", sim.devicePath(), "--full", out("again.CSV")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+
+    const LoggerModel served = LoggerModel::fromDownloadText(readAll(out("image.CSV")));
+    const LoggerModel file = LoggerModel::fromDownloadText(readAll(out("again.CSV")));
+    EXPECT_EQ(firstDifferingBlock(file.memory(), expectedImage(served, 2, 8, 1023)), -1);
+    for (int k : {0, 1, 3, 4, 5, 6, 7}) // word 2 is the running clock
+        EXPECT_EQ(file.infoWord(2 * k), maker.device[size_t(k)]) << "device word " << k;
 }
