@@ -277,6 +277,18 @@ TEST(Lines, EndAtCrLfOrALoneCr)
     EXPECT_EQ(f.Ports[3].Name, QStringLiteral("C"));
 }
 
+TEST(Lines, HugeAndOverlongLinesAreSkipped)
+{
+    LoadedFile f;
+    QByteArray text = QByteArray(10 * 1024 * 1024, 'x') + "\r\n";          // one field of 10 MB
+    text += QByteArray(300000, ',') + "\r\n";                               // far too many fields
+    text += "Port01,A,1,230,1,0,0" + QByteArray(20 * 1024 * 1024, ' ') + "\r"; // beyond any real line
+    text += "Port02,B,2,230,1,0,0\r\n";
+    readText(f, text);
+    EXPECT_EQ(f.Ports[1].InUse, 0);
+    EXPECT_EQ(f.Ports[2].Name, QStringLiteral("B"));
+}
+
 TEST(Lines, NamesAreWindows1252)
 {
     LoadedFile f;

@@ -15,9 +15,13 @@
 #include <optional>
 
 // The fields of one line, as views into the line's bytes.
+// Fields made of blanks and up to nine digits (nearly all of a memory dump) are read while
+// splitting, so that the dump lines cost one pass over their bytes.
 struct FieldList {
     static constexpr int kMax = 213;
     std::array<QByteArrayView, kMax> at;
+    std::array<int32_t, kMax> plain; // valid where isPlain
+    std::array<bool, kMax> isPlain;
     int count = 0;
 };
 
@@ -89,35 +93,68 @@ std::optional<float> zeroPrefixedSingle(QByteArrayView v, const QLocale& locale)
     return NumberText::toSingle(QStringLiteral("0") + text(t), locale);
 }
 
-void split(const char* line, qsizetype size, FieldList& fields)
+// Splits at every comma; false when the line has more fields than any line of a download file.
+bool split(const char* line, qsizetype size, FieldList& fields)
 {
+    enum State { Leading, Digits, Trailing, Other };
     fields.count = 0;
     qsizetype start = 0;
-    for (;;) {
-        const void* comma = std::memchr(line + start, ',', size_t(size - start));
-        const qsizetype end = comma ? static_cast<const char*>(comma) - line : size;
-        fields.at[size_t(fields.count++)] = QByteArrayView(line + start, end - start);
-        if (!comma)
-            return;
-        start = end + 1;
+    State state = Leading;
+    int digits = 0;
+    int32_t value = 0;
+    for (qsizetype i = 0;; ++i) {
+        const char c = i < size ? line[i] : ',';
+        if (c == ',') {
+            if (fields.count == FieldList::kMax)
+                return false;
+            const size_t f = size_t(fields.count++);
+            fields.at[f] = QByteArrayView(line + start, i - start);
+            fields.isPlain[f] = state != Other && digits > 0;
+            fields.plain[f] = value;
+            if (i >= size)
+                return true;
+            start = i + 1;
+            state = Leading;
+            digits = 0;
+            value = 0;
+        } else if (c >= '0' && c <= '9') {
+            if (state == Leading || state == Digits) {
+                state = ++digits > 9 ? Other : Digits;
+                value = value * 10 + (c - '0');
+            } else {
+                state = Other;
+            }
+        } else if (c == ' ') {
+            if (state == Digits)
+                state = Trailing;
+        } else {
+            state = Other;
+        }
     }
 }
 
-qsizetype countCommas(const char* line, qsizetype size)
+// Returns through `out` rather than an optional: this runs for every word of a dump, and
+// the optional's separate value and flag stores stall the load that reads them back.
+bool fieldNumber(const FieldList& fields, int k, const QLocale& locale, qint32& out)
 {
-    qsizetype n = 0;
-    for (const char* p = line; (p = static_cast<const char*>(std::memchr(p, ',', size_t(line + size - p)))); ++p)
-        if (++n >= FieldList::kMax)
-            break;
-    return n;
+    if (fields.isPlain[size_t(k)]) {
+        out = fields.plain[size_t(k)];
+        return true;
+    }
+    const auto n = wholeNumber(fields.at[size_t(k)], locale);
+    if (n)
+        out = *n;
+    return n.has_value();
 }
 
 }
 
 DownloadFileReader::DownloadFileReader(LoadedFile& f, double nowDay, double modifiedDay, const QLocale& loc)
-    : file(f), now(nowDay), modified(modifiedDay), locale(loc)
+    : file(f), now(nowDay), modified(modifiedDay), locale(loc), fields(std::make_unique<FieldList>())
 {
 }
+
+DownloadFileReader::~DownloadFileReader() = default;
 
 double DownloadFileReader::modificationTime(const QString& path)
 {
@@ -160,7 +197,7 @@ void DownloadFileReader::finish()
 void DownloadFileReader::read(QIODevice& device)
 {
     begin();
-    QByteArray chunk(256 * 1024, Qt::Uninitialized);
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
     bool going = true;
     while (going) {
         const qint64 n = device.read(chunk.data(), chunk.size());
@@ -226,16 +263,14 @@ bool DownloadFileReader::handleLine(const char* line, qsizetype size)
         return false;
     if (size == 0 || size > kMaxLine)
         return true;
-    const qsizetype commas = countCommas(line, size);
-    if (commas != 212 && commas != 32 && commas != 8 && commas != 6)
+    FieldList& f = *fields;
+    if (!split(line, size, f))
         return true;
-    FieldList fields;
-    split(line, size, fields);
-    switch (fields.count) {
-    case 213: perSampleLine(fields); break;
-    case 33: memoryImageLine(fields); break;
-    case 9: deviceLine(fields); break;
-    case 7: portLine(fields); break;
+    switch (f.count) {
+    case 213: perSampleLine(f); break;
+    case 33: memoryImageLine(f); break;
+    case 9: deviceLine(f); break;
+    case 7: portLine(f); break;
     default: break;
     }
     return true;
@@ -282,10 +317,10 @@ void DownloadFileReader::perSampleLine(const FieldList& fields)
 void DownloadFileReader::memoryImageLine(const FieldList& fields)
 {
     file.FileFormat = 2;
-    const auto offset = wholeNumber(fields.at[0], locale);
-    if (!offset)
+    qint32 offset = 0;
+    if (!fieldNumber(fields, 0, locale, offset))
         return;
-    const qint64 a = *offset;
+    const qint64 a = offset;
     const qint64 last = qint64(file.FileImage.size()) - 1;
     for (int k = 1; k <= 32; ++k) {
         const qint64 at = a + 2 * (k - 1);
@@ -293,12 +328,12 @@ void DownloadFileReader::memoryImageLine(const FieldList& fields)
             break;
         if (a >= 512)
             ++file.SampleCount;
-        const auto w = wholeNumber(fields.at[size_t(k)], locale);
-        if (!w || *w < 0 || *w > 65535 || at < 0)
+        qint32 w = 0;
+        if (!fieldNumber(fields, k, locale, w) || w < 0 || w > 65535 || at < 0)
             continue;
-        file.FileImage[size_t(at)] = uint8_t(*w / 256);
+        file.FileImage[size_t(at)] = uint8_t(w / 256);
         if (at + 1 <= last)
-            file.FileImage[size_t(at + 1)] = uint8_t(*w % 256);
+            file.FileImage[size_t(at + 1)] = uint8_t(w % 256);
     }
 }
 

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QLocale>
 #include <QString>
+#include <memory>
 
 class QIODevice;
 struct LoadedFile;
@@ -18,6 +19,7 @@ public:
     // now: the moment the rendering began; modified: the file's last modification; both
     // local day numbers.
     DownloadFileReader(LoadedFile& file, double now, double modified, const QLocale& locale = QLocale());
+    ~DownloadFileReader();
 
     // Opens and reads path; false (with nothing read) when it cannot be opened.
     static bool readFile(const QString& path, LoadedFile& file, double now, const QLocale& locale = QLocale());
@@ -42,6 +44,7 @@ private:
     double now;
     double modified;
     QLocale locale;
+    std::unique_ptr<FieldList> fields; // reused for every line
     QByteArray pending; // the part of a line read so far
     bool pendingTooLong = false;
     bool afterCr = false;

@@ -37,11 +37,19 @@ QString trimmedBlanks(const QString& s)
     return s.mid(from, to - from);
 }
 
-void appendNumber(QByteArray& out, int n)
+// One line of the record listing: slot, port and reading, e.g. "17,3,10532" + CR LF.
+// Written straight into a character buffer: appending to a QByteArray piece by piece
+// costs more than the whole decoding.
+char* listRecord(char* out, int slot, int port, int reading)
 {
-    char buffer[16];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, n);
-    out.append(buffer, r.ptr - buffer);
+    out = std::to_chars(out, out + 5, slot).ptr;
+    *out++ = ',';
+    out = std::to_chars(out, out + 3, port).ptr;
+    *out++ = ',';
+    out = std::to_chars(out, out + 6, reading).ptr;
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
 }
 
 void writeListing(const QString& path, const QByteArray& listing)
@@ -65,19 +73,17 @@ double lastRecordStart(double memoryEnd)
 void readRecords(LoadedFile& file, QByteArray* listing)
 {
     const double last = lastRecordStart(file.MemoryEnd);
+    constexpr int kLineMax = 16; // "2047,31,65535" + CR LF
+    if (listing)
+        listing->resize(last >= kRecordStart ? (qsizetype(last) - kRecordStart) / 4 * kLineMax + kLineMax : 0);
+    char* out = listing ? listing->data() : nullptr;
     for (int a = kRecordStart; a <= last; a += 4) {
         const int w1 = file.FDValue(a);
         const int w2 = file.FDValue(a + 2);
         const int slot = w1 & 2047;
         const int port = w1 / 2048;
-        if (listing) {
-            appendNumber(*listing, slot);
-            listing->append(',');
-            appendNumber(*listing, port);
-            listing->append(',');
-            appendNumber(*listing, w2);
-            listing->append("\r\n", 2);
-        }
+        if (out)
+            out = listRecord(out, slot, port, w2);
         if (port < 1 || port > 30)
             continue;
         HourCell& cell = file.cell(port, slot);
@@ -86,6 +92,8 @@ void readRecords(LoadedFile& file, QByteArray* listing)
             cell.Hits = 1;
         }
     }
+    if (listing)
+        listing->truncate(out - listing->constData());
 }
 
 void countSlots(LoadedFile& file)
@@ -140,8 +148,6 @@ void decode(LoadedFile& file, double modified, const QString& listingFile)
     file.LoggedHours &= 2047;
 
     QByteArray listing;
-    if (!listingFile.isEmpty())
-        listing.reserve(16 * 16247);
     readRecords(file, listingFile.isEmpty() ? nullptr : &listing);
     writeListing(listingFile, listing);
 
