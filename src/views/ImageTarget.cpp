@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 ImageTarget::ImageTarget(int w, int h, double devicePixelRatio, double logicalDpi)
     : widthPx(std::max(1, w)), heightPx(std::max(1, h)), ratio(devicePixelRatio > 0 ? devicePixelRatio : 1.0),
@@ -39,15 +40,26 @@ void ImageTarget::setSize(int w, int h)
     if (w == widthPx && h == heightPx)
         return;
     endPainter();
-    QImage bigger = makeImage(w, h);
-    {
-        QPainter copy(&bigger);
-        copy.drawImage(QPointF(0, 0), picture);
+    // Row by row: the part that fits is copied, the rest is white. Views resize the
+    // picture in every render, so this avoids a full fill and a composed draw.
+    QImage resized(int(std::ceil(w * ratio)), int(std::ceil(h * ratio)), QImage::Format_RGB32);
+    resized.setDevicePixelRatio(ratio);
+    resized.setDotsPerMeterX(picture.dotsPerMeterX());
+    resized.setDotsPerMeterY(picture.dotsPerMeterY());
+    const int rows = std::min(picture.height(), resized.height());
+    const size_t kept = size_t(std::min(picture.width(), resized.width())) * 4;
+    const size_t line = size_t(resized.width()) * 4;
+    for (int y = 0; y < resized.height(); ++y) {
+        uchar* to = resized.scanLine(y);
+        const size_t copied = y < rows ? kept : 0;
+        if (copied)
+            std::memcpy(to, picture.constScanLine(y), copied);
+        std::memset(to + copied, 0xFF, line - copied);
     }
     const double oldW = widthPx, oldH = heightPx;
     widthPx = w;
     heightPx = h;
-    picture = bigger;
+    picture = resized;
     deviceResized(oldW, oldH);
 }
 
