@@ -248,11 +248,15 @@ TEST(MemoryImageLine, LaterLineWinsAndBadWordsKeepTheirBytes)
     LoadedFile f;
     f.FileImage[1000] = 7;
     f.FileImage[1001] = 8;
-    readText(f, dumpLine(640, {"1", "2"}) + dumpLine(640, {"3", "70000", "x", "-1", "1.5e9"}) +
+    readText(f, dumpLine(640, {"1", "2"}) +
+                    dumpLine(640, {"3", "70000", "x", "-1", "1.5e9", "6666666666", "0000000000012", " 7 "}) +
                     dumpLine(1000, {"abc"}));
     EXPECT_EQ(f.FDValue(640), 3);
     EXPECT_EQ(f.FDValue(642), 2); // 70000 is not a word
     EXPECT_EQ(f.FDValue(644), 0);
+    EXPECT_EQ(f.FDValue(650), 0);
+    EXPECT_EQ(f.FDValue(652), 12);
+    EXPECT_EQ(f.FDValue(654), 7);
     EXPECT_EQ(f.FDValue(1000), 7 * 256 + 8);
 }
 

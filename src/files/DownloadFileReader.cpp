@@ -118,8 +118,9 @@ bool split(const char* line, qsizetype size, FieldList& fields)
             digits = 0;
             value = 0;
         } else if (c >= '0' && c <= '9') {
-            if (state == Leading || state == Digits) {
-                state = ++digits > 9 ? Other : Digits;
+            if ((state == Leading || state == Digits) && digits < 9) {
+                state = Digits;
+                ++digits;
                 value = value * 10 + (c - '0');
             } else {
                 state = Other;
