@@ -385,7 +385,7 @@ TEST_F(LinkFixture, DownloadBlockCounts)
     };
     const Case cases[] = {
         {512, false, 8, 9}, {1000, false, 8, 16}, {448, false, 8, 8}, {447, false, 8, 7},
-        {65500, false, 8, 1024}, {0, false, 8, 7}, {0, true, 8, 1023}, {512, true, 8, 1023},
+        {65500, false, 8, 1024}, {0, false, 8, 1024}, {1, false, 8, 7}, {0, true, 8, 1023}, {512, true, 8, 1023},
     };
     for (const Case& c : cases) {
         LoggerLink fresh(clock, nullptr, nullptr);

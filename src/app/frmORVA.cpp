@@ -141,7 +141,7 @@ void frmORVA::queueDrained()
     const auto result = DownloadCompletion::finish(*loggerLink, editors);
     if (result)
         prompts.message(result->message, QString());
-    else if (LogList->currentRow() == 0)
+    if (LogList->currentRow() == 0)
         requestRender();
 }
 

@@ -10,6 +10,7 @@ const QString LoggerLink::kDownloadFailed = QStringLiteral("Download failed: the
 namespace {
 constexpr int kInfoAnswers = 4;
 constexpr int kBlockBytes = 64;
+constexpr int kFullMemoryPosition = 65500;
 constexpr int kFirstDataBlock = 8;
 constexpr int kLastBlock = 1023;
 
@@ -301,8 +302,14 @@ int LoggerLink::startDownload(const QString& path, bool shiftDownload)
 {
     DownloadPath = path;
     int n = 1015;
-    if (!shiftDownload)
-        n = int(std::floor((loggerState.IntValue(8) - 512) / double(kBlockBytes))) + 1;
+    if (!shiftDownload) {
+        // A full logger reports its memory position as 0, as the download files record it;
+        // taken literally that would fetch nothing from the fullest logger.
+        int position = loggerState.IntValue(8);
+        if (position == 0)
+            position = kFullMemoryPosition;
+        n = int(std::floor((position - 512) / double(kBlockBytes))) + 1;
+    }
     int queued = 0;
     for (int b = kFirstDataBlock; b <= n + kFirstDataBlock; ++b, ++queued)
         questions.appendAddress(b);
