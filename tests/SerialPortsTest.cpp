@@ -19,6 +19,17 @@ void pumpEvents(int milliseconds)
     while (timer.elapsed() < milliseconds);
 }
 
+// Events until the condition holds or the time is up: a loaded machine may be slow to deliver.
+template <typename Condition>
+bool pumpUntil(Condition condition, int milliseconds = 3000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return condition();
+}
+
 // Sets ORVA_SERIAL_PORTS for one test.
 class SerialPortsEnvironment : public ::testing::Test {
 protected:
@@ -85,12 +96,12 @@ TEST_F(SerialPortsOnPty, InstanceKIsTheKthListedPort)
 
     first.write("\x01\x03\x42");
     second.write("hello");
-    pumpEvents(50);
+    pumpUntil([&] { return received.byInstance[missing + 1].size() >= 3 && received.byInstance[missing + 2].size() >= 5; });
     EXPECT_EQ(received.byInstance[missing + 1], QByteArray("\x01\x03\x42"));
     EXPECT_EQ(received.byInstance[missing + 2], QByteArray("hello"));
 
     ports.send(missing + 2, QByteArray::fromHex("0103fa00002074ca"));
-    EXPECT_EQ(second.read(50), QByteArray::fromHex("0103fa00002074ca"));
+    EXPECT_EQ(second.read(300), QByteArray::fromHex("0103fa00002074ca"));
     ports.send(missing, "dropped"); // not open: nothing happens
 }
 
@@ -126,8 +137,7 @@ TEST_F(SerialPortsOnPty, AVanishedPortIsReopenedByTheNextScan)
     ASSERT_TRUE(ports.isOpen(1)) << ports.openError(1).toStdString();
 
     terminal.reset(); // the device goes away
-    pumpEvents(100);
-    EXPECT_FALSE(ports.isOpen(1));
+    EXPECT_TRUE(pumpUntil([&] { return !ports.isOpen(1); }));
     ports.send(1, "into the void");
     ports.scan(1);
     pumpEvents(20);
@@ -138,6 +148,5 @@ TEST_F(SerialPortsOnPty, AVanishedPortIsReopenedByTheNextScan)
     ports.scan(1);
     ASSERT_TRUE(ports.isOpen(1)) << ports.openError(1).toStdString();
     terminal->write("back");
-    pumpEvents(50);
-    EXPECT_TRUE(received.byInstance[1].endsWith("back"));
+    EXPECT_TRUE(pumpUntil([&] { return received.byInstance[1].endsWith("back"); }));
 }
