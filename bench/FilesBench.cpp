@@ -4,6 +4,7 @@
 #include "files/LoadedFile.h"
 #include "files/MemoryRecords.h"
 #include "files/PortUsage.h"
+#include "views/ClipboardText.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -36,7 +37,7 @@ void LoadDecodeUsage(benchmark::State& state)
         PortUsage::compute(*file, 2, 0.2);
         benchmark::DoNotOptimize(file->MaxUsage);
     }
-    state.counters["records"] = double(file->SampleCount) / 2;
+    state.counters["dataWords"] = double(file->SampleCount);
 }
 BENCHMARK(LoadDecodeUsage)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
@@ -67,6 +68,20 @@ void DecodeOnly(benchmark::State& state)
     }
 }
 BENCHMARK(DecodeOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The copy text of the full file: 2047 hourly rows of 30 ports and the daily rows.
+void CopyText(benchmark::State& state)
+{
+    auto file = std::make_unique<LoadedFile>();
+    QFile in(kFullFile);
+    in.open(QIODevice::ReadOnly);
+    DownloadFileReader(*file, 46000, 46000).read(in.readAll());
+    MemoryRecords::decode(*file, 46000, QString());
+    PortUsage::compute(*file, 2, 0.2);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ClipboardText::build(*file, QStringLiteral("Plant"), 2).size());
+}
+BENCHMARK(CopyText)->Unit(benchmark::kMillisecond);
 
 // The whole `orva copy` process: start-up, one Totals rendering, the text on stdout.
 void OrvaCopyProcess(benchmark::State& state)

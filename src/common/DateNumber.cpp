@@ -17,10 +17,22 @@ double fromDateTime(const QDateTime& local)
     return double(days) + double(ms) / double(kMsPerDay);
 }
 
-QDateTime toDateTime(double dayNumber)
+}
+
+namespace {
+
+// A day number as whole days since the epoch and milliseconds into the day, rounded to the
+// millisecond. Works on the wall clock alone: a local QDateTime looks up the time zone, which
+// costs a file system call each time and dominates loops over every logged hour.
+struct WallClock {
+    qint64 days = 0;
+    int ms = 0;
+};
+
+WallClock wallClock(double dayNumber)
 {
     if (!std::isfinite(dayNumber) || std::fabs(dayNumber) > 3.0e6)
-        return QDateTime(kEpoch, QTime(0, 0));
+        return {};
     const double day = std::floor(dayNumber);
     qint64 ms = qint64(std::llround((dayNumber - day) * double(kMsPerDay)));
     qint64 wholeDays = qint64(day);
@@ -28,24 +40,34 @@ QDateTime toDateTime(double dayNumber)
         ms -= kMsPerDay;
         ++wholeDays;
     }
-    return QDateTime(kEpoch.addDays(wholeDays), QTime::fromMSecsSinceStartOfDay(int(ms)));
+    return {wholeDays, int(ms)};
+}
+
+}
+
+namespace DateNumber {
+
+QDateTime toDateTime(double dayNumber)
+{
+    const WallClock w = wallClock(dayNumber);
+    return QDateTime(kEpoch.addDays(w.days), QTime::fromMSecsSinceStartOfDay(w.ms));
 }
 
 double wholeDay(double dayNumber)
 {
-    return double(kEpoch.daysTo(toDateTime(dayNumber).date()));
+    return double(wallClock(dayNumber).days);
 }
 
 int weekday(double dayNumber)
 {
     // QDate: Monday = 1 .. Sunday = 7.
-    return toDateTime(dayNumber).date().dayOfWeek() % 7 + 1;
+    return kEpoch.addDays(wallClock(dayNumber).days).dayOfWeek() % 7 + 1;
 }
 
 int hourOfDay(double dayNumber)
 {
-    const QTime t = toDateTime(dayNumber).time();
-    return QTime::fromMSecsSinceStartOfDay((t.msecsSinceStartOfDay() + 500) / 1000 * 1000 % kMsPerDay).hour();
+    const int ms = wallClock(dayNumber).ms;
+    return QTime::fromMSecsSinceStartOfDay(int((ms + 500) / 1000 * 1000 % kMsPerDay)).hour();
 }
 
 double secondsSinceMidnight(const QDateTime& local)

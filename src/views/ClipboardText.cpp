@@ -6,6 +6,7 @@
 #include "files/PortUsage.h"
 
 #include <QDateTime>
+#include <utility>
 #include <array>
 #include <functional>
 
@@ -23,11 +24,32 @@ QString portRow(const QString& title, const std::function<QString(const PortReco
     return row + kEol;
 }
 
-// Slot times here are the first day's midnight plus s hours (no start hour).
-double slotTime(const LoadedFile& f, int s)
-{
-    return f.StartDate + s / 24.0;
-}
+// Slot times here are the first day's midnight plus s hours (no start hour). They are
+// worked out on the wall clock alone: going through a local QDateTime per row would look up
+// the time zone for every row, which costs more than the rest of the text.
+struct SlotClock {
+    QDate baseDate;
+    qint64 baseMs;
+
+    explicit SlotClock(double startDate)
+    {
+        const QDateTime base = DateNumber::toDateTime(startDate);
+        baseDate = base.date();
+        baseMs = base.time().msecsSinceStartOfDay();
+    }
+    std::pair<QDate, QTime> at(int slot) const
+    {
+        constexpr qint64 msPerDay = 86400000;
+        const qint64 ms = baseMs + qint64(slot) * 3600000;
+        return {baseDate.addDays(ms / msPerDay), QTime::fromMSecsSinceStartOfDay(int(ms % msPerDay))};
+    }
+    QString day(int slot) const { return at(slot).first.toString(QStringLiteral("yyyy-MM-dd")); }
+    QString hour(int slot) const
+    {
+        const auto [d, t] = at(slot);
+        return d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + t.toString(QStringLiteral("HH:mm"));
+    }
+};
 
 QString dayRow(const QString& day, const std::array<float, 31>& totals, const QLocale& locale)
 {
@@ -52,10 +74,13 @@ QString build(const LoadedFile& f, const QString& deviceName, int unit, const QL
         QStringLiteral("PF"), [&](const PortRecord& r, int) { return NumberText::shortestSingle(r.PF, locale); }, f);
     out += portRow(QStringLiteral("Total"), [](const PortRecord& r, int) { return QString::number(r.Total); }, f);
 
+    const SlotClock clock(f.StartDate);
     const int first = std::max(f.FirstSlot, 0);
     const int last = std::min(f.LastSlot, LoadedFile::kSlots - 1);
+    if (last >= first)
+        out.reserve(out.size() + qsizetype(last - first + 1) * (16 + 30 * 8) * 13 / 10);
     for (int s = first; s <= last; ++s) {
-        out += DateNumber::toDateTime(slotTime(f, s)).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        out += clock.hour(s);
         for (int p = 1; p <= 30; ++p)
             out += kTab + NumberText::formatFixed(PortUsage::value(f.cell(p, s), unit), 3, locale);
         out += kEol;
@@ -65,7 +90,7 @@ QString build(const LoadedFile& f, const QString& deviceName, int unit, const QL
     QString previous;
     std::array<float, 31> totals{};
     for (int s = first; s <= last; ++s) {
-        const QString day = DateNumber::toDateTime(slotTime(f, s)).date().toString(QStringLiteral("yyyy-MM-dd"));
+        const QString day = clock.day(s);
         if (day != previous) {
             if (!previous.isEmpty())
                 out += dayRow(previous, totals, locale);
