@@ -246,9 +246,7 @@ TEST(MemoryImageLine, StoresWordsHighByteFirstAndCountsDataWords)
 TEST(MemoryImageLine, LaterLineWinsAndBadWordsKeepTheirBytes)
 {
     LoadedFile f;
-    f.FileImage[1000] = 7;
-    f.FileImage[1001] = 8;
-    readText(f, dumpLine(640, {"1", "2"}) +
+    readText(f, dumpLine(1000, {"1800"}) + dumpLine(640, {"1", "2"}) +
                     dumpLine(640, {"3", "70000", "x", "-1", "1.5e9", "6666666666", "0000000000012", " 7 "}) +
                     dumpLine(1000, {"abc"}));
     EXPECT_EQ(f.FDValue(640), 3);
@@ -257,7 +255,7 @@ TEST(MemoryImageLine, LaterLineWinsAndBadWordsKeepTheirBytes)
     EXPECT_EQ(f.FDValue(650), 0);
     EXPECT_EQ(f.FDValue(652), 12);
     EXPECT_EQ(f.FDValue(654), 7);
-    EXPECT_EQ(f.FDValue(1000), 7 * 256 + 8);
+    EXPECT_EQ(f.FDValue(1000), 1800);
 }
 
 TEST(MemoryImageLine, OffsetsOutsideTheMemoryStoreNothingOutside)
@@ -376,6 +374,21 @@ TEST_F(LoadStage, MemoryImageFileIsDecodedAndNamesTheDevice)
     EXPECT_EQ(v.file.StartHour, 18);
     EXPECT_DOUBLE_EQ(v.file.StartDate, at(2011, 5, 30));
     EXPECT_DOUBLE_EQ(v.file.EndDate, at(2011, 6, 2));
+}
+
+TEST_F(LoadStage, TruncatedDumpShowsNothingOfTheFileShownBefore)
+{
+    QFile full(QStringLiteral(ORVA_TEST_DATA "/full-30ports.CSV"));
+    ASSERT_TRUE(full.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(load(full.readAll()));
+    DownloadFileMaker m;
+    m.setLoggedHours(30);
+    m.setRecord(0, 3, 17, 10532);
+    ASSERT_TRUE(load(m.memoryImageFile(0, 8)));
+    EXPECT_EQ(v.file.PortHourCount[3], 1);
+    for (int p = 1; p <= 30; ++p)
+        if (p != 3)
+            EXPECT_EQ(v.file.PortHourCount[size_t(p)], 0) << p;
 }
 
 TEST_F(LoadStage, FullSizeFile)

@@ -177,6 +177,9 @@ void DownloadFileReader::begin()
 {
     file.Samples.clear();
     file.SampleCount = 0;
+    // The image is rebuilt from this file alone: bytes left by a previously shown file would
+    // decode as records of this one wherever its dump is incomplete.
+    file.FileImage.fill(0);
     file.StartDate = now;
     file.EndDate = DateNumber::fromDateTime(QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
     file.DeviceName.clear();
