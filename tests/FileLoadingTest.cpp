@@ -386,9 +386,11 @@ TEST_F(LoadStage, TruncatedDumpShowsNothingOfTheFileShownBefore)
     m.setRecord(0, 3, 17, 10532);
     ASSERT_TRUE(load(m.memoryImageFile(0, 8)));
     EXPECT_EQ(v.file.PortHourCount[3], 1);
-    for (int p = 1; p <= 30; ++p)
-        if (p != 3)
+    for (int p = 1; p <= 30; ++p) {
+        if (p != 3) {
             EXPECT_EQ(v.file.PortHourCount[size_t(p)], 0) << p;
+        }
+    }
 }
 
 TEST_F(LoadStage, FullSizeFile)
