@@ -5,6 +5,7 @@
 #include "support/ViewFixture.h"
 #include "views/FileLoadStage.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -348,6 +349,18 @@ TEST_F(LoadStage, MissingFileShowsNoData)
 {
     v.ctx.fileLocation = dir.path();
     v.ctx.fileName = QStringLiteral("gone.CSV");
+    v.prepare();
+    v.target.setCurrent(300, 450);
+    EXPECT_FALSE(FileLoadStage::run(v.ctx));
+    expectNoData();
+}
+
+TEST_F(LoadStage, DevicesNamedLikeDownloadFilesAreNotRead)
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/zero")))
+        GTEST_SKIP();
+    v.ctx.fileLocation = QStringLiteral("/dev");
+    v.ctx.fileName = QStringLiteral("zero");
     v.prepare();
     v.target.setCurrent(300, 450);
     EXPECT_FALSE(FileLoadStage::run(v.ctx));

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 namespace FileLoadStage {
 
@@ -22,7 +23,8 @@ bool run(RenderContext& ctx)
     const double now = DateNumber::fromDateTime(QDateTime::currentDateTime());
     const double modified = DownloadFileReader::modificationTime(path);
     QFile in(path);
-    if (in.open(QIODevice::ReadOnly))
+    // Only regular files: a device or pipe named like a download file would never end.
+    if (QFileInfo(path).isFile() && in.open(QIODevice::ReadOnly))
         DownloadFileReader(file, now, modified, ctx.locale).read(in);
     else
         file.SampleCount = 0; // a file that cannot be opened yields no line, hence no data
