@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <cmath>
+#include <cstring>
 
 namespace {
 constexpr double kButtonHeight = 375; // twips
@@ -137,6 +138,33 @@ ViewButton PictureWidget::selectedView() const
 }
 
 void PictureWidget::selectView(ViewButton view) { buttons[size_t(view)]->click(); }
+
+void PictureWidget::showChanges()
+{
+    const QImage& now = picture->image();
+    if (now.size() != shown.size() || now.format() != shown.format()) {
+        shown = now.copy(); // a buffer of its own, so the next render need not detach
+        update();
+        return;
+    }
+    const size_t bytes = size_t(now.bytesPerLine());
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < now.height(); ++y) {
+        if (std::memcmp(now.constScanLine(y), shown.constScanLine(y), bytes) != 0) {
+            std::memcpy(shown.scanLine(y), now.constScanLine(y), bytes);
+            if (first < 0)
+                first = y;
+            last = y;
+        }
+    }
+    if (first < 0)
+        return;
+    const double ratio = now.devicePixelRatio();
+    const int top = int(std::floor(first / ratio));
+    const int bottom = int(std::ceil((last + 1) / ratio));
+    update(QRect(0, top, width(), bottom - top + 1));
+}
 
 void PictureWidget::paintEvent(QPaintEvent*)
 {

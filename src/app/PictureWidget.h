@@ -1,6 +1,7 @@
 #pragma once
 #include "views/ShowDataHost.h"
 
+#include <QImage>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -37,6 +38,10 @@ public:
     // Creates indices 1..30 of the row editors as copies of index 0.
     void createRowCopies();
 
+    // Repaints what the last render changed: the live view redraws five times a second and
+    // mostly draws the same picture again, so only differing rows reach the screen.
+    void showChanges();
+
     QPushButton* button(FrameButton which) const;
     ViewButton selectedView() const;
     void selectView(ViewButton view);
@@ -67,4 +72,5 @@ private:
 
     double tpp;
     std::unique_ptr<ImageTarget> picture;
+    QImage shown; // what the screen shows now
 };

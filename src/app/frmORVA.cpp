@@ -301,7 +301,7 @@ void frmORVA::renderDone(RenderContext& ctx)
             GPic->LogoPic->show();
         }
     });
-    GPic->update();
+    GPic->showChanges();
 }
 
 // --- ShowDataHost ---------------------------------------------------------------------
@@ -497,6 +497,7 @@ void frmORVA::printClicked()
     ctx.picture = &GPic->image();
     ctx.fileName = listItem(LogList->currentRow());
     const QString failure = PrintJob::print(printer, ctx);
+    GPic->showChanges(); // the Totals view redraws its table part on the picture
     if (!failure.isEmpty())
         prompts.message(QStringLiteral("Printing failed: ") + failure, QString());
 }

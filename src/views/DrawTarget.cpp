@@ -53,14 +53,26 @@ double DrawTarget::toPxY(double y) const { return (y - top) * deviceHeight() / h
 
 double DrawTarget::textWidth(const QString& text) const
 {
-    QFontMetricsF metrics(font, metricsDevice());
-    return metrics.horizontalAdvance(text) * width / deviceWidth();
+    auto it = widthsPx.constFind(text);
+    if (it == widthsPx.constEnd()) {
+        if (widthsPx.size() > 4000)
+            widthsPx.clear();
+        it = widthsPx.insert(text, QFontMetricsF(font, metricsDevice()).horizontalAdvance(text));
+    }
+    return *it * width / deviceWidth();
 }
 
 double DrawTarget::textHeight(const QString&) const
 {
-    QFontMetricsF metrics(font, metricsDevice());
-    return metrics.height() * height / deviceHeight();
+    if (heightPx < 0)
+        heightPx = QFontMetricsF(font, metricsDevice()).height();
+    return heightPx * height / deviceHeight();
+}
+
+void DrawTarget::fontChanged()
+{
+    widthsPx.clear();
+    heightPx = -1;
 }
 
 void DrawTarget::print(const QString& text, bool endLine)
@@ -101,14 +113,25 @@ void DrawTarget::fillBox(double x1, double y1, double x2, double y2, const QColo
 
 void DrawTarget::setFont(const QString& name, double pointSize)
 {
-    font.setFamily(name);
+    if (name != font.family()) {
+        font.setFamily(name);
+        fontChanged();
+    }
     setFontSize(pointSize);
 }
 
 void DrawTarget::setFontSize(double pointSize)
 {
-    if (pointSize > 0 && pointSize < 1000)
+    if (pointSize > 0 && pointSize < 1000 && pointSize != font.pointSizeF()) {
         font.setPointSizeF(pointSize);
+        fontChanged();
+    }
 }
 
-void DrawTarget::setBold(bool bold) { font.setBold(bold); }
+void DrawTarget::setBold(bool bold)
+{
+    if (bold != font.bold()) {
+        font.setBold(bold);
+        fontChanged();
+    }
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QString>
 
 class QPaintDevice;
@@ -83,8 +84,14 @@ protected:
     double toPxY(double y) const;
 
 private:
+    void fontChanged();
+
     double left = 0, top = 0, width = 1, height = 1;
     double curX = 0, curY = 0;
     QFont font;
     QColor fore = Qt::black;
+    // Text measures in device pixels for the current font: views measure the same texts at
+    // every render.
+    mutable QHash<QString, double> widthsPx;
+    mutable double heightPx = -1;
 };

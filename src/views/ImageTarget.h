@@ -25,6 +25,7 @@ public:
 
 protected:
     QPainter& painter() override;
+    bool keepsTextLayouts() const override { return true; }
     QPaintDevice* metricsDevice() const override;
 
 private:
