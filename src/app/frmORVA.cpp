@@ -6,6 +6,7 @@
 #include "SettingsPanel.h"
 #include "StartUp.h"
 #include "WidgetPrompts.h"
+#include "common/Guarded.h"
 #include "common/NumberText.h"
 #include "files/AnnotationFile.h"
 #include "link/LoggerLink.h"
@@ -33,20 +34,9 @@
 #include <QScreen>
 #include <QTimer>
 #include <cmath>
-#include <exception>
 
 namespace {
 
-// A failing step is skipped; the next one runs.
-template <typename Step>
-void guarded(Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    } catch (...) {
-    }
-}
 
 double screenTwipsPerPixel()
 {

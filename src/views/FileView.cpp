@@ -8,21 +8,7 @@
 #include "TotalsTable.h"
 #include "UsageCharts.h"
 #include "UsageStage.h"
-
-#include <exception>
-
-namespace {
-// A failing step of a render is skipped; the render goes on with the next one.
-template <typename Step>
-void guarded(Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    } catch (...) {
-    }
-}
-}
+#include "common/Guarded.h"
 
 namespace FileView {
 

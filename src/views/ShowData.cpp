@@ -4,25 +4,15 @@
 #include "LiveView.h"
 #include "RenderFrame.h"
 #include "ShowDataHost.h"
+#include "common/Guarded.h"
 
 #include <QDir>
 #include <QSet>
 #include <algorithm>
 #include <array>
-#include <exception>
 
 namespace {
 
-// A failing step of a render is skipped; the render goes on with the next one.
-template <typename Step>
-void guarded(Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    } catch (...) {
-    }
-}
 
 constexpr int kConnect = 0;
 constexpr int kSettings = 1;
