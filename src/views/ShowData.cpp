@@ -13,7 +13,6 @@
 
 namespace {
 
-
 constexpr int kConnect = 0;
 constexpr int kSettings = 1;
 constexpr int kFirstFile = 2;
