@@ -270,14 +270,17 @@ TEST(MemoryImageLine, OffsetsOutsideTheMemoryStoreNothingOutside)
     EXPECT_EQ(f.SampleCount, 2); // only words inside the memory count
 }
 
-TEST(Lines, EndAtCrLfOrALoneCr)
+TEST(Lines, EndAtCrLfALoneCrOrALoneLf)
 {
     LoadedFile f;
-    QByteArray text = "Port01,A,1,230,1,0,0\rPort02,B,2,230,1,0,0\r\n\r\nPort03,C,3,230,1,0,0";
+    QByteArray text = "Port01,A,1,230,1,0,0\rPort02,B,2,230,1,0,0\r\n\r\nPort03,C,3,230,1,0,0\n"
+                      "Port04,D,4,230,1,0,0\n\nPort05,E,5,230,1,0,0";
     readText(f, text);
     EXPECT_EQ(f.Ports[1].Name, QStringLiteral("A"));
     EXPECT_EQ(f.Ports[2].Name, QStringLiteral("B"));
     EXPECT_EQ(f.Ports[3].Name, QStringLiteral("C"));
+    EXPECT_EQ(f.Ports[4].Name, QStringLiteral("D"));
+    EXPECT_EQ(f.Ports[5].Name, QStringLiteral("E"));
 }
 
 TEST(Lines, HugeAndOverlongLinesAreSkipped)

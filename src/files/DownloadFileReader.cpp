@@ -222,6 +222,18 @@ void DownloadFileReader::read(const QByteArray& bytes)
     read(buffer);
 }
 
+namespace {
+// The first CR or LF: lines end at CR LF or a lone CR as written on Windows, and at a
+// lone LF too, so that a file saved by a Linux editor still reads.
+const char* lineEnd(const char* from, const char* to)
+{
+    for (const char* p = from; p < to; ++p)
+        if (*p == '\r' || *p == '\n')
+            return p;
+    return nullptr;
+}
+}
+
 bool DownloadFileReader::feed(const char* data, qsizetype size)
 {
     qsizetype start = 0;
@@ -231,8 +243,8 @@ bool DownloadFileReader::feed(const char* data, qsizetype size)
             start = 1;
     }
     while (start < size) {
-        const void* cr = std::memchr(data + start, '\r', size_t(size - start));
-        const qsizetype end = cr ? static_cast<const char*>(cr) - data : size;
+        const char* cr = lineEnd(data + start, data + size);
+        const qsizetype end = cr ? cr - data : size;
         if (!pendingTooLong) {
             if (pending.size() + (end - start) > kMaxLine) {
                 pendingTooLong = true;
@@ -253,6 +265,8 @@ bool DownloadFileReader::feed(const char* data, qsizetype size)
         if (!going)
             return false;
         start = end + 1;
+        if (*cr != '\r')
+            continue;
         if (start == size)
             afterCr = true;
         else if (data[start] == '\n')
