@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the program (./run.sh --demo: with a
-# simulated USB logger attached). Other arguments are passed to orva.
+# simulated USB logger attached). Other arguments are passed to orva. The program runs in
+# the folder you started it from, where it keeps its daily log.
 set -euo pipefail
+here=$PWD
 cd "$(dirname "$0")"
+top=$PWD
 source scripts/deps.sh
 orva_install_deps
 orva_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-exec build/src/orva "$@"
+cd "$here"
+exec "$top/build/src/orva" "$@"
