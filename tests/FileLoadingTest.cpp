@@ -202,6 +202,45 @@ TEST(PerSampleLine, AcceptsIsoAndLocaleTimes)
     }
 }
 
+// Sample and start times are the logger's wall clock: a time that the local zone skips at
+// a daylight-saving change is still read, as that date and time of day.
+TEST(PerSampleLine, TimesSkippedByDaylightSavingAreKept)
+{
+    const QByteArray oldTz = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const QLocale de(QLocale::German, QLocale::Germany);
+    const double gapTime = at(2011, 3, 27) + 2.5 / 24;
+    const std::vector<TimeCase> cases = {
+        {QStringLiteral("2011-03-27 02:30"), kUs, gapTime},
+        {QStringLiteral("2011-03-27T02:30:00"), kUs, gapTime},
+        {de.toString(QDate(2011, 3, 27), QLocale::ShortFormat) + QStringLiteral(" 02:30"), de, gapTime},
+    };
+    for (const TimeCase& c : cases) {
+        PerSampleLine s;
+        s.time = c.text;
+        s.ports[0].sn = QStringLiteral("1");
+        LoadedFile f;
+        readText(f, s.text(), c.locale);
+        EXPECT_EQ(f.SampleCount, 1) << c.text.toStdString();
+        if (f.SampleCount == 1) {
+            EXPECT_DOUBLE_EQ(f.Samples[0].time, c.expected) << c.text.toStdString();
+        }
+    }
+    PerSampleLine later;
+    later.time = QStringLiteral("2011-03-28 08:00");
+    later.ports[0].sn = QStringLiteral("1");
+    LoadedFile started;
+    readText(started, "Device,1,2,3,4,600,30,6,2011-03-27 02:30\r\n" + later.text());
+    EXPECT_DOUBLE_EQ(started.StartDate, at(2011, 3, 27));
+
+    if (oldTz.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", oldTz);
+    tzset();
+}
+
 // A sample whose time cannot be read is left out instead of stretching the axis back to 1899.
 TEST(PerSampleLine, UnreadableTimeAddsNoSample)
 {

@@ -3,19 +3,41 @@
 #include "common/DateNumber.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 #include <QStringList>
 
 namespace {
 
-std::optional<QDateTime> isoForm(const QString& t)
+// The texts are wall-clock times as the logger or its program wrote them. They are read as
+// a date and a time of day, never as a moment of the local time zone: a local time in the
+// hour skipped by a daylight-saving change does not exist there and would be lost.
+struct WallTime {
+    QDate date;
+    QTime time;
+};
+
+std::optional<QTime> isoTime(const QString& t)
 {
-    static const QStringList formats = {QStringLiteral("yyyy-MM-dd H:mm"), QStringLiteral("yyyy-MM-dd H:mm:ss"),
-                                        QStringLiteral("yyyy-MM-ddTH:mm:ss"), QStringLiteral("yyyy-MM-ddTH:mm")};
-    for (const QString& f : formats) {
-        const QDateTime dt = QDateTime::fromString(t, f);
-        if (dt.isValid())
-            return dt;
+    for (const QString& f : {QStringLiteral("H:mm"), QStringLiteral("H:mm:ss")}) {
+        const QTime time = QTime::fromString(t, f);
+        if (time.isValid())
+            return time;
     }
+    return std::nullopt;
+}
+
+std::optional<WallTime> isoForm(const QString& t)
+{
+    qsizetype split = 0;
+    while (split < t.size() && t[split] != QLatin1Char(' ') && t[split] != QLatin1Char('T'))
+        ++split;
+    if (split == t.size())
+        return std::nullopt;
+    const QDate date = QDate::fromString(t.left(split), QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid())
+        return std::nullopt;
+    if (const auto time = isoTime(t.mid(split + 1).trimmed()))
+        return WallTime{date, *time};
     return std::nullopt;
 }
 
@@ -41,7 +63,7 @@ QDate shortDate(const QString& t, const QLocale& locale)
     return date;
 }
 
-std::optional<QDateTime> localeForm(const QString& t, const QLocale& locale)
+std::optional<WallTime> localeForm(const QString& t, const QLocale& locale)
 {
     // A short date may hold blanks itself ("1. 6. 2011"), so try every blank as the split.
     for (int blank = t.indexOf(QLatin1Char(' ')); blank > 0; blank = t.indexOf(QLatin1Char(' '), blank + 1)) {
@@ -49,7 +71,7 @@ std::optional<QDateTime> localeForm(const QString& t, const QLocale& locale)
         if (!date.isValid())
             continue;
         if (const auto time = timeForm(t.mid(blank + 1).trimmed(), locale))
-            return QDateTime(date, *time);
+            return WallTime{date, *time};
     }
     return std::nullopt;
 }
@@ -63,12 +85,12 @@ std::optional<double> parse(const QString& text, const QLocale& locale)
     const QString t = text.trimmed();
     if (t.isEmpty() || t.size() > 64)
         return std::nullopt;
-    std::optional<QDateTime> dt = isoForm(t);
-    if (!dt)
-        dt = localeForm(t, locale);
-    if (!dt)
+    std::optional<WallTime> wall = isoForm(t);
+    if (!wall)
+        wall = localeForm(t, locale);
+    if (!wall)
         return std::nullopt;
-    return DateNumber::fromDateTime(*dt);
+    return DateNumber::fromDateTime(QDateTime(wall->date, wall->time, QTimeZone::utc()));
 }
 
 }
