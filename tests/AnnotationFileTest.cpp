@@ -109,6 +109,23 @@ TEST(AnnotationFile, ReaderSkipsLinesItCannotUse)
     EXPECT_FALSE(applied.portLines.test(4));
 }
 
+TEST(AnnotationFile, LinesEndAtCrLfALoneCrOrALoneLf)
+{
+    for (const char* eol : {"\r\n", "\r", "\n"}) {
+        const QByteArray e(eol);
+        AnnotationFile::PortTable ports{};
+        const AnnotationFile::Applied applied = AnnotationFile::applyText(
+            "Device\tHand made" + e + "Port\tSN\tName\tNotes\tVolt\tPF\tTotal\tInUse" + e +
+                "5\t0\tPump\tcheck seal\t110\t0.8\t0\t0" + e + "6\t1\tFan\t\t230\t1\t0\t1" + e,
+            ports);
+        EXPECT_EQ(applied.deviceName, QStringLiteral("Hand made")) << e.toHex().constData();
+        EXPECT_EQ(ports[5].Notes, QStringLiteral("check seal")) << e.toHex().constData();
+        EXPECT_EQ(ports[5].InUse, 0) << e.toHex().constData();
+        EXPECT_EQ(ports[6].Name, QStringLiteral("Fan")) << e.toHex().constData();
+        EXPECT_EQ(applied.inUseLines, 1) << e.toHex().constData();
+    }
+}
+
 TEST(AnnotationFile, MissingFileChangesNothing)
 {
     AnnotationFile::PortTable ports{};

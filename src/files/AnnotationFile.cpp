@@ -19,12 +19,14 @@ QString oneField(QString text)
     return text;
 }
 
-// Lines end at CR LF or at a lone CR.
+// Lines end at CR LF or at a lone CR, and at a lone LF too: the notes are kept by hand, and
+// a side file written by a Linux editor must not lose every line.
 QStringList lines(const QString& text)
 {
     QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
-    return t.split(QLatin1Char('\r'));
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t.split(QLatin1Char('\n'));
 }
 
 void applyPortLine(const QStringList& f, AnnotationFile::PortTable& ports, const QLocale& locale,
