@@ -407,6 +407,19 @@ TEST(PictureDragTest, TheMoveAfterAMoveIsSwallowedAndOnlyTheLeftButtonDrags)
     EXPECT_FALSE(other.mouseMove(false, 100, 0, 20000, 5000));
 }
 
+TEST(PictureDragTest, ASecondDragStartsWhereItsButtonWentDown)
+{
+    // No move follows the picture's own move here, so the release must end the swallowing.
+    PictureDrag drag;
+    drag.mouseDown(true, 3000);
+    const auto top = drag.mouseMove(true, 2000, 0, 20000, 5000);
+    ASSERT_EQ(top, -1000.0);
+    drag.mouseUp();
+    drag.mouseDown(true, 4000);
+    EXPECT_DOUBLE_EQ(drag.DragStartY, 4000);
+    EXPECT_EQ(drag.mouseMove(true, 3500, *top, 20000, 5000), -1500.0);
+}
+
 TEST(WindowLimits, NormalWindowIsAtLeast10000By4000)
 {
     EXPECT_EQ(ShowData::limitedSize({3000, 100}), QSizeF(10000, 4000));

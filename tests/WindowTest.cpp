@@ -248,6 +248,15 @@ TEST_F(WindowTest, DraggingMovesThePictureWithinTheWindow)
                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(pic, &move);
     EXPECT_EQ(pic->y(), -200);
+    // Release, then a second drag: it moves by its own distance from where it began.
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(10, 100), pic->mapToGlobal(QPointF(10, 100)), Qt::LeftButton,
+                   Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pic, &up);
+    press(pic, Qt::NoModifier, {10, 400});
+    QMouseEvent again(QEvent::MouseMove, QPointF(10, 350), pic->mapToGlobal(QPointF(10, 350)), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pic, &again);
+    EXPECT_EQ(pic->y(), -250);
     f.window->ShowData();
     EXPECT_EQ(pic->y(), 0) << "the next render puts the picture back at the top";
 }

@@ -60,11 +60,13 @@ public:
     // Mouse events on the picture itself (not on its controls).
     std::function<void(QMouseEvent*)> mouseDown = [](QMouseEvent*) {};
     std::function<void(QMouseEvent*)> mouseMove = [](QMouseEvent*) {};
+    std::function<void(QMouseEvent*)> mouseUp = [](QMouseEvent*) {};
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void makeRow(int i);

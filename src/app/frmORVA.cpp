@@ -110,6 +110,10 @@ void frmORVA::connectControls()
     connect(GPic->button(FrameButton::Delete), &QPushButton::clicked, this, &frmORVA::deleteClicked);
     GPic->mouseDown = [this](QMouseEvent* e) { pictureMouseDown(e); };
     GPic->mouseMove = [this](QMouseEvent* e) { pictureMouseMove(e); };
+    GPic->mouseUp = [this](QMouseEvent* e) {
+        if (e->button() == Qt::LeftButton)
+            drag.mouseUp();
+    };
     connect(Timer1, &QTimer::timeout, this, [this] {
         guarded([&] { mainCycle->tick(); });
     });

@@ -6,6 +6,8 @@ void PictureDrag::mouseDown(bool leftButton, double y)
         DragStartY = y;
 }
 
+void PictureDrag::mouseUp() { DragMoved = false; }
+
 std::optional<double> PictureDrag::mouseMove(bool onlyLeftHeld, double y, double top, double pictureHeight,
                                              double innerHeight)
 {

@@ -5,6 +5,9 @@
 class PictureDrag {
 public:
     void mouseDown(bool leftButton, double y);
+    // The button is released: the drag is over. The toolkit sends no move of its own when the
+    // picture moves under the pointer, so a move still waiting to be swallowed never comes.
+    void mouseUp();
     // The picture's new top, or nothing when the move leaves it where it is.
     std::optional<double> mouseMove(bool onlyLeftHeld, double y, double top, double pictureHeight,
                                     double innerHeight);
