@@ -1,8 +1,14 @@
 #include "app/SettingsPanel.h"
 #include "app/SettingsStore.h"
+#include "app/WidgetPrompts.h"
 #include "support/WindowFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -125,4 +131,28 @@ TEST_F(SettingsPanelTest, ControlsSitAtTheirPlaces)
     }
     // The scan boxes have their captions on the left.
     EXPECT_EQ(panel->ChkUSB->layoutDirection(), Qt::RightToLeft);
+}
+
+TEST(FontDialogTest, OpensAtTheFontInUseAndOkKeepsItsName)
+{
+    // "Arial" is found through fontconfig only; the dialog must still start on it.
+    const QString family = QFontInfo(QFont("Arial")).family();
+    ASSERT_TRUE(QFontDatabase::families().contains(family)) << family.toStdString();
+    QWidget parent;
+    WidgetPrompts prompts(&parent);
+    QString shownFamily;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget())) {
+            shownFamily = dialog->currentFont().family();
+            dialog->accept();
+        }
+    });
+    answer.start(20);
+    QString name = "Arial";
+    double size = 12;
+    ASSERT_TRUE(prompts.chooseFont(name, size));
+    EXPECT_EQ(shownFamily, family);
+    EXPECT_EQ(name, "Arial");
+    EXPECT_DOUBLE_EQ(size, 12);
 }
