@@ -1,5 +1,7 @@
+#include "common/Cp1252.h"
 #include "common/DateNumber.h"
 #include "files/DownloadFileReader.h"
+#include "files/DownloadFileWriter.h"
 #include "files/LoadedFile.h"
 #include "support/DownloadFileMaker.h"
 #include "support/ViewFixture.h"
@@ -429,6 +431,64 @@ TEST_F(LoadStage, MemoryImageFileIsDecodedAndNamesTheDevice)
     EXPECT_EQ(v.file.StartHour, 18);
     EXPECT_DOUBLE_EQ(v.file.StartDate, at(2011, 5, 30));
     EXPECT_DOUBLE_EQ(v.file.EndDate, at(2011, 6, 2));
+}
+
+// What the download writer writes, loading reads back: ports, names, the device line's
+// counters and every byte of the memory image.
+TEST_F(LoadStage, DownloadWriterFilesLoadBack)
+{
+    LoggerState state;
+    auto info = [&](int k, int v) {
+        state.InfoBytes[size_t(k)] = uint8_t(v >> 8);
+        state.InfoBytes[size_t(k) + 1] = uint8_t(v);
+    };
+    info(8, 512 + 4 * 3); // memory position: three records
+    info(10, 2048 + 30);  // hours logged, beyond 11 bits
+    auto mem = [&](int k, int v) {
+        state.MemoryImage[size_t(k)] = uint8_t(v >> 8);
+        state.MemoryImage[size_t(k) + 1] = uint8_t(v);
+    };
+    const QByteArray device = Cp1252::encode(QStringLiteral("Küche 1   "));
+    const QByteArray pumpName = Cp1252::encode(QStringLiteral("  Pumpe €  "));
+    std::copy(device.begin(), device.end(), state.MemoryImage.begin() + 2);
+    std::copy(pumpName.begin(), pumpName.begin() + 10, state.MemoryImage.begin() + 16 * 6 + 2);
+    const int records[][3] = {{5, 4, 1000}, {5, 5, 1123}, {9, 30, 77}};
+    for (int i = 0; i < 3; ++i) {
+        mem(512 + 4 * i, records[i][0] * 2048 + records[i][1]);
+        mem(514 + 4 * i, records[i][2]);
+    }
+    mem(65534, 0xBEEF);
+
+    DownloadFileWriter::Rows rows;
+    for (auto& row : rows)
+        row = {QString(), QStringLiteral("230"), QStringLiteral("1.0")};
+    rows[4] = {QStringLiteral(" Pump live "), QStringLiteral("110"), QStringLiteral("0.85")};
+    rows[8] = {QStringLiteral("Lüfter"), QString(), QString()};
+    state.PortSerial[4] = 4711;
+    state.PortSerial[8] = -3;
+
+    ASSERT_TRUE(load(DownloadFileWriter::fileText(state, rows)));
+    const LoadedFile& f = v.file;
+    EXPECT_EQ(f.FileFormat, 2);
+    EXPECT_EQ(f.SampleCount, (65536 - 512) / 2);
+    EXPECT_DOUBLE_EQ(f.MemoryEnd, 524);
+    EXPECT_EQ(f.LastSlot, 30);
+    EXPECT_TRUE(std::equal(state.MemoryImage.begin(), state.MemoryImage.begin() + 65536, f.FileImage.begin()));
+    EXPECT_EQ(v.editors.DevName.text, QStringLiteral("Küche 1   "));
+    EXPECT_EQ(f.Ports[5].Name, QStringLiteral("Pumpe €")); // the logger's name, not the row's
+    EXPECT_EQ(f.Ports[5].SN, 4711);
+    EXPECT_EQ(f.Ports[5].Volt, 110);
+    EXPECT_FLOAT_EQ(f.Ports[5].PF, 0.85f);
+    EXPECT_EQ(f.Ports[9].SN, -3);
+    EXPECT_EQ(f.Ports[9].Volt, 0); // an empty voltage stays 0 in a "Port" line
+    EXPECT_FLOAT_EQ(f.Ports[9].PF, 1);
+    for (int p = 1; p <= 30; ++p)
+        EXPECT_EQ(f.Ports[size_t(p)].InUse, 1) << p;
+    EXPECT_EQ(f.cell(5, 4).Meter, 1000);
+    EXPECT_EQ(f.cell(5, 5).Meter, 1123);
+    EXPECT_EQ(f.cell(9, 30).Meter, 77);
+    EXPECT_EQ(f.FirstSlot, 4);
+    EXPECT_EQ(f.PortHourCount[5], 2);
 }
 
 TEST_F(LoadStage, TruncatedDumpShowsNothingOfTheFileShownBefore)
