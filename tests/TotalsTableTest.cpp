@@ -147,6 +147,28 @@ TEST(TotalsTable, PortOutOfUseKeepsItsLoadedTotal)
     EXPECT_EQ(v.textsEndingWith(QStringLiteral("€10")), 2);
 }
 
+TEST(TotalsTable, PictureGrowsToHoldAllThirtyRows)
+{
+    // One port used: the per-port pass sized the picture for one Detail band.
+    TotalsFixture v;
+    v.prepare();
+    v.ctx.setPictureHeight(4.5 * v.ctx.LH * (1 + 3));
+    FileSummary::run(v.ctx);
+    TotalsTable::draw(v.ctx);
+    const double RH = v.rowHeight();
+    EXPECT_DOUBLE_EQ(v.ctx.pictureHeight, 34.5 * RH);
+    EXPECT_LE(v.editors.Inp[30].geometry.bottom(), v.target.scaleHeight());
+    EXPECT_LE(v.target.ofKind(Op::Box).back().y2, v.target.scaleHeight());
+
+    // A picture that already holds the table keeps its height.
+    TotalsFixture tall;
+    tall.prepare();
+    tall.ctx.setPictureHeight(60000);
+    FileSummary::run(tall.ctx);
+    TotalsTable::draw(tall.ctx);
+    EXPECT_DOUBLE_EQ(tall.ctx.pictureHeight, 60000);
+}
+
 TEST(TotalsTable, OnPaperOnlyTheTitleAndValueColumns)
 {
     TotalsFixture v(1920, true);

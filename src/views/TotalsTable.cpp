@@ -85,6 +85,16 @@ struct Table {
     }
 };
 
+// The picture was sized for the Detail bands of the ports used; with few of them it would
+// cut the table off and leave the lower ports' editors out of reach.
+void growPicture(RenderContext& ctx, double rowHeight)
+{
+    const DrawTarget& t = ctx.target;
+    const double needed = (30 + 4.5) * rowHeight;
+    if (needed > t.scaleTop() + t.scaleHeight())
+        ctx.setPictureHeight(needed);
+}
+
 void printRightAligned(DrawTarget& t, double right, double y, const QString& text)
 {
     t.setCurrent(right - t.textWidth(text), y);
@@ -115,6 +125,8 @@ void draw(RenderContext& ctx)
     e.Inp[0].geometry = templateBox;
     const double RowHeight = templateBox.height() + 30;
     const double CW = pic ? pic->textWidth(QStringLiteral("X")) : t.textWidth(QStringLiteral("X"));
+    if (pic == &t)
+        growPicture(ctx, RowHeight);
 
     if (pic) {
         Table table{ctx, *pic, RowHeight, CW};
