@@ -33,6 +33,11 @@ TEST(NumberText, WholeNumbersRoundHalvesToEven)
     EXPECT_FALSE(NumberText::toWholeNumber("", QLocale::c()));
     EXPECT_FALSE(NumberText::toWholeNumber("abc", QLocale::c()));
     EXPECT_FALSE(NumberText::toWholeNumber("1e20", QLocale::c()));
+    // Halves at the ends of the range round out of it: too large, not wrapped round.
+    EXPECT_FALSE(NumberText::toWholeNumber("2147483647.5", QLocale::c()));
+    EXPECT_EQ(NumberText::toWholeNumber("2147483647.4", QLocale::c()), 2147483647);
+    EXPECT_EQ(NumberText::toWholeNumber("-2147483648.5", QLocale::c()), -2147483647 - 1);
+    EXPECT_FALSE(NumberText::toWholeNumber("-2147483649", QLocale::c()));
 }
 
 TEST(NumberText, ShortestSingleReadsBackTheSameFloat)

@@ -79,9 +79,13 @@ std::optional<double> toNumber(const QString& text, const QLocale& locale)
 std::optional<qint32> toWholeNumber(const QString& text, const QLocale& locale)
 {
     const auto v = toNumber(text, locale);
-    if (!v || *v > 2147483647.5 || *v < -2147483648.5)
+    if (!v || *v > 2147483648.0 || *v < -2147483649.0)
         return std::nullopt;
-    return qint32(roundHalfEven(*v));
+    // Halves at the ends round out of the range (2147483647.5 gives 2147483648).
+    const qint64 n = roundHalfEven(*v);
+    if (n > 2147483647 || n < -2147483648LL)
+        return std::nullopt;
+    return qint32(n);
 }
 
 std::optional<float> toSingle(const QString& text, const QLocale& locale)
