@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QThread>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -120,6 +122,31 @@ TEST_F(WindowTest, EveryRenderStoresThePlacementInTwips)
     EXPECT_EQ(storedSetting("WindowWidth"), QString::number(float(900 * tpp)));
     EXPECT_EQ(storedSetting("WindowHeight"), QString::number(float(600 * tpp)));
     EXPECT_EQ(storedSetting("WindowLeft"), QString::number(float(f.window->x() * tpp)));
+}
+
+TEST_F(WindowTest, RendersOfAnUnchangedWindowLeaveTheSettingsFileAlone)
+{
+    // The store's file is replaced as a whole when written: a new inode tells a rewrite.
+    const QString path = QSettings(QSettings::NativeFormat, QSettings::UserScope, "ORVA", "ORVA").fileName();
+    auto inode = [&] {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    f.open();
+    f.window->resize(900, 600);
+    f.window->ShowData();
+    const ino_t before = inode();
+    ASSERT_NE(before, ino_t(0));
+    // A second name keeps the inode alive, so a rewrite cannot be handed the same number.
+    const QByteArray keep = QFile::encodeName(path + ".keep");
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), keep.constData()), 0);
+    for (int i = 0; i < 3; ++i)
+        f.window->ShowData();
+    EXPECT_EQ(inode(), before);
+    ::unlink(keep.constData());
+    f.window->resize(950, 600);
+    f.window->ShowData();
+    EXPECT_EQ(storedSetting("WindowWidth"), QString::number(float(950 * f.window->twipsPerPixel())));
 }
 
 TEST_F(WindowTest, DeleteMovesTheSelectionAndKeepsTheAnnotationFile)

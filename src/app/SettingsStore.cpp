@@ -23,9 +23,15 @@ QString SettingsStore::read(const QString& key, const QString& defaultValue) con
 void SettingsStore::write(const QString& key, const QString& value)
 {
     settings.beginGroup(kGroup);
-    settings.setValue(key, value);
+    // The placement is stored at every render, five times a second in the live view: a text
+    // the store already holds is not written again, so the file is not rewritten for nothing.
+    const QVariant stored = settings.value(key);
+    const bool same = stored.isValid() && stored.toString() == value;
+    if (!same)
+        settings.setValue(key, value);
     settings.endGroup();
-    settings.sync();
+    if (!same)
+        settings.sync();
 }
 
 QString SettingsStore::defaultFileLocation()
