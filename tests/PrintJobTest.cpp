@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -143,11 +144,22 @@ TEST(PrintJob, EachCallIsItsOwnJob)
     EXPECT_EQ(Pdf::pages(second), 1);
 }
 
+std::vector<QString> qtWarnings;
+
 TEST(PrintJob, RefusedJobReportsWhy)
 {
     PrintFixture f;
+    qtWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg)
+                qtWarnings.push_back(text);
+        });
     const QString reason = f.print(ViewButton::Detail, f.pdf("no-such-folder/detail.pdf"));
+    qInstallMessageHandler(previous);
     EXPECT_FALSE(reason.isEmpty());
+    // The refused job draws nothing more: no flood of warnings about an inactive painter.
+    EXPECT_LE(qtWarnings.size(), 1u) << (qtWarnings.empty() ? "" : qtWarnings.back().toStdString());
 }
 
 TEST(PrintJob, FileWithoutDataPrintsTheMessage)

@@ -10,6 +10,8 @@ constexpr qsizetype kMaxKeptLayouts = 4000;
 void PainterTarget::drawLinePx(double x1, double y1, double x2, double y2, const QColor& colour)
 {
     QPainter& p = painter();
+    if (!p.isActive())
+        return;
     if (x1 == x2 || y1 == y2) {
         // Axis-aligned lines (grids, frames) as one-device-pixel fills: the same pixels as a
         // cosmetic pen, at a fraction of the cost.
@@ -26,6 +28,8 @@ void PainterTarget::drawLinePx(double x1, double y1, double x2, double y2, const
 void PainterTarget::drawRectPx(double x1, double y1, double x2, double y2, const QColor& colour, bool filled)
 {
     QPainter& p = painter();
+    if (!p.isActive())
+        return;
     const QRectF rect(QPointF(std::min(x1, x2), std::min(y1, y2)), QPointF(std::max(x1, x2), std::max(y1, y2)));
     if (filled) {
         p.fillRect(rect, colour);
@@ -56,6 +60,9 @@ const QStaticText& PainterTarget::layout(const QString& text, const QFont& font)
 void PainterTarget::drawTextPx(double x, double y, const QString& text, const QFont& font, const QColor& colour)
 {
     QPainter& p = painter();
+    // A device that refused the painter (a print job that could not start) draws nothing.
+    if (!p.isActive())
+        return;
     p.setFont(font);
     p.setPen(colour);
     if (keepsTextLayouts()) {

@@ -6,7 +6,7 @@ PrinterTarget::PrinterTarget(QPrinter& p) : printer(p) { resetScale(); }
 
 PrinterTarget::~PrinterTarget()
 {
-    if (active)
+    if (active && active->isActive())
         active->end();
 }
 
@@ -22,7 +22,8 @@ QPainter& PrinterTarget::painter()
 
 void PrinterTarget::newPage()
 {
-    painter();
+    if (!painter().isActive())
+        return;
     if (!printer.newPage() && failureText.isEmpty())
         failureText = QStringLiteral("the printer could not start a new page");
 }
@@ -31,7 +32,7 @@ void PrinterTarget::endDoc()
 {
     if (!active)
         return;
-    if (!active->end() && failureText.isEmpty())
+    if (active->isActive() && !active->end() && failureText.isEmpty())
         failureText = QStringLiteral("the printer could not finish the job");
     active.reset();
     if (printer.printerState() == QPrinter::Error && failureText.isEmpty())
