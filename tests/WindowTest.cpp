@@ -288,6 +288,23 @@ TEST_F(WindowTest, DraggingMovesThePictureWithinTheWindow)
     EXPECT_EQ(pic->y(), 0) << "the next render puts the picture back at the top";
 }
 
+TEST_F(WindowTest, ProgressBarFillsFromTheLeftAsTheQueueDrains)
+{
+    f.open();
+    f.window->ShowData();
+    QWidget* container = f.window->GPic->ProgressContainer;
+    ASSERT_GT(container->width(), 20);
+    f.window->setProgress(true, 4, 1);
+    const QImage quarter = container->grab().toImage();
+    f.window->setProgress(true, 4, 3);
+    const QImage most = container->grab().toImage();
+    const int y = quarter.height() / 2;
+    const int x = quarter.width() / 2;
+    EXPECT_EQ(QColor(quarter.pixel(quarter.width() / 8, y)), QColor(0, 0, 255));
+    EXPECT_NE(QColor(quarter.pixel(x, y)), QColor(0, 0, 255));
+    EXPECT_EQ(QColor(most.pixel(x, y)), QColor(0, 0, 255));
+}
+
 TEST_F(WindowTest, PrintWithoutAPrinterSaysSo)
 {
     if (!QPrinterInfo::defaultPrinter().isNull())
