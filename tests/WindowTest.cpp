@@ -4,6 +4,7 @@
 #include "link/hid/SimulatedHidLibrary.h"
 #include "views/ImageTarget.h"
 #include "views/RenderContext.h"
+#include "support/DownloadFileMaker.h"
 #include "support/LinkFakes.h"
 #include "support/WindowFixture.h"
 
@@ -18,6 +19,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QThread>
+#include <QWindow>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -111,6 +113,16 @@ TEST_F(WindowTest, ResizeKeepsTheNormalWindowAtLeast10000By4000)
     EXPECT_NEAR(place.width(), 10000, f.window->twipsPerPixel());
     EXPECT_NEAR(place.height(), 4000, f.window->twipsPerPixel());
     EXPECT_TRUE(f.window->redrawPending());
+
+    // A window system without a window manager sizes the window as asked, hints or not.
+    QWindow* handle = f.window->windowHandle();
+    ASSERT_TRUE(handle);
+    handle->setMinimumSize({1, 1});
+    handle->resize(60, 40);
+    QApplication::processEvents();
+    const QRectF outside = f.window->placementTwips();
+    EXPECT_NEAR(outside.width(), 10000, f.window->twipsPerPixel());
+    EXPECT_NEAR(outside.height(), 4000, f.window->twipsPerPixel());
 }
 
 TEST_F(WindowTest, EveryRenderStoresThePlacementInTwips)
@@ -359,4 +371,32 @@ TEST_F(WindowTest, DemoLoggerDownloadsIntoTheFileLocation)
     EXPECT_TRUE(items().contains("Dwl0001.CSV"));
     f.window.reset(); // before the library it lets go of
     QDir::setCurrent(previous);
+}
+
+// An edit in a file view is stored by the next tick in the side file beside the download
+// file, and the renders after it show the edited values from there.
+TEST_F(WindowTest, FileViewEditsGoToTheAnnotationFileAndComeBack)
+{
+    DownloadFileMaker m;
+    m.setLoggedHours(30);
+    for (int p = 1; p <= 30; ++p)
+        m.setPortName(p, QStringLiteral("P%1").arg(p));
+    m.setRecord(0, 5, 4, 1000);
+    ASSERT_TRUE(DownloadFileMaker::write(location.filePath("Dwl0001.CSV"), m.memoryImageFile()));
+    openListed();
+    select(items().indexOf("Dwl0001.CSV"));
+    QLineEdit* name = f.window->GPic->Inp[5];
+    ASSERT_EQ(name->text(), "P5");
+
+    typeInto(name, "Boiler");
+    f.window->cycle()->tick();
+    QFile side(location.filePath("Dwl0001.txt"));
+    ASSERT_TRUE(side.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = side.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 34);
+    EXPECT_TRUE(lines[6].startsWith("5\t0\tBoiler\t\t230\t1\t")) << lines[6].constData();
+
+    f.window->ShowData();
+    EXPECT_EQ(f.window->GPic->Inp[5]->text(), "Boiler");
+    EXPECT_EQ(f.window->GPic->Inp[6]->text(), "P6");
 }
