@@ -19,6 +19,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QThread>
+#include <QWindow>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,6 +113,16 @@ TEST_F(WindowTest, ResizeKeepsTheNormalWindowAtLeast10000By4000)
     EXPECT_NEAR(place.width(), 10000, f.window->twipsPerPixel());
     EXPECT_NEAR(place.height(), 4000, f.window->twipsPerPixel());
     EXPECT_TRUE(f.window->redrawPending());
+
+    // A window system without a window manager sizes the window as asked, hints or not.
+    QWindow* handle = f.window->windowHandle();
+    ASSERT_TRUE(handle);
+    handle->setMinimumSize({1, 1});
+    handle->resize(60, 40);
+    QApplication::processEvents();
+    const QRectF outside = f.window->placementTwips();
+    EXPECT_NEAR(outside.width(), 10000, f.window->twipsPerPixel());
+    EXPECT_NEAR(outside.height(), 4000, f.window->twipsPerPixel());
 }
 
 TEST_F(WindowTest, EveryRenderStoresThePlacementInTwips)

@@ -551,6 +551,12 @@ void frmORVA::resizeEvent(QResizeEvent* event)
     QMainWindow::resizeEvent(event);
     if (isMinimized())
         return;
+    // The size hints bind only where a window manager honours them.
+    if (windowNormal()) {
+        const QSize least = minimumSize();
+        if (width() < least.width() || height() < least.height())
+            resize(std::max(width(), least.width()), std::max(height(), least.height()));
+    }
     requestRender();
 }
 
