@@ -57,7 +57,7 @@ TEST(DownloadFileWriter, SmallKnownState)
     const QByteArray expectedHead =
         "Device,4711,3,3600,0,1000,12,2,65535\r\n"
         "Port01,Drill,-5,230,0.85,1234,120345\r\n"
-        "Port02,Saw  big,0,2 30,0 9,0,00007\r\n"
+        "Port02,Saw  big,0,2.30,0.9,0,00007\r\n"
         "Port03,L\xFC" "fter,0,,,0,30007\r\n"
         "Port04,,0,230,1.0,0,00000\r\n";
     EXPECT_EQ(text.left(expectedHead.size()), expectedHead);

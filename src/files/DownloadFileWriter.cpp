@@ -7,8 +7,10 @@
 namespace {
 const QByteArray kLineEnd("\r\n");
 
-// Blanks around a name go; a comma or a line break would split the port line.
-QByteArray field(const QString& text, bool trimBlanks)
+// Blanks around a name go; a comma or a line break would split the port line. In the
+// voltage and power-factor boxes a comma is a decimal comma, kept as a point so that the
+// number reads back.
+QByteArray field(const QString& text, bool trimBlanks, QChar commaBecomes = QLatin1Char(' '))
 {
     QString t = text;
     if (trimBlanks) {
@@ -20,9 +22,12 @@ QByteArray field(const QString& text, bool trimBlanks)
             --last;
         t = t.mid(first, last - first);
     }
-    for (QChar& c : t)
-        if (c == QLatin1Char(',') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+    for (QChar& c : t) {
+        if (c == QLatin1Char(','))
+            c = commaBecomes;
+        else if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
             c = QLatin1Char(' ');
+    }
     return Cp1252::encode(t);
 }
 
@@ -41,8 +46,8 @@ void appendPortLines(QByteArray& out, const LoggerState& state, const DownloadFi
         out += "Port" + QByteArray::number(i + 1).rightJustified(2, '0');
         out += ',' + field(row.name, true);
         out += ',' + QByteArray::number(state.PortSerial[size_t(i)]);
-        out += ',' + field(row.volt, false);
-        out += ',' + field(row.pf, false);
+        out += ',' + field(row.volt, false, QLatin1Char('.'));
+        out += ',' + field(row.pf, false, QLatin1Char('.'));
         out += ',' + QByteArray::number(state.IntValue(16 + 8 * i));
         out += ',' + DownloadFileWriter::totalText(state.PortTotalHigh[size_t(i)], state.PortTotalLow[size_t(i)]).toLatin1();
         out += kLineEnd;
