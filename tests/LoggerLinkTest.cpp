@@ -255,6 +255,43 @@ TEST_F(LinkFixture, WholeUsbPollDrainsOnce)
     EXPECT_EQ(link.state().MemoryImage[7 * 64], 12);
 }
 
+// The window shows the download message from the drain callback in a modal box, whose event
+// loop runs timer ticks: one of them may queue and send the next poll before the answer
+// handling that drained the queue goes on. That head must then not be sent a second time.
+TEST_F(LinkFixture, HeadSentDuringTheDrainCallbackIsNotSentAgain)
+{
+    auto pollFromANestedTick = [this] {
+        link.AddStandardQuestions();
+        link.AskNextQuestion();
+    };
+    plugUsb();
+    link.queue().clear();
+    link.queue().appendAddress(20);
+    link.queueDrained = pollFromANestedTick;
+    answerUsb(0x44);
+    ASSERT_EQ(hid.written.size(), 1u);
+    EXPECT_EQ(hid.written[0][1], 250);
+    EXPECT_EQ(hid.written[0][2], 0);
+
+    link.OnUnplugged(kLogger);
+    link.queue().clear();
+    seeSerialLogger();
+    link.queue().appendAddress(9);
+    link.ProcessPacket(answerFrame(0, 9, blockData(1)));
+    ASSERT_EQ(serial.sent.size(), 1u);
+    EXPECT_EQ(serial.sent[0].second, Packets::serialQuestion(250, 0, 32));
+
+    // Without a nested send the next head still goes out at once.
+    link.queueDrained = [] {};
+    serial.sent.clear();
+    link.queue().clear();
+    link.queue().appendAddress(9);
+    link.queue().appendAddress(10);
+    link.ProcessPacket(answerFrame(0, 9, blockData(1)));
+    ASSERT_EQ(serial.sent.size(), 1u);
+    EXPECT_EQ(serial.sent[0].second, Packets::serialQuestion(0, 10, 32));
+}
+
 TEST_F(LinkFixture, ProcessPacketInformationAnswer)
 {
     link.queue().append("250000", 64000);

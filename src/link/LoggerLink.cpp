@@ -191,7 +191,8 @@ void LoggerLink::ProcessPacket(const QByteArray& frame)
     const int low = uint8_t(frame[4]);
     const bool infoStored = storeSerialFrame(frame, high, low);
 
-    if (headIs(high, low))
+    const bool answeredHead = headIs(high, low);
+    if (answeredHead)
         removeHeadAfterAnswer();
     if (high == Packets::kCommandHigh && low == 3) {
         showMessage(QStringLiteral("Reset complete"));
@@ -199,10 +200,11 @@ void LoggerLink::ProcessPacket(const QByteArray& frame)
         AddStandardQuestions();
     }
     if (high < 8 && frame.size() == Packets::kSerialFrameLong) {
-        // Keeps a download going without waiting for the timer.
+        // Keeps a download going without waiting for the timer (unless the drain callback
+        // let the new head go out already).
         if (headIs(high, low))
             removeHeadAfterAnswer();
-        else
+        else if (!(answeredHead && headSent))
             AskNextQuestion();
     }
     if (infoStored && liveViewShown())
@@ -293,7 +295,11 @@ void LoggerLink::OnRead(HidHandle handle)
     LastHidReadTime = now();
     LastAnswerTime = LastHidReadTime;
     removeHeadAfterAnswer();
-    AskNextQuestion();
+    // The drain callback may have waited in a message box while later events already sent
+    // the new head; a second send would make the logger's extra report count as the answer
+    // to the question after it.
+    if (!headSent)
+        AskNextQuestion();
 }
 
 // ---- Commands ----
