@@ -26,7 +26,8 @@ struct HidapiLibrary::Impl {
         uint32_t productId = 0;
         bool present = false;
         bool readNotify = false;
-        hid_device* handle = nullptr;
+        hid_device* handle = nullptr;     // writes, on the connecting thread
+        hid_device* readHandle = nullptr; // reads, on the reader thread alone
         int session = 0; // which opening a report belongs to
         std::unique_ptr<HidReportReader> reader;
         std::deque<HidBuffer> reports;
@@ -109,13 +110,22 @@ bool HidapiLibrary::Impl::open(HidHandle h, Device& device)
         return true;
     if (!device.present)
         return false;
-    device.handle = hid_open_path(device.node.toLocal8Bit().constData());
-    if (!device.handle)
+    // hidapi keeps one error text per device handle, which every read and write replaces
+    // (freeing the old one): a read on the reader thread and a write here on the same handle
+    // would race on it. Each thread gets a handle of its own.
+    const QByteArray path = device.node.toLocal8Bit();
+    device.handle = hid_open_path(path.constData());
+    device.readHandle = device.handle ? hid_open_path(path.constData()) : nullptr;
+    if (!device.readHandle) {
+        if (device.handle)
+            hid_close(device.handle);
+        device.handle = nullptr;
         return false;
+    }
     const int session = ++device.session;
     QObject* target = context.get();
     device.reader = std::make_unique<HidReportReader>(
-        device.handle,
+        device.readHandle,
         [this, target, h, session](const HidBuffer& report) {
             QMetaObject::invokeMethod(target, [this, h, session, report] { reportArrived(h, session, report); },
                                       Qt::QueuedConnection);
@@ -129,9 +139,12 @@ bool HidapiLibrary::Impl::open(HidHandle h, Device& device)
 
 void HidapiLibrary::Impl::close(Device& device)
 {
-    device.reader.reset(); // joins the thread before the device goes
+    device.reader.reset(); // joins the thread before its handle goes
+    if (device.readHandle)
+        hid_close(device.readHandle);
     if (device.handle)
         hid_close(device.handle);
+    device.readHandle = nullptr;
     device.handle = nullptr;
     device.reports.clear();
     ++device.session;

@@ -10,8 +10,8 @@
 // library connects are reported as plugged. A device is opened when the link asks for its
 // reports or writes to it; right after plug-in its node may not yet be accessible, so the
 // opening is retried for a few seconds. One reader thread per open device blocks in
-// hid_read_timeout and hands the reports over to the connecting thread in order; every other
-// hidapi call is made on that thread.
+// hid_read_timeout on a device handle that nothing else uses, and hands the reports over to
+// the connecting thread in order; every other hidapi call is made on that thread.
 class HidapiLibrary : public HidLibrary {
 public:
     HidapiLibrary();
