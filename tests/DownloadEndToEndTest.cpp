@@ -158,6 +158,10 @@ TEST_F(DownloadEndToEnd, SerialDownloadHoldsTheLoggersMemory)
     }
     const QByteArray progress = QByteArray("blocks ") + QByteArray::number(lastBlock - 7) + " of ";
     EXPECT_TRUE(run.err.contains(progress + QByteArray::number(lastBlock - 7))) << run.err.constData();
+    // Header blocks 3..7 are not polled over RS-232: their zero bytes are no names to write.
+    const QByteArray text = readAll(out("a.CSV"));
+    EXPECT_FALSE(text.contains('\0'));
+    EXPECT_TRUE(text.contains("\r\nPort30,,0,230,1.0,0,00000\r\n"));
 }
 
 TEST_F(DownloadEndToEnd, BitErrorsAndDroppedAnswersGiveTheSameFile)

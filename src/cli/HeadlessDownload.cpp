@@ -128,7 +128,8 @@ void HeadlessDownload::fillLiveTable()
         state.PortSerial[row] = state.IntValue(16 + 8 * i);
         state.PortTotalHigh[row] = state.IntValue(20 + 8 * i);
         state.PortTotalLow[row] = state.IntValue(22 + 8 * i);
-        rows.Inp[row].text = LoggerNames::portName(state, i).trimmed();
+        // Zero bytes are memory never written or not polled (RS-232 reads header blocks 0..2).
+        rows.Inp[row].text = LoggerNames::portName(state, i).replace(QChar(0), QLatin1Char(' ')).trimmed();
         rows.Volt[row].text = volt;
         rows.PF[row].text = pf;
     }
