@@ -118,7 +118,7 @@ TEST_F(SerialPortsOnPty, TheKeptInstanceIsLeftOpenAndUntouched)
     // Bytes that have arrived but not yet been read must survive a scan of the logger's port.
     terminal.write("answer");
     ports.scan(1);
-    pumpEvents(50);
+    pumpUntil([&] { return received.byInstance[1].size() >= 6; });
     EXPECT_EQ(received.byInstance[1], QByteArray("answer"));
     EXPECT_TRUE(ports.isOpen(1));
 }
