@@ -188,6 +188,7 @@ TEST(PerSampleLine, AcceptsIsoAndLocaleTimes)
         {QStringLiteral("2010-03-05 08:07"), kUs, at(2010, 3, 5, 8, 7)},
         {QStringLiteral("2010-03-05 8:07:30"), kUs, at(2010, 3, 5, 8, 7, 30)},
         {QStringLiteral("2010-03-05T08:07:30"), kUs, at(2010, 3, 5, 8, 7, 30)},
+        {QStringLiteral("2010/03/05 08:07:30"), kUs, at(2010, 3, 5, 8, 7, 30)},
         {kUs.toString(d, QLocale::ShortFormat) + QStringLiteral(" 08:07"), kUs, at(2010, 3, 5, 8, 7)},
         {kUs.toString(d, QLocale::ShortFormat) + QLatin1Char(' ') + kUs.toString(QTime(20, 7), QLocale::ShortFormat),
          kUs, at(2010, 3, 5, 20, 7)},

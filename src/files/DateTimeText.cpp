@@ -33,7 +33,10 @@ std::optional<WallTime> isoForm(const QString& t)
         ++split;
     if (split == t.size())
         return std::nullopt;
-    const QDate date = QDate::fromString(t.left(split), QStringLiteral("yyyy-MM-dd"));
+    // The slashed form is how the older program wrote its dates ("2001/01/01").
+    QDate date = QDate::fromString(t.left(split), QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid())
+        date = QDate::fromString(t.left(split), QStringLiteral("yyyy/MM/dd"));
     if (!date.isValid())
         return std::nullopt;
     if (const auto time = isoTime(t.mid(split + 1).trimmed()))
