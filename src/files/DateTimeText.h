@@ -3,7 +3,8 @@
 #include <QString>
 #include <optional>
 
-// Date-and-time texts of download files: "yyyy-mm-dd hh:nn[:ss]", "yyyy-mm-ddThh:nn:ss", or
+// Date-and-time texts of download files: "yyyy-mm-dd hh:nn[:ss]" (also with "/" in the date),
+// "yyyy-mm-ddThh:nn:ss", or
 // the locale's short date followed by a time. The result is the day number of that wall-clock
 // time, whatever the time zone makes of it.
 namespace DateTimeText {
