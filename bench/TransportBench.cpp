@@ -3,44 +3,18 @@
 // reports its time as a ratio to the limit the line or the logger sets.
 #include "app/DownloadCompletion.h"
 #include "link/LoggerLink.h"
+#include "link/QueueDrain.h"
 #include "link/QtSerialPorts.h"
 #include "link/hid/SimulatedHidLibrary.h"
 #include "views/EditorRows.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// Runs the window's 200 ms upkeep (idle clearing, re-sending an overdue head) until the
-// queue drains through an answer. False when it takes longer than `limitMs`.
-bool runUntilDrained(LoggerLink& link, int limitMs)
-{
-    QEventLoop loop;
-    bool drained = false;
-    link.queueDrained = [&] {
-        drained = true;
-        loop.quit();
-    };
-    QTimer tick;
-    tick.setInterval(200);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        link.clearIdleSerialBuffer();
-        if (link.questionDue())
-            link.AskNextQuestion();
-    });
-    tick.start();
-    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
-    if (link.questionDue())
-        link.AskNextQuestion();
-    loop.exec();
-    return drained;
-}
 
 // One download of what startDownload queues, from the first question to the written file.
 double timedDownload(LoggerLink& link, bool full, const QString& path, int expectedBlocks, benchmark::State& state)
@@ -52,7 +26,7 @@ double timedDownload(LoggerLink& link, bool full, const QString& path, int expec
         state.SkipWithError("unexpected number of blocks queued");
         return 0;
     }
-    if (!runUntilDrained(link, 120000)) {
+    if (!QueueDrain::run(link, 120000)) {
         state.SkipWithError("the download did not finish");
         return 0;
     }
@@ -90,7 +64,7 @@ void Rs232Download100Blocks(benchmark::State& state)
     link.state().SerialLoggerSeen = true;
     link.SerialPortIndex = 1;
     link.AddStandardQuestions();
-    if (!runUntilDrained(link, 20000)) {
+    if (!QueueDrain::run(link, 20000)) {
         state.SkipWithError("the standard poll did not finish");
         return;
     }
@@ -112,7 +86,7 @@ void UsbFullDownload(benchmark::State& state)
     SystemClock clock;
     LoggerLink link(clock, &hid, nullptr);
     link.ConnectHid();
-    if (!runUntilDrained(link, 10000)) {
+    if (!QueueDrain::run(link, 10000)) {
         state.SkipWithError("the standard poll did not finish");
         return;
     }

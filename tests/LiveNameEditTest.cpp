@@ -1,14 +1,13 @@
 #include "files/LoadedFile.h"
 #include "link/Clock.h"
 #include "link/LoggerLink.h"
+#include "link/QueueDrain.h"
 #include "link/hid/SimulatedHidLibrary.h"
 #include "views/LiveView.h"
 #include "views/RecordingTarget.h"
 #include "views/RenderContext.h"
 #include "views/RenderFrame.h"
 
-#include <QEventLoop>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -30,25 +29,7 @@ struct NameEdit : ::testing::Test {
         link.ConnectHid();
         ASSERT_TRUE(drain());
     }
-    bool drain()
-    {
-        QEventLoop loop;
-        bool drained = false;
-        link.queueDrained = [&] {
-            drained = true;
-            loop.quit();
-        };
-        QTimer tick;
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            if (!link.queue().isEmpty() && link.questionDue())
-                link.AskNextQuestion();
-        });
-        tick.start(5);
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        loop.exec();
-        link.queueDrained = [] {};
-        return drained;
-    }
+    bool drain() { return QueueDrain::run(link, 5000, 5); }
     void render()
     {
         target.reset();

@@ -5,17 +5,16 @@
 #include "files/LoadedFile.h"
 #include "link/Clock.h"
 #include "link/LoggerLink.h"
+#include "link/QueueDrain.h"
 #include "link/hid/HidLibraryFactory.h"
 #include "views/EditorOverlay.h"
 #include "views/ImageTarget.h"
 #include "views/LiveView.h"
 #include "views/RenderFrame.h"
 
-#include <QEventLoop>
 #include <QImageWriter>
 #include <QLineEdit>
 #include <QTextStream>
-#include <QTimer>
 #include <memory>
 
 namespace {
@@ -39,26 +38,8 @@ int failed(const QString& why)
 // Runs the link as the main timer would until one standard poll has been answered in full.
 bool pollOnce(LoggerLink& link)
 {
-    bool drained = false;
-    QEventLoop loop;
-    link.queueDrained = [&] {
-        if (link.state().UsbLoggerPresent) {
-            drained = true;
-            loop.quit();
-        }
-    };
     link.ConnectHid();
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        if (!link.queue().isEmpty() && link.questionDue())
-            link.AskNextQuestion();
-    });
-    tick.start(20);
-    QTimer::singleShot(kPollTimeoutMs, &loop, &QEventLoop::quit);
-    if (!drained)
-        loop.exec();
-    link.queueDrained = [] {};
-    return drained;
+    return QueueDrain::run(link, kPollTimeoutMs, 20) && link.state().UsbLoggerPresent;
 }
 
 // The smallest one-line box in the chosen font, as the window measures its name boxes.
