@@ -108,20 +108,6 @@ void placeAreas(ShowDataHost& host, RenderContext& ctx)
     guarded([&] { host.showSettings(host.listIndex() == kSettings); });
 }
 
-void measure(RenderContext& ctx, bool printer)
-{
-    if (!printer) {
-        RenderFrame::prepare(ctx);
-        return;
-    }
-    // On paper the picture's font is taken over after measuring in the printer's own font.
-    const double lh = ctx.target.textHeight(QStringLiteral("W"));
-    const double cw = ctx.target.textWidth(QStringLiteral("W"));
-    RenderFrame::prepare(ctx);
-    ctx.LH = lh;
-    ctx.CW = cw;
-}
-
 void drawFile(ShowDataHost& host, RenderContext& ctx, int index)
 {
     guarded([&] { ShowData::layoutFileRow(host); });
@@ -155,23 +141,18 @@ void run(ShowDataHost& host, RenderContext& ctx)
     guarded([&] { skip = host.windowMinimized() || !host.windowVisible(); });
     if (skip)
         return;
-    const bool printer = ctx.target.isPrinter();
     guarded([&] { ctx.windowInnerHeight = host.innerHeight(); });
     guarded([&] { storePlacement(host); });
     guarded([&] { host.applyFont(ctx.fontName, ctx.fontSize); });
     guarded([&] { keepNavigationList(host); });
-    if (!printer)
-        placeAreas(host, ctx);
+    placeAreas(host, ctx);
     guarded([&] {
         host.hideLogo();
         ctx.logoVisible = false;
     });
-    guarded([&] { measure(ctx, printer); });
-    if (!printer)
-        guarded([&] { ctx.setPictureHeight(std::max(135 * ctx.LH, host.innerHeight())); });
+    guarded([&] { RenderFrame::prepare(ctx); });
+    guarded([&] { ctx.setPictureHeight(std::max(135 * ctx.LH, host.innerHeight())); });
     branch(host, ctx);
-    if (printer)
-        guarded([&] { ctx.target.endDoc(); });
     guarded([&] { host.renderDone(ctx); });
 }
 

@@ -4,9 +4,10 @@
 class ShowDataHost;
 struct RenderContext;
 
-// The rendering procedure: keeps the window in order (placement, font, navigation list,
-// picture and panel, button row), measures the target, then draws the live view or the
-// selected file view onto ctx.target. A failing step is skipped; nothing escapes.
+// The rendering procedure of the window's picture: keeps the window in order (placement,
+// font, navigation list, picture and panel, button row), measures the target, then draws the
+// live view or the selected file view onto ctx.target. A failing step is skipped; nothing
+// escapes. Printing renders the file view through PrintJob instead.
 namespace ShowData {
 void run(ShowDataHost& host, RenderContext& ctx);
 
