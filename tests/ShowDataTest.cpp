@@ -108,7 +108,6 @@ struct FakeHost : ShowDataHost {
         view = v;
         ++viewClicks;
     }
-    bool usbLoggerPresent() const override { return false; }
     bool serialLoggerSeen() const override { return serialSeen; }
     void normalCursor() override {}
     void renderDone(RenderContext&) override { ++renders; }

@@ -403,7 +403,6 @@ void frmORVA::placeProgress(double left, double top, double width, double height
 }
 ViewButton frmORVA::selectedView() const { return GPic->selectedView(); }
 void frmORVA::selectView(ViewButton view) { GPic->selectView(view); }
-bool frmORVA::usbLoggerPresent() const { return loggerLink->state().UsbLoggerPresent; }
 bool frmORVA::serialLoggerSeen() const { return loggerLink->state().SerialLoggerSeen; }
 void frmORVA::normalCursor() { unsetCursor(); }
 

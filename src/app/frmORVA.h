@@ -90,7 +90,6 @@ public:
     void placeProgress(double left, double top, double width, double height) override;
     ViewButton selectedView() const override;
     void selectView(ViewButton view) override;
-    bool usbLoggerPresent() const override;
     bool serialLoggerSeen() const override;
     void normalCursor() override;
     void renderDone(RenderContext& ctx) override;

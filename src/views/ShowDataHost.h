@@ -54,7 +54,6 @@ public:
     // Selects a view button and runs its click handling.
     virtual void selectView(ViewButton view) = 0;
 
-    virtual bool usbLoggerPresent() const = 0;
     virtual bool serialLoggerSeen() const = 0;
     virtual void normalCursor() = 0;
     // The render has finished; the window shows what the views left in the context.
