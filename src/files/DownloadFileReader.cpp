@@ -8,7 +8,6 @@
 
 #include <QBuffer>
 #include <QDate>
-#include <QFile>
 #include <QFileInfo>
 #include <array>
 #include <cstring>
@@ -161,16 +160,6 @@ double DownloadFileReader::modificationTime(const QString& path)
 {
     const QDateTime m = QFileInfo(path).lastModified();
     return m.isValid() ? DateNumber::fromDateTime(m.toLocalTime()) : 0;
-}
-
-bool DownloadFileReader::readFile(const QString& path, LoadedFile& f, double nowDay, const QLocale& loc)
-{
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    DownloadFileReader reader(f, nowDay, modificationTime(path), loc);
-    reader.read(in);
-    return true;
 }
 
 void DownloadFileReader::begin()

@@ -21,8 +21,6 @@ public:
     DownloadFileReader(LoadedFile& file, double now, double modified, const QLocale& locale = QLocale());
     ~DownloadFileReader();
 
-    // Opens and reads path; false (with nothing read) when it cannot be opened.
-    static bool readFile(const QString& path, LoadedFile& file, double now, const QLocale& locale = QLocale());
     // The file's last modification as a local day number (0 when unknown).
     static double modificationTime(const QString& path);
 
