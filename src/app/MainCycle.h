@@ -54,7 +54,6 @@ public:
     float LastNameWriteTime = 0;
     float LastLogCheckTime = 0; // set at construction
     float LastLogWriteTime = 0;
-    int progressScaleWidth() const { return scaleWidth; }
 
 private:
     void connectUsb();

@@ -81,7 +81,6 @@ public:
     QuestionQueue& queue() { return questions; }
     const QuestionQueue& queue() const { return questions; }
     const SerialFramer& serialFramer() const { return framer; }
-    const HidBuffer& questionPacket() const { return QuestionPacket; }
 
     // Empties the queue without answers; questions dropped so abandon a pending download.
     void emptyQueue();

@@ -25,7 +25,6 @@ public:
     void scan(int keepInstance) override;
     void send(int instance, const QByteArray& bytes) override;
 
-    int instanceCount() const { return int(instances.size()) - 1; }
     bool isOpen(int instance) const;
     QString portPath(int instance) const;
     // Why the last opening of the instance failed; empty when it is open or was never tried.

@@ -225,11 +225,6 @@ void HidapiLibrary::Disconnect()
     hid_exit();
 }
 
-bool HidapiLibrary::monitoring() const
-{
-    return d->monitor && d->monitor->isMonitoring();
-}
-
 uint32_t HidapiLibrary::GetVendorID(HidHandle handle)
 {
     const Impl::Device* device = d->find(handle);

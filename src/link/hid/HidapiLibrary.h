@@ -26,9 +26,6 @@ public:
     bool Read(HidHandle handle, HidBuffer& report) override;
     void WriteEx(uint32_t vendorId, uint32_t productId, const HidBuffer& report) override;
 
-    // Whether plug and unplug events are being received (false where udev is not running).
-    bool monitoring() const;
-
     // One read's bytes as an input buffer: a device without report IDs returns the 64 data
     // bytes alone, which go to bytes 1..64 behind report ID 0; a numbered report is kept.
     static HidBuffer toInputBuffer(const uint8_t* bytes, int size);

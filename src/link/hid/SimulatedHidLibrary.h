@@ -22,7 +22,6 @@ public:
     LoggerModel& model() { return logger; }
     void plug();
     void unplug();
-    bool isAttached() const { return attached; }
     // Reports written to the device so far, the name-block writes included.
     int reportsWritten() const { return writes; }
 

@@ -28,7 +28,6 @@ public:
 
     // The hidraw devices present now.
     std::vector<Device> presentDevices() const;
-    bool isMonitoring() const { return notifier != nullptr; }
 
 private:
     void receive();
