@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "ViewOptions.h"
 
 #include "files/LoadedFile.h"
 #include "link/LoggerState.h"
@@ -11,60 +12,21 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QTextStream>
 #include <cstdio>
 #include <memory>
 #include <optional>
 
-namespace {
-
-struct CopyOptions {
-    QString file;
-    int unit = 2;
-    QString costText;
-};
-
-// FILE [--unit N] [--cost X]; without the options the stored settings hold.
-std::optional<CopyOptions> parse(const QStringList& args)
-{
-    QSettings settings(QStringLiteral("ORVA"), QStringLiteral("ORVA"));
-    settings.beginGroup(QStringLiteral("Settings"));
-    CopyOptions o;
-    bool unitOk = false;
-    o.unit = settings.value(QStringLiteral("Units"), 2).toInt(&unitOk);
-    if (!unitOk || o.unit < 0 || o.unit > 3)
-        o.unit = 2;
-    o.costText = settings.value(QStringLiteral("CurrDefault")).toString();
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("--unit") && i + 1 < args.size()) {
-            bool ok = false;
-            o.unit = args[++i].toInt(&ok);
-            if (!ok || o.unit < 0 || o.unit > 3)
-                return std::nullopt;
-        } else if (a == QLatin1String("--cost") && i + 1 < args.size()) {
-            o.costText = args[++i];
-        } else if (a.startsWith(QLatin1String("--")) || !o.file.isEmpty()) {
-            return std::nullopt;
-        } else {
-            o.file = a;
-        }
-    }
-    if (o.file.isEmpty())
-        return std::nullopt;
-    return o;
-}
-
-}
-
 namespace Commands {
 
 int copy(const QStringList& args)
 {
-    const auto options = parse(args);
+    // FILE [--unit N] [--cost X]; without the options the stored settings hold, as in the window.
+    QString error;
+    const std::optional<ViewOptions> options = ViewOptions::parse(args, {}, false, &error);
     if (!options) {
-        QTextStream(stderr) << "usage: orva copy FILE [--unit N] [--cost X]\n"
+        QTextStream(stderr) << "orva copy: " << error << "\n"
+                            << "usage: orva copy FILE [--unit N] [--cost X]\n"
                                "  N: 0 Current, 1 Apparent Power, 2 Power, 3 Currency\n";
         return 2;
     }
@@ -82,13 +44,8 @@ int copy(const QStringList& args)
     auto logger = std::make_unique<LoggerState>();
     auto file = std::make_unique<LoadedFile>();
     RenderContext ctx(target, editors, *logger, *file);
-    ctx.unit = options->unit;
-    ctx.costText = options->costText;
-    ctx.currencySymbol = QLocale::system().currencySymbol();
-    ctx.locale = QLocale::system();
+    options->applyTo(ctx);
     ctx.view = ViewButton::Totals;
-    ctx.fileLocation = info.absolutePath();
-    ctx.fileName = info.fileName();
     target.resetScale();
     RenderFrame::prepare(ctx);
     FileView::render(ctx);
