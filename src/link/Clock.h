@@ -1,4 +1,6 @@
 #pragma once
+#include "common/DateNumber.h"
+
 #include <QDateTime>
 
 // The time of day and the date, injected so that tests can drive midnight and periods.
@@ -7,7 +9,7 @@ public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;
     // Seconds since midnight, single precision as every period test uses them.
-    float timeOfDay() const { return float(now().time().msecsSinceStartOfDay() / 1000.0); }
+    float timeOfDay() const { return float(DateNumber::secondsSinceMidnight(now())); }
 };
 
 class SystemClock : public Clock {
