@@ -15,17 +15,7 @@ public:
 
 QByteArray blockFrame(int block)
 {
-    QByteArray f;
-    f += char(1);
-    f += char(3);
-    f += char(66);
-    f += char(block >> 8);
-    f += char(block & 0xFF);
-    f += QByteArray(64, char(block));
-    const uint16_t crc = Packets::CalcCrc(f);
-    f += char(crc & 0xFF);
-    f += char(crc >> 8);
-    return f;
+    return Packets::serialAnswer(block >> 8, block & 0xFF, QByteArray(64, char(block)));
 }
 
 // A 1016-block download arriving over RS-232 in 16-byte chunks.

@@ -36,6 +36,17 @@ QByteArray serialQuestion(int high, int low, int parameter)
     return frame;
 }
 
+QByteArray serialAnswer(int high, int low, const QByteArray& data)
+{
+    QByteArray frame;
+    frame.reserve(data.size() + 7);
+    frame.append(char(1)).append(char(3)).append(char(data.size() + 2));
+    frame.append(char(high)).append(char(low)).append(data);
+    const uint16_t crc = CalcCrc(frame);
+    frame.append(char(crc & 0xFF)).append(char(crc >> 8));
+    return frame;
+}
+
 int serialParameter(int high, int low, int loggerClock)
 {
     if (high == kCommandHigh && low == 1)

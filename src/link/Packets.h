@@ -23,6 +23,9 @@ uint16_t CalcCrc(const QByteArray& frame);
 
 // The 8-byte serial read request: 1, 3, H, L, parameter (high byte first), CRC (low first).
 QByteArray serialQuestion(int high, int low, int parameter);
+// A serial answer as the logger sends it: 1, 3, N, H, L, data, CRC (low first), where N is
+// the data's length + 2 (for the simulated logger, tests and benchmarks).
+QByteArray serialAnswer(int high, int low, const QByteArray& data);
 
 // The parameter of a serial question: the clock for set-clock, 0 for reset, else 32 words.
 int serialParameter(int high, int low, int loggerClock);

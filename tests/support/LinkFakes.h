@@ -77,17 +77,7 @@ public:
 // A serial answer frame: 1, 3, N, H, L, data, CRC (low byte first).
 inline QByteArray answerFrame(int high, int low, const QByteArray& data)
 {
-    QByteArray frame;
-    frame += char(1);
-    frame += char(3);
-    frame += char(data.size() + 2);
-    frame += char(high);
-    frame += char(low);
-    frame += data;
-    const uint16_t crc = Packets::CalcCrc(frame);
-    frame += char(crc & 0xFF);
-    frame += char(crc >> 8);
-    return frame;
+    return Packets::serialAnswer(high, low, data);
 }
 
 inline QByteArray blockData(uint8_t fill) { return QByteArray(64, char(fill)); }

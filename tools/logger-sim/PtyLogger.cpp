@@ -16,15 +16,7 @@ constexpr auto kPollSlice = std::chrono::milliseconds(50);
 // Give a PC that has just opened the port time to set it up before announcing.
 constexpr auto kAnnounceAfterOpen = std::chrono::milliseconds(100);
 
-QByteArray frame(int high, int low, const QByteArray& data)
-{
-    QByteArray bytes;
-    bytes.append(char(1)).append(char(3)).append(char(data.size() + 2));
-    bytes.append(char(high)).append(char(low)).append(data);
-    const uint16_t crc = Packets::CalcCrc(bytes);
-    bytes.append(char(crc & 0xFF)).append(char(crc >> 8));
-    return bytes;
-}
+QByteArray frame(int high, int low, const QByteArray& data) { return Packets::serialAnswer(high, low, data); }
 }
 
 PtyLogger::PtyLogger(LoggerModel model, const SimOptions& simOptions)
