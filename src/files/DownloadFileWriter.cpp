@@ -1,5 +1,6 @@
 #include "DownloadFileWriter.h"
 
+#include "common/Blanks.h"
 #include "common/Cp1252.h"
 
 #include <QSaveFile>
@@ -12,16 +13,7 @@ const QByteArray kLineEnd("\r\n");
 // number reads back.
 QByteArray field(const QString& text, bool trimBlanks, QChar commaBecomes = QLatin1Char(' '))
 {
-    QString t = text;
-    if (trimBlanks) {
-        qsizetype first = 0;
-        qsizetype last = t.size();
-        while (first < last && t[first] == QLatin1Char(' '))
-            ++first;
-        while (last > first && t[last - 1] == QLatin1Char(' '))
-            --last;
-        t = t.mid(first, last - first);
-    }
+    QString t = trimBlanks ? Blanks::trimmed(text) : text;
     for (QChar& c : t) {
         if (c == QLatin1Char(','))
             c = commaBecomes;

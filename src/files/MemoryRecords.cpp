@@ -1,6 +1,7 @@
 #include "MemoryRecords.h"
 
 #include "LoadedFile.h"
+#include "common/Blanks.h"
 #include "common/Cp1252.h"
 #include "common/DateNumber.h"
 
@@ -24,17 +25,6 @@ QString headerText(const LoadedFile& file, int offset)
     QByteArray bytes(reinterpret_cast<const char*>(file.FileImage.data()) + offset, 10);
     bytes.replace('\0', ' ');
     return Cp1252::decode(bytes);
-}
-
-QString trimmedBlanks(const QString& s)
-{
-    qsizetype from = 0;
-    qsizetype to = s.size();
-    while (from < to && s[from] == QLatin1Char(' '))
-        ++from;
-    while (to > from && s[to - 1] == QLatin1Char(' '))
-        --to;
-    return s.mid(from, to - from);
 }
 
 // One line of the record listing: slot, port and reading, e.g. "17,3,10532" + CR LF.
@@ -158,7 +148,7 @@ void decode(LoadedFile& file, double modified, const QString& listingFile)
     file.EndDate = DateNumber::wholeDay(file.EndDate) + 1;
 
     for (int p = 1; p <= 30; ++p)
-        file.Ports[size_t(p)].Name = trimmedBlanks(headerText(file, 16 * (p + 1) + 2));
+        file.Ports[size_t(p)].Name = Blanks::trimmed(headerText(file, 16 * (p + 1) + 2));
     fillGaps(file);
 }
 

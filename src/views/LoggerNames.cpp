@@ -1,5 +1,6 @@
 #include "LoggerNames.h"
 
+#include "common/Blanks.h"
 #include "common/Cp1252.h"
 #include "link/LoggerState.h"
 
@@ -10,18 +11,6 @@ QString memoryText(const LoggerState& logger, int offset)
 {
     const auto* bytes = reinterpret_cast<const char*>(logger.MemoryImage.data() + offset);
     return Cp1252::decode(QByteArray::fromRawData(bytes, kNameLength));
-}
-
-// Only blanks count, as the name blocks are padded with blanks.
-QString trimBlanks(const QString& text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text.at(from) == QLatin1Char(' '))
-        ++from;
-    while (to > from && text.at(to - 1) == QLatin1Char(' '))
-        --to;
-    return text.mid(from, to - from);
 }
 }
 
@@ -36,7 +25,7 @@ bool sameName(const QString& boxText, const QString& loggerName)
     // A character the code page lacks reaches the logger as '?'; comparing the stored form
     // keeps such a name from looking forever unwritten.
     const QString stored = Cp1252::decode(Cp1252::encode(boxText.left(kNameLength)));
-    return trimBlanks(stored) == trimBlanks(loggerName);
+    return Blanks::trimmed(stored) == Blanks::trimmed(loggerName);
 }
 
 }
