@@ -134,17 +134,18 @@ TEST_F(CopyCommand, Failures)
     const QString missing = dir.filePath(QStringLiteral("gone.CSV"));
     const CopyRun gone = runCopy({missing});
     EXPECT_EQ(gone.code, 1);
-    EXPECT_TRUE(gone.err.contains(missing.toLocal8Bit()));
+    EXPECT_TRUE(gone.err.contains((missing + ": No such file or directory").toLocal8Bit())) << gone.err.constData();
     EXPECT_TRUE(gone.out.isEmpty());
 
     const CopyRun folder = runCopy({dir.path()});
     EXPECT_EQ(folder.code, 1);
+    EXPECT_TRUE(folder.err.contains((dir.path() + ": it is a folder").toLocal8Bit())) << folder.err.constData();
 
     const QString empty = dir.filePath(QStringLiteral("empty.CSV"));
     ASSERT_TRUE(DownloadFileMaker::write(empty, DownloadFileMaker().memoryImageFile(0, 7)));
     const CopyRun none = runCopy({empty});
     EXPECT_EQ(none.code, 1);
-    EXPECT_TRUE(none.err.contains("No valid data found in file\n"));
+    EXPECT_TRUE(none.err.contains((empty + ": No valid data found in file\n").toLocal8Bit()));
     EXPECT_TRUE(none.out.isEmpty());
 }
 

@@ -165,6 +165,25 @@ TEST_F(StartUpTest, UnusableStoredValuesLeaveTheControls)
     EXPECT_NEAR(f.window->placementTwips().width(), 14445, f.window->twipsPerPixel());
 }
 
+TEST_F(StartUpTest, FontSizesNoFontDialogGivesAreSkipped)
+{
+    // A size of 5000 points would fill the window with one list entry.
+    for (const char* size : {"0", "-3", "0.5", "513", "5000", "nan", "inf"}) {
+        clearSettings();
+        storeSetting("FontSize", size);
+        WindowFixture w;
+        w.open(false);
+        EXPECT_DOUBLE_EQ(w.window->SettingsPic->fontSize(), 12) << size;
+    }
+    for (const char* size : {"1", "512"}) {
+        clearSettings();
+        storeSetting("FontSize", size);
+        WindowFixture w;
+        w.open(false);
+        EXPECT_DOUBLE_EQ(w.window->SettingsPic->fontSize(), QString(size).toDouble()) << size;
+    }
+}
+
 TEST_F(StartUpTest, StoredPlacementIsRepaired)
 {
     storeSetting("WindowLeft", "-200");

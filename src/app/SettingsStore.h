@@ -14,6 +14,10 @@ public:
     // The documents folder followed by "orva".
     static QString defaultFileLocation();
 
+    // A stored font size the font dialog could have given (1 to 512 points). Anything else
+    // was not written by this program, and a giant size would leave no usable window.
+    static bool usableFontSize(double points) { return points >= 1 && points <= 512; }
+
 private:
     mutable QSettings settings;
 };

@@ -225,7 +225,8 @@ void frmORVA::restoreFont()
 {
     QString name = store.read(QStringLiteral("FontName"), QStringLiteral("Arial"));
     double size = SettingsPic->fontSize();
-    if (const auto stored = NumberText::toSingle(store.read(QStringLiteral("FontSize"), QStringLiteral("12"))))
+    const auto stored = NumberText::toSingle(store.read(QStringLiteral("FontSize"), QStringLiteral("12")));
+    if (stored && SettingsStore::usableFontSize(*stored))
         size = *stored;
     SettingsPic->setCdFont(name, size);
 }

@@ -30,10 +30,12 @@ int copy(const QStringList& args)
                                "  N: 0 Current, 1 Apparent Power, 2 Power, 3 Currency\n";
         return 2;
     }
+    // Named with the reason, as render and print do.
     const QFileInfo info(options->file);
     QFile probe(info.filePath());
-    if (!info.isFile() || !probe.open(QIODevice::ReadOnly)) {
-        QTextStream(stderr) << "orva copy: cannot read " << options->file << "\n";
+    if (info.isDir() || !probe.open(QIODevice::ReadOnly)) {
+        const QString reason = info.isDir() ? QStringLiteral("it is a folder") : probe.errorString();
+        QTextStream(stderr) << "orva copy: cannot read " << options->file << ": " << reason << "\n";
         return 1;
     }
     probe.close();
@@ -50,7 +52,7 @@ int copy(const QStringList& args)
     RenderFrame::prepare(ctx);
     FileView::render(ctx);
     if (ctx.noData) {
-        QTextStream(stderr) << "No valid data found in file\n";
+        QTextStream(stderr) << "orva copy: " << options->file << ": No valid data found in file\n";
         return 1;
     }
     const QByteArray text = ClipboardText::build(*file, editors.DevName.text, ctx.unit, ctx.locale).toUtf8();

@@ -34,7 +34,7 @@ void readSettings(ViewOptions& o)
     o.pfDefault = store.read(QStringLiteral("PFDefault"), QStringLiteral("1.0"));
     o.fontName = store.read(QStringLiteral("FontName"), QStringLiteral("Arial"));
     const std::optional<float> size = NumberText::toSingle(store.read(QStringLiteral("FontSize"), QStringLiteral("12")));
-    if (size && *size > 0 && *size < 1000)
+    if (size && SettingsStore::usableFontSize(*size))
         o.fontSize = *size;
     o.currencySymbol = QLocale::system().currencySymbol();
 }
