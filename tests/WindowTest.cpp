@@ -400,3 +400,32 @@ TEST_F(WindowTest, FileViewEditsGoToTheAnnotationFileAndComeBack)
     EXPECT_EQ(f.window->GPic->Inp[5]->text(), "Boiler");
     EXPECT_EQ(f.window->GPic->Inp[6]->text(), "P6");
 }
+
+// A side file that cannot be written is said once, with its path and the reason; the window
+// goes on and a later edit that can be saved is saved.
+TEST_F(WindowTest, AnUnwritableAnnotationFileIsReportedOnce)
+{
+    DownloadFileMaker m;
+    m.setLoggedHours(30);
+    m.setRecord(0, 5, 4, 1000);
+    ASSERT_TRUE(DownloadFileMaker::write(location.filePath("Dwl0001.CSV"), m.memoryImageFile()));
+    const QString side = location.filePath("Dwl0001.txt");
+    ASSERT_TRUE(QDir().mkdir(side)); // a folder in its place: not writable, even for root
+    openListed();
+    select(items().indexOf("Dwl0001.CSV"));
+
+    typeInto(f.window->GPic->Inp[5], "Boiler");
+    f.window->cycle()->tick();
+    ASSERT_EQ(f.prompts.messages.size(), 1);
+    EXPECT_TRUE(f.prompts.messages[0].startsWith("Edits could not be saved: " + side + " (")) << f.prompts.messages[0].toStdString();
+    typeInto(f.window->GPic->Inp[6], "Pump");
+    f.window->cycle()->tick();
+    EXPECT_EQ(f.prompts.messages.size(), 1);
+
+    ASSERT_TRUE(QDir().rmdir(side));
+    typeInto(f.window->GPic->Inp[7], "Fan");
+    f.window->cycle()->tick();
+    EXPECT_TRUE(QFileInfo(side).isFile());
+    EXPECT_EQ(f.prompts.messages.size(), 1);
+    EXPECT_TRUE(QDir(location.path()).entryList(QDir::Files).size() == 2) << "no temporary file stays";
+}

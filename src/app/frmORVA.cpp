@@ -420,7 +420,19 @@ bool frmORVA::writeAnnotationFile()
     if (index < 2)
         return true;
     const QString path = AnnotationFile::pathFor(SettingsPic->FileBox->text(), listItem(index));
-    return AnnotationFile::write(path, editors.DevName.text, file->Ports);
+    QString reason;
+    if (AnnotationFile::write(path, editors.DevName.text, file->Ports, QLocale(), &reason)) {
+        unsavedEditsPath.clear();
+        return true;
+    }
+    // The view would quietly show the old values again at its next rendering.
+    if (path != unsavedEditsPath) {
+        unsavedEditsPath = path;
+        prompts.message(QStringLiteral("Edits could not be saved: ") + path + QStringLiteral(" (") + reason +
+                            QLatin1Char(')'),
+                        QString());
+    }
+    return false;
 }
 
 void frmORVA::setNameBoxBackground(int row, const QColor& colour)
@@ -451,6 +463,7 @@ void frmORVA::listClicked()
 {
     // Pending edits of the entry left behind are dropped.
     editors.clearMarks();
+    unsavedEditsPath.clear();
     requestRender();
 }
 

@@ -151,4 +151,6 @@ private:
     bool pendingBeforeCycle = false;
     QFont windowFont;
     QString appliedFont;
+    // The side file whose write failure was last reported: told once, not at every keystroke.
+    QString unsavedEditsPath;
 };

@@ -113,11 +113,14 @@ QByteArray AnnotationFile::text(const QString& deviceName, const PortTable& port
 }
 
 bool AnnotationFile::write(const QString& path, const QString& deviceName, const PortTable& ports,
-                           const QLocale& locale)
+                           const QLocale& locale, QString* error)
 {
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(text(deviceName, ports, locale));
-    return out.commit();
+    const QByteArray bytes = text(deviceName, ports, locale);
+    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
+        return true;
+    if (error)
+        *error = out.errorString();
+    out.cancelWriting();
+    return false;
 }

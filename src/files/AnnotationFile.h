@@ -34,7 +34,7 @@ public:
 
     // The whole file: device line, header, ports 1..30 and an empty line, CR LF, Windows-1252.
     static QByteArray text(const QString& deviceName, const PortTable& ports, const QLocale& locale = QLocale());
-    // Replaces the file at path; false when it cannot be written.
+    // Replaces the file at path; false when it cannot be written, the reason then in *error.
     static bool write(const QString& path, const QString& deviceName, const PortTable& ports,
-                      const QLocale& locale = QLocale());
+                      const QLocale& locale = QLocale(), QString* error = nullptr);
 };
