@@ -345,6 +345,21 @@ TEST(Render, AFileThatCannotBeReadStillEndsTheRender)
     EXPECT_FALSE(f.editors.Inp[1].visible);
 }
 
+TEST(Render, NoDataMessageShowsBelowTheButtonRow)
+{
+    QTemporaryDir dir;
+    Frame f;
+    f.host.location = dir.path();
+    f.host.items = {"Connect", "Settings", "gone.csv"};
+    f.host.index = 2;
+    f.target.setCurrent(2000, 7000); // where an earlier render left the position
+    f.render();
+    const RecordingTarget::Op* op = f.target.findText(QStringLiteral("No valid data found in file"));
+    ASSERT_NE(op, nullptr);
+    EXPECT_DOUBLE_EQ(op->x1, 0);
+    EXPECT_DOUBLE_EQ(op->y1, 400) << "the fake's button height";
+}
+
 TEST(DrawTextTest, BoxOnlyForExactlyB)
 {
     struct Case {

@@ -112,6 +112,12 @@ void drawFile(ShowDataHost& host, RenderContext& ctx, int index)
 {
     guarded([&] { ShowData::layoutFileRow(host); });
     guarded([&] { ctx.editors.hideAll(); });
+    // Loading prints "No valid data found in file" at the print position: on the picture that
+    // is just below the button row, not where the last render left it or behind the buttons.
+    guarded([&] {
+        if (!ctx.target.isPrinter())
+            ctx.target.setCurrent(0, host.buttonHeight(FrameButton::Totals));
+    });
     guarded([&] {
         ctx.fileLocation = host.fileLocation();
         ctx.fileName = host.listItem(index);
