@@ -5,9 +5,29 @@
 
 #include <QImage>
 #include <QSettings>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
+
+// What a command writes to stderr, as a shell redirect would catch it.
+QByteArray stderrOf(const std::function<void()>& run)
+{
+    QTemporaryFile err;
+    EXPECT_TRUE(err.open());
+    std::fflush(stderr);
+    const int saved = dup(2);
+    dup2(err.handle(), 2);
+    run();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    err.seek(0);
+    return err.readAll();
+}
 
 TEST(ViewCommands, BadArgumentsGiveTwo)
 {
@@ -38,6 +58,35 @@ TEST(ViewCommands, UnreadableOrUnwritableFilesGiveOne)
     const QString nowhere = full.dir.filePath(QStringLiteral("no/such/dir/x"));
     EXPECT_EQ(Commands::render({full.path(), QStringLiteral("--out"), nowhere + QStringLiteral(".png")}), 1);
     EXPECT_EQ(Commands::print({full.path(), QStringLiteral("--pdf"), nowhere + QStringLiteral(".pdf")}), 1);
+}
+
+TEST(ViewCommands, AnUnwritablePdfIsNamedWithTheReason)
+{
+    FullFile full;
+    const QString existing = full.dir.filePath(QStringLiteral("kept.pdf"));
+    QFile keep(existing);
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly) && keep.write("old") == 3);
+    keep.close();
+    struct Case {
+        QString pdf;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {full.dir.path(), "it is a folder"},
+        {full.dir.filePath(QStringLiteral("no/such/dir/x.pdf")), "No such file or directory"},
+        {full.path() + QStringLiteral("/x.pdf"), "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        int code = -1;
+        const QByteArray err = stderrOf([&] { code = Commands::print({full.path(), QStringLiteral("--pdf"), c.pdf}); });
+        EXPECT_EQ(code, 1) << c.pdf.toStdString();
+        EXPECT_TRUE(err.contains(("cannot write " + c.pdf + ": " + c.reason).toLocal8Bit())) << err.constData();
+    }
+    // Asking leaves a writable file as it was until the job replaces it, and a new one is not left behind empty.
+    EXPECT_EQ(Commands::print({full.path(), QStringLiteral("--pdf"), existing}), 0);
+    QFile written(existing);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().startsWith("%PDF"));
 }
 
 TEST(ViewCommands, RenderSizesThePictureAsTheViewDoes)

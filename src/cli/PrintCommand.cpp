@@ -8,6 +8,7 @@
 #include "views/RecordingTarget.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QTextStream>
 
@@ -25,6 +26,23 @@ int failed(const QString& why)
 {
     QTextStream(stderr) << "orva print: " << why << "\n";
     return 1;
+}
+
+// The PDF printer only says that it did not accept the job; the file system says why. An
+// existing file is opened for appending, so nothing of it is lost by asking.
+QString unwritableReason(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("it is a folder");
+    const bool existed = info.exists();
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
+        return probe.errorString();
+    probe.close();
+    if (!existed)
+        probe.remove();
+    return {};
 }
 
 }
@@ -45,6 +63,8 @@ int print(const QStringList& args)
     if (!input.open(QIODevice::ReadOnly))
         return failed(QStringLiteral("cannot read %1: %2").arg(options->file, input.errorString()));
     input.close();
+    if (const QString reason = unwritableReason(pdf); !reason.isEmpty())
+        return failed(QStringLiteral("cannot write %1: %2").arg(pdf, reason));
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
