@@ -184,6 +184,22 @@ TEST_F(StartUpTest, FontSizesNoFontDialogGivesAreSkipped)
     }
 }
 
+TEST_F(StartUpTest, PlacementsBeyondEveryScreenAreSkipped)
+{
+    // Taken as they were, these would ask for a window of gigabytes, or one nobody can see.
+    storeSetting("WindowLeft", "99999999");
+    storeSetting("WindowTop", "1e30");
+    storeSetting("WindowWidth", "99999999");
+    storeSetting("WindowHeight", "9e9");
+    f.open(false);
+    const QRectF place = f.window->placementTwips();
+    const double tpp = f.window->twipsPerPixel();
+    EXPECT_NEAR(place.left(), 1185, tpp);
+    EXPECT_NEAR(place.top(), 1695, tpp);
+    EXPECT_NEAR(place.width(), 14445, tpp);
+    EXPECT_NEAR(place.height(), 9345, tpp);
+}
+
 TEST_F(StartUpTest, StoredPlacementIsRepaired)
 {
     storeSetting("WindowLeft", "-200");

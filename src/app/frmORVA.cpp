@@ -187,15 +187,22 @@ void frmORVA::restoreScanBoxes()
 void frmORVA::restorePlacement()
 {
     QRectF place = placementTwips();
-    auto value = [this](const QString& key, double current) {
+    // A value beyond every screen is not used: a window a million pixels wide takes gigabytes,
+    // one placed past the desktop cannot be seen. The design placement always fits.
+    QRectF desktop = kDesignPlacement.united(QRectF(0, 0, 1, 1));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect all = screen->virtualGeometry();
+        desktop = desktop.united(QRectF(all.x() * tpp, all.y() * tpp, all.width() * tpp, all.height() * tpp));
+    }
+    auto value = [this](const QString& key, double current, double most) {
         const auto stored = NumberText::toSingle(store.read(key, QString::number(float(current))));
-        return stored ? double(*stored) : current;
+        return stored && std::isfinite(*stored) && *stored <= most ? double(*stored) : current;
     };
     // Top, left, height, width, each on its own.
-    place.moveTop(value(QStringLiteral("WindowTop"), place.top()));
-    place.moveLeft(value(QStringLiteral("WindowLeft"), place.left()));
-    place.setHeight(value(QStringLiteral("WindowHeight"), place.height()));
-    place.setWidth(value(QStringLiteral("WindowWidth"), place.width()));
+    place.moveTop(value(QStringLiteral("WindowTop"), place.top(), desktop.bottom()));
+    place.moveLeft(value(QStringLiteral("WindowLeft"), place.left(), desktop.right()));
+    place.setHeight(value(QStringLiteral("WindowHeight"), place.height(), desktop.height()));
+    place.setWidth(value(QStringLiteral("WindowWidth"), place.width(), desktop.width()));
     applyPlacement(place);
 }
 
