@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -58,6 +59,41 @@ TEST(ViewCommands, UnreadableOrUnwritableFilesGiveOne)
     const QString nowhere = full.dir.filePath(QStringLiteral("no/such/dir/x"));
     EXPECT_EQ(Commands::render({full.path(), QStringLiteral("--out"), nowhere + QStringLiteral(".png")}), 1);
     EXPECT_EQ(Commands::print({full.path(), QStringLiteral("--pdf"), nowhere + QStringLiteral(".pdf")}), 1);
+}
+
+// Copy, render and print name the file and the reason; a pipe is refused, not waited on.
+TEST(ViewCommands, FilesThatCannotBeReadAreNamedWithTheReason)
+{
+    FullFile full;
+    const QString pipe = full.dir.filePath(QStringLiteral("pipe.CSV"));
+    ASSERT_EQ(mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    struct Case {
+        QString file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {full.dir.filePath(QStringLiteral("gone.CSV")), "No such file or directory"},
+        {full.dir.path(), "it is a folder"},
+        {pipe, "it is not a regular file"},
+        {QStringLiteral("/dev/null"), "it is not a regular file"},
+    };
+    const QString png = full.dir.filePath(QStringLiteral("x.png"));
+    const QString pdf = full.dir.filePath(QStringLiteral("x.pdf"));
+    for (const Case& c : cases) {
+        const std::function<int()> commands[] = {
+            [&] { return Commands::copy({c.file}); },
+            [&] { return Commands::render({c.file, QStringLiteral("--out"), png}); },
+            [&] { return Commands::print({c.file, QStringLiteral("--pdf"), pdf}); },
+        };
+        for (const auto& command : commands) {
+            int code = -1;
+            const QByteArray err = stderrOf([&] { code = command(); });
+            EXPECT_EQ(code, 1) << c.file.toStdString();
+            EXPECT_TRUE(err.contains(("cannot read " + c.file + ": " + c.reason).toLocal8Bit())) << err.constData();
+        }
+    }
+    EXPECT_FALSE(QFile::exists(png));
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 TEST(ViewCommands, AnUnwritablePdfIsNamedWithTheReason)

@@ -30,15 +30,10 @@ int copy(const QStringList& args)
                                "  N: 0 Current, 1 Apparent Power, 2 Power, 3 Currency\n";
         return 2;
     }
-    // Named with the reason, as render and print do.
-    const QFileInfo info(options->file);
-    QFile probe(info.filePath());
-    if (info.isDir() || !probe.open(QIODevice::ReadOnly)) {
-        const QString reason = info.isDir() ? QStringLiteral("it is a folder") : probe.errorString();
+    if (const QString reason = options->unreadableReason(); !reason.isEmpty()) {
         QTextStream(stderr) << "orva copy: cannot read " << options->file << ": " << reason << "\n";
         return 1;
     }
-    probe.close();
 
     // One rendering of the Totals view, as the window does before Copy.
     ImageTarget target(1200, 900);

@@ -59,10 +59,8 @@ int print(const QStringList& args)
     if (pdf.isEmpty())
         return badArguments(QStringLiteral("--pdf OUT.pdf is required"));
 
-    QFile input(options->file);
-    if (!input.open(QIODevice::ReadOnly))
-        return failed(QStringLiteral("cannot read %1: %2").arg(options->file, input.errorString()));
-    input.close();
+    if (const QString reason = options->unreadableReason(); !reason.isEmpty())
+        return failed(QStringLiteral("cannot read %1: %2").arg(options->file, reason));
     if (const QString reason = unwritableReason(pdf); !reason.isEmpty())
         return failed(QStringLiteral("cannot write %1: %2").arg(pdf, reason));
 

@@ -54,10 +54,8 @@ int render(const QStringList& args)
     if (!width || !height)
         return badArguments(QStringLiteral("--width and --height must be whole numbers of pixels from 200 to 16000"));
 
-    QFile input(options->file);
-    if (!input.open(QIODevice::ReadOnly))
-        return failed(QStringLiteral("cannot read %1: %2").arg(options->file, input.errorString()));
-    input.close();
+    if (const QString reason = options->unreadableReason(); !reason.isEmpty())
+        return failed(QStringLiteral("cannot read %1: %2").arg(options->file, reason));
 
     LoadedFile file;
     EditorRows editors;

@@ -3,6 +3,7 @@
 #include "app/SettingsStore.h"
 #include "common/NumberText.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -114,4 +115,17 @@ void ViewOptions::applyTo(RenderContext& ctx) const
     const QFileInfo info(file);
     ctx.fileLocation = info.absolutePath();
     ctx.fileName = info.fileName();
+}
+
+QString ViewOptions::unreadableReason() const
+{
+    const QFileInfo info(file);
+    if (info.isDir())
+        return QStringLiteral("it is a folder");
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("it is not a regular file");
+    QFile probe(file);
+    if (!probe.open(QIODevice::ReadOnly))
+        return probe.errorString();
+    return {};
 }

@@ -29,6 +29,10 @@ struct ViewOptions {
     // A number option that must be a whole number in [low, high], or `fallback` when absent.
     std::optional<int> wholeValue(const QString& name, int fallback, int low, int high) const;
 
+    // Why the download file cannot be read, or empty when it can. Only regular files are
+    // opened: opening a pipe would wait for a writer for ever.
+    QString unreadableReason() const;
+
     // Puts the settings and the file's folder and name into ctx.
     void applyTo(RenderContext& ctx) const;
 };
