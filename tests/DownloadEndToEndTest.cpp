@@ -5,6 +5,7 @@
 #include "support/PseudoTerminal.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -242,6 +243,19 @@ TEST_F(DownloadEndToEnd, APortThatCannotBeOpenedIsNamed)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("/nonexistent/ttyX")) << run.err.constData();
     EXPECT_FALSE(QFile::exists(out("none.CSV")));
+}
+
+TEST_F(DownloadEndToEnd, AnUnwritableOutputIsNamedBeforeTheDownload)
+{
+    const QString folder = out("folder.CSV");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString nowhere = out("no/such/folder/x.CSV");
+    for (const auto& [path, reason] : {std::pair{folder, "it is a folder"}, std::pair{nowhere, "No such file or directory"}}) {
+        const Outcome run = runOrva({"download", "--demo", path});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(("cannot write " + path + ": " + reason).toLocal8Bit())) << run.err.constData();
+        EXPECT_FALSE(run.err.contains("blocks")) << "refused before the logger is asked";
+    }
 }
 
 TEST_F(DownloadEndToEnd, ALoggerThatNeverAnswersFailsAfterTenSeconds)

@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "HeadlessDownload.h"
+#include "OutputProbe.h"
 
 #include <QTextStream>
 
@@ -49,6 +50,11 @@ int download(const QStringList& args)
     if (outputs.size() != 1)
         return badArguments(QStringLiteral("name one output file"));
     options.outPath = outputs.first();
+    // Said before the download, not after minutes of it.
+    if (const QString reason = OutputProbe::unwritableReason(options.outPath); !reason.isEmpty()) {
+        QTextStream(stderr) << "orva download: cannot write " << options.outPath << ": " << reason << "\n";
+        return 1;
+    }
     HeadlessDownload job(options);
     return job.run();
 }

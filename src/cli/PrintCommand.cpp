@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "OutputProbe.h"
 #include "ViewOptions.h"
 
 #include "files/LoadedFile.h"
@@ -8,7 +9,6 @@
 #include "views/RecordingTarget.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QPrinter>
 #include <QTextStream>
 
@@ -28,23 +28,6 @@ int failed(const QString& why)
     return 1;
 }
 
-// The PDF printer only says that it did not accept the job; the file system says why. An
-// existing file is opened for appending, so nothing of it is lost by asking.
-QString unwritableReason(const QString& path)
-{
-    const QFileInfo info(path);
-    if (info.isDir())
-        return QStringLiteral("it is a folder");
-    const bool existed = info.exists();
-    QFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
-        return probe.errorString();
-    probe.close();
-    if (!existed)
-        probe.remove();
-    return {};
-}
-
 }
 
 namespace Commands {
@@ -61,7 +44,8 @@ int print(const QStringList& args)
 
     if (const QString reason = options->unreadableReason(); !reason.isEmpty())
         return failed(QStringLiteral("cannot read %1: %2").arg(options->file, reason));
-    if (const QString reason = unwritableReason(pdf); !reason.isEmpty())
+    // The PDF printer only says that it did not accept the job; the file system says why.
+    if (const QString reason = OutputProbe::unwritableReason(pdf); !reason.isEmpty())
         return failed(QStringLiteral("cannot write %1: %2").arg(pdf, reason));
 
     QPrinter printer(QPrinter::HighResolution);
