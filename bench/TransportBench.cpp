@@ -1,11 +1,11 @@
 // Downloads through the real transports at the logger's pace: RS-232 from orva-logger-sim on a
 // pseudo-terminal at 9600 baud, and a full download over the simulated USB logger. Each
 // reports its time as a ratio to the limit the line or the logger sets.
-#include "app/DownloadCompletion.h"
 #include "link/LoggerLink.h"
-#include "link/QueueDrain.h"
 #include "link/QtSerialPorts.h"
+#include "link/QueueDrain.h"
 #include "link/hid/SimulatedHidLibrary.h"
+#include "views/DownloadCompletion.h"
 #include "views/EditorRows.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+#include "app/WindowCommand.h"
 #include "cli/Commands.h"
 #include "cli/Usage.h"
 
@@ -43,7 +44,7 @@ int main(int argc, char** argv)
     if (all.isEmpty() || (all.size() == 1 && all[0] == QLatin1String("--demo"))) {
         QApplication app(argc, argv);
         setIdentity();
-        return Commands::window(!all.isEmpty());
+        return WindowCommand::run(!all.isEmpty());
     }
     const QString name = all.takeFirst();
     if (name == QLatin1String("--help") || name == QLatin1String("-h")) {

@@ -1,4 +1,4 @@
-#include "app/DownloadCompletion.h"
+#include "views/DownloadCompletion.h"
 #include "link/LoggerLink.h"
 #include "support/LinkFakes.h"
 #include "views/EditorRows.h"

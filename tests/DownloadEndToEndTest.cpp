@@ -1,6 +1,6 @@
 #include "link/Packets.h"
 #include "link/QtSerialPorts.h"
-#include "model/LoggerModel.h"
+#include "sim/LoggerModel.h"
 #include "support/DownloadFileMaker.h"
 #include "support/PseudoTerminal.h"
 

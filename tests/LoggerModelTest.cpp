@@ -1,5 +1,5 @@
 #include "files/DownloadFileWriter.h"
-#include "model/LoggerModel.h"
+#include "sim/LoggerModel.h"
 
 #include <gtest/gtest.h>
 #include <map>

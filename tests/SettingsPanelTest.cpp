@@ -1,6 +1,6 @@
 #include "app/SettingsPanel.h"
-#include "app/SettingsStore.h"
 #include "app/WidgetPrompts.h"
+#include "common/SettingsStore.h"
 #include "support/WindowFixture.h"
 
 #include <QApplication>

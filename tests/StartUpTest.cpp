@@ -1,7 +1,7 @@
 #include "app/PictureWidget.h"
 #include "app/SettingsPanel.h"
-#include "app/SettingsStore.h"
 #include "app/StartUp.h"
+#include "common/SettingsStore.h"
 #include "support/WindowFixture.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "SettingsPanel.h"
 
 #include "Prompts.h"
-#include "SettingsStore.h"
+#include "common/SettingsStore.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

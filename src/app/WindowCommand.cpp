@@ -1,13 +1,14 @@
-#include "app/frmORVA.h"
-#include "cli/Commands.h"
+#include "WindowCommand.h"
+
+#include "frmORVA.h"
 #include "link/QtSerialPorts.h"
 #include "link/hid/HidLibraryFactory.h"
 
 #include <QApplication>
 
-namespace Commands {
+namespace WindowCommand {
 
-int window(bool demo)
+int run(bool demo)
 {
     // The transports outlive the window, which lets go of them as it closes.
     const std::unique_ptr<HidLibrary> hid = makeHidLibrary(demo);

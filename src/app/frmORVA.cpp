@@ -1,6 +1,5 @@
 #include "frmORVA.h"
 
-#include "DownloadCompletion.h"
 #include "EditorMirror.h"
 #include "PictureWidget.h"
 #include "SettingsPanel.h"
@@ -11,6 +10,7 @@
 #include "files/AnnotationFile.h"
 #include "link/LoggerLink.h"
 #include "views/ClipboardText.h"
+#include "views/DownloadCompletion.h"
 #include "views/ImageTarget.h"
 #include "views/PrintJob.h"
 #include "views/RenderContext.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "MainCycle.h"
-#include "SettingsStore.h"
+#include "common/SettingsStore.h"
 #include "files/LoadedFile.h"
 #include "link/Clock.h"
 #include "views/EditorRows.h"

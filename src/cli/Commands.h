@@ -10,6 +10,4 @@ int render(const QStringList& args);
 int print(const QStringList& args);
 int download(const QStringList& args);
 int ports(const QStringList& args);
-// The window; `demo` attaches the simulated USB logger.
-int window(bool demo);
 }

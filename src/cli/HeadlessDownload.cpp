@@ -1,10 +1,10 @@
 #include "HeadlessDownload.h"
 
-#include "app/DownloadCompletion.h"
-#include "app/SettingsStore.h"
+#include "common/SettingsStore.h"
 #include "link/LoggerLink.h"
 #include "link/QtSerialPorts.h"
 #include "link/hid/HidLibraryFactory.h"
+#include "views/DownloadCompletion.h"
 #include "views/LoggerNames.h"
 
 #include <QTextStream>

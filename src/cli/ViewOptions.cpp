@@ -1,6 +1,6 @@
 #include "ViewOptions.h"
 
-#include "app/SettingsStore.h"
+#include "common/SettingsStore.h"
 #include "common/NumberText.h"
 
 #include <QFile>

@@ -17,7 +17,7 @@
 //
 // The owner (window or command line) wires the callbacks:
 //  - queueDrained(): an answer removed the last question, after its data was stored. The owner
-//    then writes the download file when DownloadPath is set (see app/DownloadCompletion.h),
+//    then writes the download file when DownloadPath is set (see views/DownloadCompletion.h),
 //    and refreshes the live view when it is shown.
 //  - renderWanted(): the view should be rendered again (RedrawPending).
 //  - showMessage(text): an information box with an OK button ("Reset complete").

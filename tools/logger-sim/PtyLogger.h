@@ -1,6 +1,6 @@
 #pragma once
 #include "SimOptions.h"
-#include "model/LoggerModel.h"
+#include "sim/LoggerModel.h"
 
 #include <QByteArray>
 #include <QString>

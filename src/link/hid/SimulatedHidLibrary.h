@@ -1,7 +1,7 @@
 #pragma once
 #include "HidLibrary.h"
 
-#include "model/LoggerModel.h"
+#include "sim/LoggerModel.h"
 
 #include <QObject>
 #include <deque>
