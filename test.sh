@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once normally, once with
-# AddressSanitizer + UndefinedBehaviorSanitizer, then the fuzz targets for 30 s each.
+# AddressSanitizer + UndefinedBehaviorSanitizer, checks the Debian package, then runs the
+# fuzz targets for 30 s each.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -13,6 +14,9 @@ echo "== build"
 orva_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== tests"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 600) | tee build/ctest.log
+
+echo "== package"
+scripts/check-package.sh build
 
 echo "== build with sanitizers"
 orva_build build/asan -DCMAKE_BUILD_TYPE=Debug -DORVA_SANITIZE=ON -DORVA_BENCH=OFF

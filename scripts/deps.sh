@@ -2,7 +2,8 @@
 # only when one is missing.
 ORVA_PACKAGES=(build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-serialport-dev libhidapi-dev libudev-dev fonts-liberation
-  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev poppler-utils)
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev poppler-utils
+  lintian appstream desktop-file-utils)
 
 orva_missing_packages() {
   local missing=() p
