@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the program (./run.sh --demo: with a
-# simulated USB logger attached). Other arguments are passed to orva. The program runs in
-# the folder you started it from, where it keeps its daily log.
+# simulated USB logger attached). Other arguments are passed to orva, which runs in the
+# folder you started it from, so relative FILE arguments mean what you typed.
 set -euo pipefail
 here=$PWD
 cd "$(dirname "$0")"

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -49,7 +50,6 @@ struct FakeHost : MainCycleHost {
 
 struct CycleFixture : ::testing::Test {
     QTemporaryDir folder;
-    QString previousFolder = QDir::currentPath();
     ManualClock clock{QDateTime(QDate(2018, 5, 31), QTime(12, 0, 1))};
     FakeHid hid;
     FakeSerial serial;
@@ -59,10 +59,9 @@ struct CycleFixture : ::testing::Test {
 
     CycleFixture()
     {
-        QDir::setCurrent(folder.path()); // the daily log goes to the current folder
+        cycle.LogFolder = folder.path();
         hid.devices[kLogger] = {0x1781, 0x07D0};
     }
-    ~CycleFixture() override { QDir::setCurrent(previousFolder); }
 
     void plugUsb()
     {
@@ -336,6 +335,18 @@ TEST_F(CycleFixture, LogLineFormat)
     const QByteArray line = cycle.logLine(QDateTime(QDate(2018, 5, 31), QTime(9, 5, 7)));
     EXPECT_EQ(line, "2018-05-31 09:05:07,1530,120345" + QByteArray(",0,00000").repeated(28) + ",0,00007\r\n");
     EXPECT_EQ(MainCycle::logFileName(QDate(2018, 5, 31)), "Log20180531.txt");
+}
+
+TEST_F(CycleFixture, LogGoesToTheDataFolderMadeWhenMissing)
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    EXPECT_EQ(MainCycle::defaultLogFolder(), data + "/ORVA/logs");
+    cycle.LogFolder = folder.filePath("data/ORVA/logs"); // not there yet
+    clock.set(QDateTime(QDate(2018, 5, 31), QTime(12, 0, 9)));
+    cycle.LastLogCheckTime = clock.timeOfDay();
+    tickAfterMs(1000);
+    EXPECT_EQ(logText("data/ORVA/logs/Log20180531.txt").count("\r\n"), 1);
+    EXPECT_FALSE(QFile::exists(QDir::current().filePath("Log20180531.txt")));
 }
 
 TEST_F(CycleFixture, UnwritableLogSkipsTheRender)

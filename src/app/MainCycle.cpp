@@ -6,7 +6,9 @@
 #include "link/LoggerLink.h"
 #include "views/EditorRows.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <cmath>
 
 const QColor MainCycle::kMarkedBackground(192, 192, 192);
@@ -150,6 +152,11 @@ QString MainCycle::logFileName(const QDate& date)
     return QStringLiteral("Log") + date.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".txt");
 }
 
+QString MainCycle::defaultLogFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/ORVA/logs");
+}
+
 QByteArray MainCycle::logLine(const QDateTime& now) const
 {
     const LoggerState& state = link.state();
@@ -162,7 +169,7 @@ QByteArray MainCycle::logLine(const QDateTime& now) const
     return line;
 }
 
-// One line per new 10-second window of the clock, in the current folder.
+// One line per new 10-second window of the clock, in LogFolder.
 bool MainCycle::appendDailyLog(float now)
 {
     if (tenSecondWindow(LastLogCheckTime) == tenSecondWindow(now))
@@ -171,7 +178,9 @@ bool MainCycle::appendDailyLog(float now)
     if (tenSecondWindow(LastLogWriteTime) == tenSecondWindow(now))
         return true;
     const QDateTime stamp = clock.now();
-    QFile log(logFileName(stamp.date()));
+    if (!QDir().mkpath(LogFolder))
+        return false;
+    QFile log(QDir(LogFolder).filePath(logFileName(stamp.date())));
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
     const QByteArray line = logLine(stamp);

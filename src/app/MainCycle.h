@@ -46,6 +46,9 @@ public:
 
     // The daily log's file name for a date: "Log" + yyyymmdd + ".txt".
     static QString logFileName(const QDate& date);
+    // logs/ in the user's data folder (~/.local/share/ORVA/logs on Linux), so a start from a
+    // desktop menu does not fill the home folder and a read-only start folder loses nothing.
+    static QString defaultLogFolder();
     // One daily log line (with CR LF).
     QByteArray logLine(const QDateTime& now) const;
 
@@ -54,6 +57,7 @@ public:
     float LastNameWriteTime = 0;
     float LastLogCheckTime = 0; // set at construction
     float LastLogWriteTime = 0;
+    QString LogFolder = defaultLogFolder(); // created when missing
 
 private:
     void connectUsb();
