@@ -540,4 +540,18 @@ TEST_F(LinkFixture, NameBlockPacket)
     EXPECT_EQ(slot(3), "\xC4         ");
 }
 
+// Each slot holds exactly ten characters: the tenth is kept, the eleventh is not.
+TEST_F(LinkFixture, NameBlockSlotsHoldTenCharacters)
+{
+    plugUsb();
+    link.SendNameBlock(0, {"Compressor", "Ventilators", "ABCDEFGHIJKL", "123456789"});
+    ASSERT_EQ(hid.written.size(), 1u);
+    const HidBuffer& p = hid.written[0];
+    auto slot = [&](int j) { return QByteArray(reinterpret_cast<const char*>(p.data()) + 16 * j + 3, 10); };
+    EXPECT_EQ(slot(0), "Compressor");
+    EXPECT_EQ(slot(1), "Ventilator");
+    EXPECT_EQ(slot(2), "ABCDEFGHIJ");
+    EXPECT_EQ(slot(3), "123456789 ");
+}
+
 }

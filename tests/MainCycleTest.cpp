@@ -309,19 +309,36 @@ TEST_F(CycleFixture, FailingAnnotationWriteEndsTheTick)
     EXPECT_EQ(host.renders, 1);
 }
 
-TEST_F(CycleFixture, OneLogLinePerTenSecondWindow)
+TEST_F(CycleFixture, OneLogLinePerTenSecondWindowWhileALoggerIsAttached)
 {
-    clock.set(QDateTime(QDate(2018, 5, 31), QTime(12, 0, 1)));
-    cycle.LastLogCheckTime = clock.timeOfDay();
-    for (int i = 0; i < 8; ++i)
-        tickAfterMs(1000); // up to 12:00:09
-    EXPECT_TRUE(logText("Log20180531.txt").isEmpty());
-    tickAfterMs(1000); // 12:00:10, a new window
-    tickAfterMs(1000);
-    EXPECT_EQ(logText("Log20180531.txt").count("\r\n"), 1);
-    for (int i = 0; i < 9; ++i)
-        tickAfterMs(1000); // 12:00:20
-    EXPECT_EQ(logText("Log20180531.txt").count("\r\n"), 2);
+    struct Case {
+        const char* logger;
+        bool usb, serial;
+        int linesAt10, linesAt20;
+    };
+    const Case cases[] = {
+        {"none", false, false, 0, 0}, // nothing to log: no file at all
+        {"usb", true, false, 1, 2},
+        {"rs232", false, true, 1, 2},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(folder.filePath("Log20180531.txt"));
+        link.state().UsbLoggerPresent = c.usb;
+        link.state().SerialLoggerSeen = c.serial;
+        cycle.LastLogWriteTime = 0;
+        clock.set(QDateTime(QDate(2018, 5, 31), QTime(12, 0, 1)));
+        cycle.LastLogCheckTime = clock.timeOfDay();
+        for (int i = 0; i < 8; ++i)
+            tickAfterMs(1000); // up to 12:00:09
+        EXPECT_TRUE(logText("Log20180531.txt").isEmpty()) << c.logger;
+        tickAfterMs(1000); // 12:00:10, a new window
+        tickAfterMs(1000);
+        EXPECT_EQ(logText("Log20180531.txt").count("\r\n"), c.linesAt10) << c.logger;
+        for (int i = 0; i < 9; ++i)
+            tickAfterMs(1000); // 12:00:20
+        EXPECT_EQ(logText("Log20180531.txt").count("\r\n"), c.linesAt20) << c.logger;
+        EXPECT_EQ(QFile::exists(folder.filePath("Log20180531.txt")), c.linesAt20 > 0) << c.logger;
+    }
 }
 
 TEST_F(CycleFixture, LogLineFormat)
@@ -342,6 +359,7 @@ TEST_F(CycleFixture, LogGoesToTheDataFolderMadeWhenMissing)
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     EXPECT_EQ(MainCycle::defaultLogFolder(), data + "/ORVA/logs");
     cycle.LogFolder = folder.filePath("data/ORVA/logs"); // not there yet
+    link.state().SerialLoggerSeen = true;
     clock.set(QDateTime(QDate(2018, 5, 31), QTime(12, 0, 9)));
     cycle.LastLogCheckTime = clock.timeOfDay();
     tickAfterMs(1000);
@@ -352,6 +370,7 @@ TEST_F(CycleFixture, LogGoesToTheDataFolderMadeWhenMissing)
 TEST_F(CycleFixture, UnwritableLogSkipsTheRender)
 {
     QDir(folder.path()).mkdir("Log20180531.txt"); // a folder where the log should go
+    link.state().SerialLoggerSeen = true;
     clock.set(QDateTime(QDate(2018, 5, 31), QTime(12, 0, 9)));
     cycle.LastLogCheckTime = clock.timeOfDay();
     cycle.RedrawPending = true;

@@ -62,6 +62,9 @@ TEST(Packets, ClockFields)
         {QDateTime(QDate(2018, 6, 1), QTime(13, 0)), 0, 4680, 43253},
         {QDateTime(QDate(2018, 6, 1), QTime(11, 0)), 0, 3960, 43252},
         {QDateTime(QDate(2018, 6, 1), QTime(10, 0, 4, 560)), 456, 3600, 43252},
+        // Milliseconds between hundredths round to the nearer one, not down.
+        {QDateTime(QDate(2018, 6, 1), QTime(10, 0, 4, 567)), 457, 3600, 43252},
+        {QDateTime(QDate(2018, 6, 1), QTime(10, 0, 4, 563)), 456, 3600, 43252},
         {QDateTime(QDate(2018, 6, 1), QTime(23, 59, 59, 990)), 999, 8639, 43253},
     };
     for (const Case& c : cases) {

@@ -266,15 +266,20 @@ TEST(ButtonRows, LiveRowWithTotalsPlacesTheProgressBesideTheButtons)
     }
 }
 
-TEST(ButtonRows, LiveRowWithAnotherViewKeepsItsPlaces)
+// A view chosen in a file view has no live counterpart: the live row selects Totals, lays
+// itself out and keeps the live view refreshing.
+TEST(ButtonRows, LiveRowSelectsTotalsWhateverViewWasChosen)
 {
-    FakeHost host;
-    host.view = ViewButton::Detail;
-    ShowData::layoutLiveRow(host);
-    EXPECT_EQ(host.viewClicks, 0);
-    EXPECT_EQ(host.view, ViewButton::Detail);
-    EXPECT_DOUBLE_EQ(host.buttons[FrameButton::Totals].left, -1);
-    EXPECT_FALSE(host.buttons[FrameButton::Detail].visible);
+    for (const ViewButton chosen : {ViewButton::Detail, ViewButton::Daily, ViewButton::Hourly, ViewButton::Weekdays}) {
+        FakeHost host;
+        host.pictureWidth = 9000;
+        host.view = chosen;
+        ShowData::layoutLiveRow(host);
+        EXPECT_EQ(host.view, ViewButton::Totals) << int(chosen);
+        EXPECT_EQ(host.viewClicks, 1) << int(chosen);
+        EXPECT_DOUBLE_EQ(host.buttons[FrameButton::Totals].left, 500) << int(chosen);
+        EXPECT_FALSE(host.buttons[FrameButton::Detail].visible) << int(chosen);
+    }
 }
 
 TEST(Render, WindowStateDecidesWhetherToDrawAndStore)

@@ -262,10 +262,27 @@ TEST_F(WindowTest, DownloadAsksForAFileAndShiftFetchesTheWholeMemory)
     EXPECT_EQ(download->text(), "Dwl");
 }
 
+// Detail chosen in a file view has no live counterpart: choosing Connect selects Totals, so
+// the live view is laid out and rendered again at every tick ("Logger Time" moves on).
+TEST_F(WindowTest, ConnectSelectsTotalsAfterAFileViewChoseAnotherView)
+{
+    touch("a.csv");
+    openListed();
+    select(items().indexOf("a.csv"));
+    f.window->GPic->button(FrameButton::Detail)->click();
+    f.window->ShowData();
+    ASSERT_EQ(f.window->GPic->selectedView(), ViewButton::Detail);
+    select(0);
+    EXPECT_EQ(f.window->GPic->selectedView(), ViewButton::Totals);
+    EXPECT_TRUE(f.window->GPic->button(FrameButton::Totals)->isChecked());
+    EXPECT_TRUE(f.window->redrawPending()) << "the live view asks for its next render";
+    f.window->cycle()->tick();
+    EXPECT_TRUE(f.window->redrawPending()) << "and again after it";
+}
+
 TEST_F(WindowTest, ShiftCtrlAltClickOnThePictureEndsUsb)
 {
-    FakeHid hid;
-    f.hid = &hid;
+    FakeHid& hid = f.useHid<FakeHid>();
     f.open();
     f.window->ShowData();
     const int before = hid.disconnects;
@@ -344,8 +361,7 @@ TEST_F(WindowTest, DemoLoggerDownloadsIntoTheFileLocation)
     QTemporaryDir logFolder;
     const QString previous = QDir::currentPath();
     QDir::setCurrent(logFolder.path());
-    SimulatedHidLibrary hid;
-    f.hid = &hid;
+    f.useHid<SimulatedHidLibrary>();
     f.open();
     // Ticks of the main timer with the library's notifications between them, until done.
     auto runUntil = [&](const std::function<bool()>& done) {
@@ -369,7 +385,7 @@ TEST_F(WindowTest, DemoLoggerDownloadsIntoTheFileLocation)
     // The next render lists the new file.
     f.window->ShowData();
     EXPECT_TRUE(items().contains("Dwl0001.CSV"));
-    f.window.reset(); // before the library it lets go of
+    f.window.reset();
     QDir::setCurrent(previous);
 }
 

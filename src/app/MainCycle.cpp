@@ -169,13 +169,18 @@ QByteArray MainCycle::logLine(const QDateTime& now) const
     return line;
 }
 
-// One line per new 10-second window of the clock, in LogFolder.
+// One line per new 10-second window of the clock, in LogFolder, while a logger is attached:
+// without one the tables hold nothing new, and a line of them every 10 s is megabytes a day
+// of nothing.
 bool MainCycle::appendDailyLog(float now)
 {
     if (tenSecondWindow(LastLogCheckTime) == tenSecondWindow(now))
         return true;
     LastLogCheckTime = now;
     if (tenSecondWindow(LastLogWriteTime) == tenSecondWindow(now))
+        return true;
+    const LoggerState& state = link.state();
+    if (!state.UsbLoggerPresent && !state.SerialLoggerSeen)
         return true;
     const QDateTime stamp = clock.now();
     if (!QDir().mkpath(LogFolder))

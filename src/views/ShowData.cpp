@@ -182,9 +182,8 @@ void layoutLiveRow(ShowDataHost& host)
     setVisible(host, kFileOnly, false);
     host.setButtonVisible(FrameButton::Download, true);
     host.setButtonVisible(FrameButton::Reset, host.serialLoggerSeen());
-    if (host.selectedView() != ViewButton::Totals)
-        return;
-    // Selecting Totals again asks for the next render: the live view follows the logger.
+    // Totals is the live view's only view, whatever a file view had chosen; selecting it
+    // (again) asks for the next render, so the live view follows the logger.
     host.selectView(ViewButton::Totals);
     layoutRow(host, {{false, FrameButton::Totals}, {false, FrameButton::Download}, {false, FrameButton::Reset}, {true}});
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/Prompts.h"
 #include "app/frmORVA.h"
+#include "link/hid/HidLibrary.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -64,8 +65,21 @@ inline void storeSetting(const QString& key, const QString& value)
 struct WindowFixture {
     FakePrompts prompts;
     QTemporaryDir exeFolder;
+    // Declared before the window, so it outlives it: a test that stops at a failed assertion
+    // still closes the window (which lets go of the library) before the library goes.
+    std::unique_ptr<HidLibrary> ownedHid;
     std::unique_ptr<frmORVA> window;
     HidLibrary* hid = nullptr;
+
+    // A USB library of the fixture's own, for the window opened next.
+    template <typename Library, typename... Args> Library& useHid(Args&&... args)
+    {
+        auto library = std::make_unique<Library>(std::forward<Args>(args)...);
+        Library& made = *library;
+        ownedHid = std::move(library);
+        hid = &made;
+        return made;
+    }
 
     void open(bool show = true)
     {
