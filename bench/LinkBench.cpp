@@ -15,14 +15,14 @@ public:
 
 QByteArray blockFrame(int block)
 {
-    return Packets::serialAnswer(block >> 8, block & 0xFF, QByteArray(64, char(block)));
+    return Packets::serialAnswer(block >> 8, block & 0xFF, QByteArray(LoggerProtocol::kBlockSize, char(block)));
 }
 
 // A 1016-block download arriving over RS-232 in 16-byte chunks.
 void SerialDownloadAnswers(benchmark::State& state)
 {
     std::vector<QByteArray> frames;
-    for (int b = 8; b <= 1023; ++b)
+    for (int b = LoggerProtocol::kFirstDataBlock; b <= LoggerProtocol::kLastBlock; ++b)
         frames.push_back(blockFrame(b));
     for (auto _ : state) {
         ManualClock clock;

@@ -13,8 +13,8 @@ public:
     std::deque<HidBuffer> reports;
     void Connect(Notifications) override {}
     void Disconnect() override {}
-    uint32_t GetVendorID(HidHandle h) override { return h == 1 ? 0x04D8 : 0x1781; }
-    uint32_t GetProductID(HidHandle h) override { return h == 1 ? 0xF027 : 0x07D0; }
+    uint32_t GetVendorID(HidHandle h) override { return LoggerProtocol::kUsbIds[h == 1].vendor; }
+    uint32_t GetProductID(HidHandle h) override { return LoggerProtocol::kUsbIds[h == 1].product; }
     HidHandle GetHandle(uint32_t, uint32_t) override { return 1; }
     void SetReadNotify(HidHandle, bool) override {}
     bool Read(HidHandle, HidBuffer& report) override

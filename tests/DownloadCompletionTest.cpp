@@ -20,7 +20,7 @@ struct DownloadFixture : ::testing::Test {
 
     DownloadFixture()
     {
-        hid.devices[1] = {0x1781, 0x07D0};
+        hid.devices[1] = LoggerProtocol::kUsbIds[0];
         link.queueDrained = [this] {
             if (auto result = DownloadCompletion::finish(link, rows))
                 messages << result->message;

@@ -92,10 +92,10 @@ QByteArray readAll(const QString& path)
 
 // The memory image a download file should hold: the logger's blocks that were asked, zeros
 // everywhere else.
-std::array<uint8_t, LoggerModel::kMemorySize> expectedImage(const LoggerModel& logger, int lastHeaderBlock,
+std::array<uint8_t, LoggerProtocol::kMemorySize> expectedImage(const LoggerModel& logger, int lastHeaderBlock,
                                                             int firstBlock, int lastBlock)
 {
-    std::array<uint8_t, LoggerModel::kMemorySize> image{};
+    std::array<uint8_t, LoggerProtocol::kMemorySize> image{};
     auto copyBlocks = [&](int from, int to) {
         for (int b = from; b <= to && b < 1024; ++b)
             std::copy_n(logger.memory().begin() + 64 * b, 64, image.begin() + 64 * b);
@@ -105,10 +105,10 @@ std::array<uint8_t, LoggerModel::kMemorySize> expectedImage(const LoggerModel& l
     return image;
 }
 
-int firstDifferingBlock(const std::array<uint8_t, LoggerModel::kMemorySize>& a,
-                        const std::array<uint8_t, LoggerModel::kMemorySize>& b)
+int firstDifferingBlock(const std::array<uint8_t, LoggerProtocol::kMemorySize>& a,
+                        const std::array<uint8_t, LoggerProtocol::kMemorySize>& b)
 {
-    for (int i = 0; i < LoggerModel::kMemorySize; ++i)
+    for (int i = 0; i < LoggerProtocol::kMemorySize; ++i)
         if (a[size_t(i)] != b[size_t(i)])
             return i / 64;
     return -1;

@@ -42,6 +42,10 @@ HidBuffer question(int high, int low)
 
 using Events = std::vector<std::string>;
 
+// The simulated logger shows the first ID pair unless told otherwise.
+constexpr LoggerProtocol::UsbId kFirst = LoggerProtocol::kUsbIds[0];
+constexpr LoggerProtocol::UsbId kSecond = LoggerProtocol::kUsbIds[1];
+
 }
 
 TEST(SimulatedHid, ConnectingReportsTheAttachedLoggerLater)
@@ -52,24 +56,24 @@ TEST(SimulatedHid, ConnectingReportsTheAttachedLoggerLater)
     EXPECT_TRUE(log.events.empty()) << "notifications come from the event loop, not from Connect";
     pumpEvents(10);
     EXPECT_EQ(log.events, (Events{"plugged 1", "changed"}));
-    EXPECT_EQ(hid.GetVendorID(1), 0x1781u);
-    EXPECT_EQ(hid.GetProductID(1), 0x07D0u);
-    EXPECT_EQ(hid.GetHandle(0x1781, 0x07D0), 1u);
-    EXPECT_EQ(hid.GetHandle(0x04D8, 0xF027), 0u);
+    EXPECT_EQ(hid.GetVendorID(1), kFirst.vendor);
+    EXPECT_EQ(hid.GetProductID(1), kFirst.product);
+    EXPECT_EQ(hid.GetHandle(kFirst.vendor, kFirst.product), 1u);
+    EXPECT_EQ(hid.GetHandle(kSecond.vendor, kSecond.product), 0u);
 }
 
 TEST(SimulatedHid, EachQuestionGetsOneReportWithTheAnswer)
 {
-    SimulatedHidLibrary hid(LoggerModel::generate({11, 6, 30}), 0x04D8, 0xF027);
+    SimulatedHidLibrary hid(LoggerModel::generate({11, 6, 30}), kSecond);
     NotificationLog log;
     hid.Connect(log.callbacks());
     pumpEvents(5);
-    hid.SetReadNotify(hid.GetHandle(0x04D8, 0xF027), true);
+    hid.SetReadNotify(hid.GetHandle(kSecond.vendor, kSecond.product), true);
     log.events.clear();
 
-    hid.WriteEx(0x04D8, 0xF027, question(0, 9));
-    hid.WriteEx(0x04D8, 0xF027, question(250, 1));
-    hid.WriteEx(0x1781, 0x07D0, question(0, 1)); // not this device
+    hid.WriteEx(kSecond.vendor, kSecond.product, question(0, 9));
+    hid.WriteEx(kSecond.vendor, kSecond.product, question(250, 1));
+    hid.WriteEx(kFirst.vendor, kFirst.product, question(0, 1)); // not this device
     pumpEvents(20);
     EXPECT_EQ(log.events, (Events{"report 1", "report 1"}));
 
@@ -96,7 +100,7 @@ TEST(SimulatedHid, NameBlockWritesGetNoReport)
     HidBuffer names = question(0, 0);
     std::fill(names.begin() + 3, names.end(), uint8_t(' '));
     std::copy_n("Workshop", 8, names.begin() + 3);
-    hid.WriteEx(0x1781, 0x07D0, names);
+    hid.WriteEx(kFirst.vendor, kFirst.product, names);
     pumpEvents(10);
     EXPECT_TRUE(log.events.empty());
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(hid.model().memory().data()) + 2, 10), "Workshop  ");
@@ -113,12 +117,12 @@ TEST(SimulatedHid, UnpluggingLosesTheAnswerOnItsWay)
     hid.SetReadNotify(1, true);
     log.events.clear();
 
-    hid.WriteEx(0x1781, 0x07D0, question(0, 8));
+    hid.WriteEx(kFirst.vendor, kFirst.product, question(0, 8));
     hid.unplug();
     pumpEvents(40);
     EXPECT_EQ(log.events, (Events{"unplugged 1", "changed"}));
-    EXPECT_EQ(hid.GetHandle(0x1781, 0x07D0), 0u);
-    EXPECT_EQ(hid.GetVendorID(1), 0x1781u) << "the IDs of an unplugged device stay known";
+    EXPECT_EQ(hid.GetHandle(kFirst.vendor, kFirst.product), 0u);
+    EXPECT_EQ(hid.GetVendorID(1), kFirst.vendor) << "the IDs of an unplugged device stay known";
     HidBuffer report{};
     EXPECT_FALSE(hid.Read(1, report));
 
@@ -185,10 +189,10 @@ TEST(HidapiLibrary, ConnectsAndDisconnectsWithoutALogger)
     for (int round = 0; round < 2; ++round) {
         hid.Connect(log.callbacks());
         pumpEvents(30);
-        const HidHandle logger = hid.GetHandle(0x1781, 0x07D0);
+        const HidHandle logger = hid.GetHandle(kFirst.vendor, kFirst.product);
         if (logger == 0) {
             hid.SetReadNotify(4242, true);
-            hid.WriteEx(0x1781, 0x07D0, question(250, 0));
+            hid.WriteEx(kFirst.vendor, kFirst.product, question(250, 0));
             HidBuffer report{};
             EXPECT_FALSE(hid.Read(4242, report));
             EXPECT_EQ(hid.GetVendorID(4242), 0u);

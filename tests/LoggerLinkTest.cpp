@@ -29,7 +29,7 @@ struct LinkFixture : ::testing::Test {
 
     LinkFixture()
     {
-        hid.devices[kLogger] = {0x04D8, 0xF027};
+        hid.devices[kLogger] = LoggerProtocol::kUsbIds[1];
         hid.devices[kOther] = {0x04D8, 0x07D0};
         link.showMessage = [this](const QString& m) { messages << m; };
         link.downloadFailed = [this](const QString& m) { failures << m; };

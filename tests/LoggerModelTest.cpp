@@ -16,7 +16,7 @@ LoggerModel::Report usbQuestion(int high, int low)
 
 bool sameExceptClock(const LoggerModel& a, const LoggerModel& b)
 {
-    for (int k = 0; k < LoggerModel::kInfoSize; k += 2)
+    for (int k = 0; k < LoggerProtocol::kInfoSize; k += 2)
         if (k != 4 && a.infoWord(k) != b.infoWord(k))
             return false;
     return a.memory() == b.memory();
@@ -80,8 +80,8 @@ TEST(LoggerModel, GeneratedMemoryIsAConsistentRecording)
 TEST(LoggerModel, AFullRecordingStopsAtTheEndOfTheMemory)
 {
     const LoggerModel model = LoggerModel::generate({1, 30, 2047});
-    EXPECT_LE(model.memoryPosition(), LoggerModel::kFullMemoryEnd);
-    EXPECT_GT(model.memoryPosition(), LoggerModel::kFullMemoryEnd - 4 * 30);
+    EXPECT_LE(model.memoryPosition(), LoggerProtocol::kMemoryEnd);
+    EXPECT_GT(model.memoryPosition(), LoggerProtocol::kMemoryEnd - 4 * 30);
     EXPECT_EQ(model.memoryWord(65500), 0);
     EXPECT_EQ(model.infoWord(10), 2047);
 }

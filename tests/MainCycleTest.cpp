@@ -60,7 +60,7 @@ struct CycleFixture : ::testing::Test {
     CycleFixture()
     {
         cycle.LogFolder = folder.path();
-        hid.devices[kLogger] = {0x1781, 0x07D0};
+        hid.devices[kLogger] = LoggerProtocol::kUsbIds[0];
     }
 
     void plugUsb()

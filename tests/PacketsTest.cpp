@@ -52,6 +52,52 @@ TEST(Packets, IntactFrameChecksToZeroAndEveryBitFlipIsSeen)
     }
 }
 
+TEST(Packets, SerialAnswerIsParsedIntoFunctionAddressAndPayload)
+{
+    QByteArray block(64, '\0');
+    for (int i = 0; i < 64; ++i)
+        block[i] = char(200 - i);
+    const QByteArray clock = hex("0E10A8F50000");
+    QByteArray otherFunction = answerFrame(250, 1, block);
+    otherFunction[1] = char(4);
+    const uint16_t crc = Packets::CalcCrc(reinterpret_cast<const uint8_t*>(otherFunction.constData()), 69);
+    otherFunction[69] = char(crc & 0xFF);
+    otherFunction[70] = char(crc >> 8);
+    QByteArray wrongCount = answerFrame(0, 9, block);
+    wrongCount[2] = char(67);
+    QByteArray badCrc = answerFrame(0, 9, block);
+    badCrc[70] = char(badCrc[70] ^ 1);
+    struct Case {
+        const char* name;
+        QByteArray frame;
+        bool valid;
+        int function, address;
+        QByteArray payload;
+    };
+    const Case cases[] = {
+        {"memory block", answerFrame(3, 255, block), true, 3, 1023, block},
+        {"information block", answerFrame(250, 1, block), true, 3, 64001, block},
+        {"command answer", answerFrame(253, 1, clock), true, 3, 64769, clock},
+        {"function byte kept", otherFunction, true, 4, 64001, block},
+        {"count byte not fitting the length", wrongCount, false, 0, 0, {}},
+        {"CRC wrong", badCrc, false, 0, 0, {}},
+        {"a length other than 13 and 71", answerFrame(0, 9, QByteArray(10, 'x')), false, 0, 0, {}},
+        {"empty", QByteArray(), false, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<SerialAnswer> answer = Packets::parseSerialAnswer(c.frame);
+        ASSERT_EQ(answer.has_value(), c.valid);
+        if (!answer)
+            continue;
+        EXPECT_EQ(answer->function, c.function);
+        EXPECT_EQ(answer->address, c.address);
+        EXPECT_EQ(answer->high() * 256 + answer->low(), c.address);
+        EXPECT_EQ(answer->payload.toHex(), c.payload.toHex());
+        EXPECT_EQ(answer->carriesBlock(), c.payload.size() == 64);
+    }
+}
+
 TEST(Packets, ClockFields)
 {
     struct Case {

@@ -4,6 +4,7 @@
 #include "LoadedFile.h"
 #include "common/Cp1252.h"
 #include "common/DateNumber.h"
+#include "common/LoggerProtocol.h"
 #include "common/NumberText.h"
 
 #include <QBuffer>
@@ -333,7 +334,7 @@ void DownloadFileReader::memoryImageLine(const FieldList& fields)
         const qint64 at = a + 2 * (k - 1);
         if (at > last)
             break;
-        if (a >= 512)
+        if (a >= LoggerProtocol::kRecordStart)
             ++file.SampleCount;
         qint32 w = 0;
         if (!fieldNumber(fields, k, locale, w) || w < 0 || w > 65535 || at < 0)

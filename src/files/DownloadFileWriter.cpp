@@ -2,6 +2,7 @@
 
 #include "common/Blanks.h"
 #include "common/Cp1252.h"
+#include "common/LoggerProtocol.h"
 
 #include <QSaveFile>
 
@@ -48,8 +49,8 @@ void appendPortLines(QByteArray& out, const LoggerState& state, const DownloadFi
 
 void appendDump(QByteArray& out, const LoggerState& state)
 {
-    for (int o = 0; o < 65536; o += 2) {
-        if (o % 64 == 0)
+    for (int o = 0; o < LoggerProtocol::kMemorySize; o += 2) {
+        if (o % LoggerProtocol::kBlockSize == 0)
             out += kLineEnd + ' ' + QByteArray::number(o) + ' ';
         out += ',' + QByteArray::number(state.ExtValue(o));
     }

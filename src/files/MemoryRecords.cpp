@@ -4,6 +4,7 @@
 #include "common/Blanks.h"
 #include "common/Cp1252.h"
 #include "common/DateNumber.h"
+#include "common/LoggerProtocol.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -15,8 +16,7 @@
 
 namespace {
 
-constexpr int kRecordStart = 512;
-constexpr int kFullMemoryEnd = 65500;
+using LoggerProtocol::kRecordStart;
 
 // Ten characters of the header. A NUL byte (a header block the logger never filled) reads
 // as a blank, so that names stay plain text in the annotation file and the clipboard.
@@ -56,8 +56,8 @@ void writeListing(const QString& path, const QByteArray& listing)
 // records past the 64 KB memory would only read zeros.
 double lastRecordStart(double memoryEnd)
 {
-    const double end = memoryEnd == 0 ? kFullMemoryEnd : memoryEnd;
-    return std::isnan(end) ? 0 : std::min(end - 1, 65535.0);
+    const double end = memoryEnd == 0 ? LoggerProtocol::kMemoryEnd : memoryEnd;
+    return std::isnan(end) ? 0 : std::min(end - 1, double(LoggerProtocol::kMemorySize - 1));
 }
 
 void readRecords(LoadedFile& file, QByteArray* listing)

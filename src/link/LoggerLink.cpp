@@ -8,11 +8,7 @@
 const QString LoggerLink::kDownloadFailed = QStringLiteral("Download failed: the logger did not answer");
 
 namespace {
-constexpr int kInfoAnswers = 4;
-constexpr int kBlockBytes = 64;
-constexpr int kFullMemoryPosition = 65500;
-constexpr int kFirstDataBlock = 8;
-constexpr int kLastBlock = 1023;
+using namespace LoggerProtocol;
 
 bool laterThan(float now, float then, float seconds)
 {
@@ -22,7 +18,7 @@ bool laterThan(float now, float then, float seconds)
 
 bool LoggerLink::isLoggerDevice(uint32_t vendorId, uint32_t productId)
 {
-    return (vendorId == 0x1781 && productId == 0x07D0) || (vendorId == 0x04D8 && productId == 0xF027);
+    return isLoggerUsbId(vendorId, productId);
 }
 
 LoggerLink::LoggerLink(Clock& c, HidLibrary* h, SerialPorts* s) : clock(c), hid(h), serial(s)
@@ -39,13 +35,10 @@ LoggerLink::~LoggerLink()
 
 void LoggerLink::AddStandardQuestions()
 {
-    questions.append(QStringLiteral("250000"), 64000);
-    questions.append(QStringLiteral("250001"), 64001);
-    if (loggerState.UsbLoggerPresent) {
-        questions.append(QStringLiteral("250002"), 64002);
-        questions.append(QStringLiteral("250003"), 64003);
-    }
-    questions.append(QStringLiteral("253001"), Packets::kSetClock);
+    const int infoBlocks = loggerState.UsbLoggerPresent ? kInfoBlocks : kSerialInfoBlocks;
+    for (int i = 0; i < infoBlocks; ++i)
+        questions.appendAddress(kInfo0 + i);
+    questions.appendAddress(kSetClock);
     const int lastBlock = loggerState.SerialLoggerSeen ? 2 : 7;
     for (int b = 0; b <= lastBlock; ++b)
         questions.appendAddress(b);
@@ -78,7 +71,7 @@ void LoggerLink::sendUsb(int high, int low)
 {
     const Packets::ClockFields fields = Packets::clockFields(clock.now());
     Packets::fillUsbQuestion(QuestionPacket, high, low, fields, unitOption());
-    if (high == Packets::kCommandHigh && low == 1) {
+    if (high == kCommandHigh && low == kSetClockLow) {
         loggerState.LoggerClock = fields.loggerClock;
         loggerState.LoggerDay = fields.loggerDay;
     }
@@ -87,7 +80,7 @@ void LoggerLink::sendUsb(int high, int low)
 
 void LoggerLink::sendSerial(int high, int low)
 {
-    if (high == Packets::kCommandHigh && low == 1)
+    if (high == kCommandHigh && low == kSetClockLow)
         loggerState.LoggerClock = Packets::clockFields(clock.now()).loggerClock;
     const int parameter = Packets::serialParameter(high, low, loggerState.LoggerClock);
     framer.clear();
@@ -158,48 +151,57 @@ void LoggerLink::scanSerialPorts()
     serial->scan(busy ? SerialPortIndex : 0);
 }
 
-bool LoggerLink::storeSerialFrame(const QByteArray& frame, int high, int low)
+bool LoggerLink::storeSerialAnswer(const SerialAnswer& answer)
 {
-    const auto* data = reinterpret_cast<const uint8_t*>(frame.constData()) + 5;
-    const bool longFrame = frame.size() == Packets::kSerialFrameLong;
-    if (high == 250 && (low == 0 || low == 1) && longFrame) {
-        std::copy(data, data + kBlockBytes, loggerState.InfoBytes.begin() + low * kBlockBytes);
+    const int high = answer.high();
+    const int low = answer.low();
+    const uint8_t* data = answer.data();
+    if (high == kInfoHigh && low < kSerialInfoBlocks && answer.carriesBlock()) {
+        std::copy(data, data + kBlockSize, loggerState.InfoBytes.begin() + low * kBlockSize);
         loggerState.SerialLoggerSeen = true;
         return true;
     }
-    if (high == Packets::kCommandHigh) {
+    if (high == kCommandHigh) {
         loggerState.LoggerClock = data[0] * 256 + data[1];
         return false;
     }
-    const int block = high * 256 + low;
-    if (high < 8 && longFrame) {
+    const int block = answer.address;
+    if (isMemoryBlockAnswer(answer)) {
         if (block <= kLastBlock)
-            std::copy(data, data + kBlockBytes, loggerState.MemoryImage.begin() + block * kBlockBytes);
+            std::copy(data, data + kBlockSize, loggerState.MemoryImage.begin() + block * kBlockSize);
         loggerState.SerialLoggerSeen = true;
     }
     return false;
 }
 
+bool LoggerLink::isMemoryBlockAnswer(const SerialAnswer& answer)
+{
+    return answer.high() < kBlockHighEnd && answer.carriesBlock();
+}
+
 void LoggerLink::ProcessPacket(const QByteArray& frame)
 {
-    if (!Packets::acceptedLength(int(frame.size())) || uint8_t(frame[2]) + 5 != frame.size())
-        return;
-    if (Packets::CalcCrc(frame) != 0)
-        return;
+    const std::optional<SerialAnswer> answer = Packets::parseSerialAnswer(frame);
+    if (answer)
+        processSerialAnswer(*answer);
+}
+
+void LoggerLink::processSerialAnswer(const SerialAnswer& answer)
+{
     LastAnswerTime = now();
-    const int high = uint8_t(frame[3]);
-    const int low = uint8_t(frame[4]);
-    const bool infoStored = storeSerialFrame(frame, high, low);
+    const int high = answer.high();
+    const int low = answer.low();
+    const bool infoStored = storeSerialAnswer(answer);
 
     const bool answeredHead = headIs(high, low);
     if (answeredHead)
         removeHeadAfterAnswer();
-    if (high == Packets::kCommandHigh && low == 3) {
+    if (high == kCommandHigh && low == kResetLow) {
         showMessage(QStringLiteral("Reset complete"));
         emptyQueue();
         AddStandardQuestions();
     }
-    if (high < 8 && frame.size() == Packets::kSerialFrameLong) {
+    if (isMemoryBlockAnswer(answer)) {
         // Keeps a download going without waiting for the timer (unless the drain callback
         // let the new head go out already).
         if (headIs(high, low))
@@ -265,25 +267,25 @@ void LoggerLink::OnChanged()
 
 void LoggerLink::storeUsbPayload(int address, const uint8_t* p)
 {
-    if (address >= 64000 && address < 64000 + kInfoAnswers) {
-        std::copy(p, p + kBlockBytes, loggerState.InfoBytes.begin() + (address - 64000) * kBlockBytes);
+    if (address >= kInfo0 && address < kInfo0 + kInfoBlocks) {
+        std::copy(p, p + kBlockSize, loggerState.InfoBytes.begin() + (address - kInfo0) * kBlockSize);
         return;
     }
     std::array<int32_t, 31>* table = nullptr;
-    if (address == Packets::kLiveCurrent)
+    if (address == kLiveCurrent)
         table = &loggerState.PortCurrent;
-    else if (address == Packets::kLiveTotalHigh)
+    else if (address == kLiveTotalHigh)
         table = &loggerState.PortTotalHigh;
-    else if (address == Packets::kLiveTotalLow)
+    else if (address == kLiveTotalLow)
         table = &loggerState.PortTotalLow;
     if (table) {
         for (int i = 0; i < 30; ++i)
             (*table)[size_t(i)] = p[4 + 2 * i] * 256 + p[5 + 2 * i];
         return;
     }
-    // Block 1023 is not stored over USB, as the logger's own software does.
+    // The last block is not stored over USB, as the logger's own software does.
     if (address >= 0 && address < kLastBlock)
-        std::copy(p, p + kBlockBytes, loggerState.MemoryImage.begin() + address * kBlockBytes);
+        std::copy(p, p + kBlockSize, loggerState.MemoryImage.begin() + address * kBlockSize);
 }
 
 void LoggerLink::OnRead(HidHandle handle)
@@ -307,14 +309,14 @@ void LoggerLink::OnRead(HidHandle handle)
 int LoggerLink::startDownload(const QString& path, bool shiftDownload)
 {
     DownloadPath = path;
-    int n = 1015;
+    int n = kLastBlock - kFirstDataBlock;
     if (!shiftDownload) {
         // A full logger reports its memory position as 0, as the download files record it;
         // taken literally that would fetch nothing from the fullest logger.
         int position = loggerState.IntValue(8);
         if (position == 0)
-            position = kFullMemoryPosition;
-        n = int(std::floor((position - 512) / double(kBlockBytes))) + 1;
+            position = kMemoryEnd;
+        n = int(std::floor((position - kRecordStart) / double(kBlockSize))) + 1;
     }
     int queued = 0;
     for (int b = kFirstDataBlock; b <= n + kFirstDataBlock; ++b, ++queued)
@@ -325,7 +327,7 @@ int LoggerLink::startDownload(const QString& path, bool shiftDownload)
 
 void LoggerLink::reset()
 {
-    questions.append(QStringLiteral("253003"), Packets::kReset);
+    questions.appendAddress(kReset);
 }
 
 void LoggerLink::SendNameBlock(int block, const std::array<QString, 4>& slotTexts)

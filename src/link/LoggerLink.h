@@ -2,6 +2,7 @@
 #include "Clock.h"
 #include "LoggerState.h"
 #include "QuestionQueue.h"
+#include "SerialAnswer.h"
 #include "SerialFramer.h"
 #include "SerialPorts.h"
 #include "hid/HidLibrary.h"
@@ -107,7 +108,10 @@ public:
 private:
     void removeHeadAfterAnswer();
     void storeUsbPayload(int address, const uint8_t* payload);
-    bool storeSerialFrame(const QByteArray& frame, int high, int low);
+    void processSerialAnswer(const SerialAnswer& answer);
+    // True when the answer was an information block.
+    bool storeSerialAnswer(const SerialAnswer& answer);
+    static bool isMemoryBlockAnswer(const SerialAnswer& answer);
     bool headIs(int high, int low) const;
     void sendUsb(int high, int low);
     void sendSerial(int high, int low);

@@ -1,12 +1,15 @@
 #pragma once
+#include "common/LoggerProtocol.h"
+
 #include <array>
 #include <cstdint>
 
 // What the PC knows about the attached logger. Everything starts at zero and keeps the last
 // values answered, also after the logger has gone.
 struct LoggerState {
-    std::array<uint8_t, 257> InfoBytes{};      // information answers 64000..64003 at 0, 64, 128, 192
-    std::array<uint8_t, 65537> MemoryImage{};  // memory block b at 64*b .. 64*b+63
+    // Sized 0..256 and 0..65536 like the original's tables: the last byte is never answered.
+    std::array<uint8_t, LoggerProtocol::kInfoSize + 1> InfoBytes{};    // information blocks 0..3 at 0, 64, 128, 192
+    std::array<uint8_t, LoggerProtocol::kMemorySize + 1> MemoryImage{}; // memory block b at 64*b .. 64*b+63
     // Live per-port values, entry i = port i + 1.
     std::array<int32_t, 31> PortCurrent{};     // mA
     std::array<int32_t, 31> PortTotalHigh{};   // whole tens of Ah

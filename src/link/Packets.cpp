@@ -47,13 +47,25 @@ QByteArray serialAnswer(int high, int low, const QByteArray& data)
     return frame;
 }
 
+std::optional<SerialAnswer> parseSerialAnswer(const QByteArray& frame)
+{
+    const int size = int(frame.size());
+    if (!acceptedLength(size) || uint8_t(frame[2]) + 5 != size || CalcCrc(frame) != 0)
+        return std::nullopt;
+    SerialAnswer answer;
+    answer.function = uint8_t(frame[1]);
+    answer.address = uint8_t(frame[3]) * 256 + uint8_t(frame[4]);
+    answer.payload = frame.mid(5, size - 7);
+    return answer;
+}
+
 int serialParameter(int high, int low, int loggerClock)
 {
-    if (high == kCommandHigh && low == 1)
+    if (high == LoggerProtocol::kCommandHigh && low == LoggerProtocol::kSetClockLow)
         return loggerClock;
-    if (high == kCommandHigh && low == 3)
+    if (high == LoggerProtocol::kCommandHigh && low == LoggerProtocol::kResetLow)
         return 0;
-    return 32;
+    return LoggerProtocol::kBlockSize / 2; // words
 }
 
 ClockFields clockFields(const QDateTime& now)
@@ -81,7 +93,7 @@ void fillUsbQuestion(HidBuffer& packet, int high, int low, const ClockFields& cl
     packet[1] = uint8_t(high);
     packet[2] = uint8_t(low);
     packet[3] = 0;
-    if (high != kCommandHigh || low != 1)
+    if (high != LoggerProtocol::kCommandHigh || low != LoggerProtocol::kSetClockLow)
         return;
     packet[3] = uint8_t(clock.hundredths >> 8);
     packet[4] = uint8_t(clock.hundredths);

@@ -1,20 +1,15 @@
 #pragma once
+#include "SerialAnswer.h"
 #include "hid/HidLibrary.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <cstdint>
+#include <optional>
 
 // Question and answer bytes of both transports, and the Modbus checksum.
 namespace Packets {
-constexpr int kInfo0 = 64000;      // "250000"
-constexpr int kSetClock = 64769;   // "253001"
-constexpr int kReset = 64771;      // "253003"
-constexpr int kLiveCurrent = 64512;
-constexpr int kLiveTotalHigh = 64513;
-constexpr int kLiveTotalLow = 64514;
-constexpr int kCommandHigh = 253;
-constexpr int kSerialFrameLong = 71;  // 64 data bytes
+constexpr int kSerialFrameLong = LoggerProtocol::kBlockSize + 7; // 71: a block
 constexpr int kSerialFrameShort = 13; // command answers
 
 // CRC-16/MODBUS. Over a frame including its CRC bytes (low byte first) it gives 0.
@@ -26,6 +21,10 @@ QByteArray serialQuestion(int high, int low, int parameter);
 // A serial answer as the logger sends it: 1, 3, N, H, L, data, CRC (low first), where N is
 // the data's length + 2 (for the simulated logger, tests and benchmarks).
 QByteArray serialAnswer(int high, int low, const QByteArray& data);
+
+// The answer in a frame of an accepted length whose count byte fits its length and whose
+// CRC checks; nothing for any other bytes.
+std::optional<SerialAnswer> parseSerialAnswer(const QByteArray& frame);
 
 // The parameter of a serial question: the clock for set-clock, 0 for reset, else 32 words.
 int serialParameter(int high, int low, int loggerClock);

@@ -5,14 +5,12 @@
 #include <QDateTime>
 #include <cmath>
 
+using namespace LoggerProtocol;
+
 namespace {
 
 constexpr int kStepsPerDay = 8640;
-constexpr int kInfoAddress = 64000;
-constexpr int kLiveAddress = 64512;
-constexpr int kSetClockAddress = 64769;
-constexpr int kResetAddress = 64771;
-constexpr int kNameBlocks = 8;
+constexpr int kLiveWordTables = 3; // currents, total high parts, total low parts
 
 int todaysSteps()
 {
@@ -127,7 +125,7 @@ LoggerModel::Payload LoggerModel::memoryBlock(int block) const
 LoggerModel::Payload LoggerModel::liveWords(int which) const
 {
     Payload payload{};
-    if (which < 0 || which > 2)
+    if (which < 0 || which >= kLiveWordTables)
         return payload;
     for (int i = 0; i < kPortCount; ++i)
         putWord(payload.data() + 4 + 2 * i, infoWord(18 + 2 * which + 8 * i));
@@ -143,12 +141,12 @@ std::optional<LoggerModel::Payload> LoggerModel::answerUsb(const Report& report)
         writeNameBlock(low, report.data() + 1);
         return std::nullopt;
     }
-    if (address >= kInfoAddress && address < kInfoAddress + 4)
-        return informationAnswer(address - kInfoAddress);
-    if (address >= kLiveAddress && address < kLiveAddress + 3)
-        return liveWords(address - kLiveAddress);
-    if (address == kSetClockAddress || address == kResetAddress) {
-        if (address == kSetClockAddress) {
+    if (address >= kInfo0 && address < kInfo0 + kInfoBlocks)
+        return informationAnswer(address - kInfo0);
+    if (address >= kLiveCurrent && address < kLiveCurrent + kLiveWordTables)
+        return liveWords(address - kLiveCurrent);
+    if (address == kSetClock || address == kReset) {
+        if (address == kSetClock) {
             setClock(report[5] * 256 + report[6], report[7] * 256 + report[8]);
             displayUnit = report[9];
         } else {
@@ -166,21 +164,21 @@ std::optional<LoggerModel::Payload> LoggerModel::answerUsb(const Report& report)
 
 std::optional<QByteArray> LoggerModel::answerSerial(int high, int low, int parameter)
 {
-    if (high == 250 && (low == 0 || low == 1)) {
+    if (high == kInfoHigh && low >= 0 && low < kSerialInfoBlocks) {
         const Payload p = informationAnswer(low);
         return QByteArray(reinterpret_cast<const char*>(p.data()), kBlockSize);
     }
-    if (high == 253) {
-        if (low == 1)
+    if (high == kCommandHigh) {
+        if (low == kSetClockLow)
             setClock(parameter);
-        else if (low == 3)
+        else if (low == kResetLow)
             reset();
         uint8_t data[6] = {};
         putWord(data, clockSteps());
         putWord(data + 2, loggerDay);
         return QByteArray(reinterpret_cast<const char*>(data), 6);
     }
-    if (high < 8) {
+    if (high < kBlockHighEnd) {
         const Payload p = memoryBlock(high * 256 + low);
         return QByteArray(reinterpret_cast<const char*>(p.data()), kBlockSize);
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/LoggerProtocol.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -11,14 +13,9 @@
 // lives with the tool that speaks it; this class deals in addresses and payloads.
 class LoggerModel {
 public:
-    static constexpr int kInfoSize = 256;
-    static constexpr int kMemorySize = 65536;
-    static constexpr int kBlockSize = 64;
     static constexpr int kPortCount = 30;
-    static constexpr int kRecordStart = 512;
-    static constexpr int kFullMemoryEnd = 65500;
 
-    using Payload = std::array<uint8_t, kBlockSize>;
+    using Payload = std::array<uint8_t, LoggerProtocol::kBlockSize>;
     using Report = std::array<uint8_t, 65>; // byte 0 the report ID, 1..64 the data
 
     // What a generated logger holds: which seed, how many ports carry a sensor and how many
@@ -60,8 +57,8 @@ public:
     int memoryWord(int offset) const;
     void setInfoWord(int offset, int value);
     void setMemoryWord(int offset, int value);
-    const std::array<uint8_t, kInfoSize>& info() const { return infoBytes; }
-    const std::array<uint8_t, kMemorySize>& memory() const { return memoryBytes; }
+    const std::array<uint8_t, LoggerProtocol::kInfoSize>& info() const { return infoBytes; }
+    const std::array<uint8_t, LoggerProtocol::kMemorySize>& memory() const { return memoryBytes; }
     // The memory position word: where the record area ends.
     int memoryPosition() const { return infoWord(8); }
     int unitCode() const { return displayUnit; }
@@ -69,8 +66,8 @@ public:
 private:
     void refreshClockWord();
 
-    std::array<uint8_t, kInfoSize> infoBytes{};
-    std::array<uint8_t, kMemorySize> memoryBytes{};
+    std::array<uint8_t, LoggerProtocol::kInfoSize> infoBytes{};
+    std::array<uint8_t, LoggerProtocol::kMemorySize> memoryBytes{};
     std::chrono::steady_clock::time_point clockSetAt;
     int clockAtSet = 0;
     int loggerDay = 0;

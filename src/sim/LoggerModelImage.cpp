@@ -26,7 +26,7 @@ private:
 const char* const kMachineNames[] = {"Pump", "Fan", "Heater", "Lights", "Chiller", "Press",
                                      "Oven", "Mixer", "Drill", "Lathe", "Compr", "Saw"};
 
-void putName(std::array<uint8_t, LoggerModel::kMemorySize>& memory, int offset, const QString& text)
+void putName(std::array<uint8_t, LoggerProtocol::kMemorySize>& memory, int offset, const QString& text)
 {
     const QByteArray bytes = Cp1252::encode(text.leftJustified(10, QLatin1Char(' '), true));
     std::copy_n(bytes.constData(), 10, memory.begin() + offset);
@@ -94,12 +94,12 @@ LoggerModel LoggerModel::generate(const Shape& shape)
         if (std::none_of(ports.begin(), ports.end(), [p](const SimPort& s) { return s.number == p; }))
             putName(model.memoryBytes, 16 * (p + 1) + 2, QString());
 
-    int position = kRecordStart;
+    int position = LoggerProtocol::kRecordStart;
     for (int slot = 1; slot <= hours; ++slot) {
         for (SimPort& port : ports) {
             port.presentMilliamps = port.baseMilliamps * loadPercent(slot, dice) / 100;
             port.totalMilliampHours += port.presentMilliamps;
-            if (position + 4 > kFullMemoryEnd)
+            if (position + 4 > LoggerProtocol::kMemoryEnd)
                 continue;
             model.setMemoryWord(position, port.number << 11 | slot);
             model.setMemoryWord(position + 2, int(port.totalMilliampHours / 100));

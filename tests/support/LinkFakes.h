@@ -1,4 +1,5 @@
 #pragma once
+#include "common/LoggerProtocol.h"
 #include "link/Packets.h"
 #include "link/SerialPorts.h"
 #include "link/hid/HidLibrary.h"
@@ -11,10 +12,7 @@
 // A HID library that records what the link writes and hands out queued reports.
 class FakeHid : public HidLibrary {
 public:
-    struct Device {
-        uint32_t vendor = 0;
-        uint32_t product = 0;
-    };
+    using Device = LoggerProtocol::UsbId;
     std::map<HidHandle, Device> devices;
     std::deque<HidBuffer> reports; // next reports that Read returns; empty: Read fails
     std::vector<HidBuffer> written;

@@ -149,9 +149,9 @@ void PtyLogger::serve(const QByteArray& request)
 void PtyLogger::announce()
 {
     ++counts.announcements;
-    for (int index = 0; index < 2; ++index) {
+    for (int index = 0; index < LoggerProtocol::kSerialInfoBlocks; ++index) {
         const LoggerModel::Payload info = logger.informationAnswer(index);
-        transmit(frame(250, index, QByteArray(reinterpret_cast<const char*>(info.data()), int(info.size()))));
+        transmit(frame(LoggerProtocol::kInfoHigh, index, QByteArray(reinterpret_cast<const char*>(info.data()), int(info.size()))));
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include <QTimer>
 
-SimulatedHidLibrary::SimulatedHidLibrary(LoggerModel model, uint32_t vendorId, uint32_t productId)
-    : logger(std::move(model)), vendor(vendorId), product(productId)
+SimulatedHidLibrary::SimulatedHidLibrary(LoggerModel model, LoggerProtocol::UsbId id)
+    : logger(std::move(model)), vendor(id.vendor), product(id.product)
 {
 }
 

@@ -15,7 +15,7 @@ public:
     static constexpr HidHandle kHandle = 1;
 
     explicit SimulatedHidLibrary(LoggerModel model = LoggerModel::generate({}),
-                                 uint32_t vendorId = 0x1781, uint32_t productId = 0x07D0);
+                                 LoggerProtocol::UsbId id = LoggerProtocol::kUsbIds[0]);
     ~SimulatedHidLibrary() override;
 
     void setResponseDelay(int milliseconds) { responseDelayMs = milliseconds; }
