@@ -1,5 +1,7 @@
-// Loading a full memory-image download file as every rendering of a file view does, and
-// `orva copy` of the same file as a whole process.
+// Loading download files as a file view does: the full memory-image file whose records
+// cover all 2047 hours, a per-sample file of 50,000 lines, and `orva copy` of the full file
+// as a whole process.
+#include "BenchFiles.h"
 #include "files/DownloadFileReader.h"
 #include "files/LoadedFile.h"
 #include "files/MemoryRecords.h"
@@ -7,7 +9,6 @@
 #include "views/ClipboardText.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -17,7 +18,15 @@
 
 namespace {
 
-const QString kFullFile = QStringLiteral(ORVA_TEST_DATA "/full-30ports.CSV");
+QString fullFile;
+QString perSampleFile;
+QTemporaryDir* home = nullptr;
+
+QByteArray contents(const QString& path)
+{
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
 
 // Reading, decoding (with the record listing) and the usage in every unit.
 void LoadDecodeUsage(benchmark::State& state)
@@ -26,12 +35,12 @@ void LoadDecodeUsage(benchmark::State& state)
     const QString listing = MemoryRecords::listingPath();
     const double now = 46000;
     for (auto _ : state) {
-        QFile in(kFullFile);
+        QFile in(fullFile);
         if (!in.open(QIODevice::ReadOnly)) {
-            state.SkipWithError("full-30ports.CSV not found");
+            state.SkipWithError("the full file was not made");
             return;
         }
-        const double modified = DownloadFileReader::modificationTime(kFullFile);
+        const double modified = DownloadFileReader::modificationTime(fullFile);
         DownloadFileReader(*file, now, modified).read(in);
         MemoryRecords::decode(*file, modified, listing);
         PortUsage::compute(*file, 2, 0.2);
@@ -44,9 +53,7 @@ BENCHMARK(LoadDecodeUsage)->Unit(benchmark::kMillisecond)->Repetitions(10)->Repo
 void ReadOnly(benchmark::State& state)
 {
     auto file = std::make_unique<LoadedFile>();
-    QFile in(kFullFile);
-    in.open(QIODevice::ReadOnly);
-    const QByteArray bytes = in.readAll();
+    const QByteArray bytes = contents(fullFile);
     for (auto _ : state) {
         DownloadFileReader(*file, 46000, 46000).read(bytes);
         benchmark::DoNotOptimize(file->SampleCount);
@@ -54,12 +61,26 @@ void ReadOnly(benchmark::State& state)
 }
 BENCHMARK(ReadOnly)->Unit(benchmark::kMillisecond);
 
+// The per-sample file of 50,000 lines, one sample a line; "us_per_line" is the budget's unit.
+void ReadPerSample(benchmark::State& state)
+{
+    auto file = std::make_unique<LoadedFile>();
+    const QByteArray bytes = contents(perSampleFile);
+    for (auto _ : state) {
+        DownloadFileReader(*file, 46000, 46000).read(bytes);
+        benchmark::DoNotOptimize(file->SampleCount);
+    }
+    if (file->SampleCount != BenchFiles::kPerSampleLines)
+        state.SkipWithError("the per-sample file did not read whole");
+    state.counters["us_per_line"] = benchmark::Counter(double(state.iterations()) * BenchFiles::kPerSampleLines * 1e-6,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(ReadPerSample)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 void DecodeOnly(benchmark::State& state)
 {
     auto file = std::make_unique<LoadedFile>();
-    QFile in(kFullFile);
-    in.open(QIODevice::ReadOnly);
-    DownloadFileReader(*file, 46000, 46000).read(in.readAll());
+    DownloadFileReader(*file, 46000, 46000).read(contents(fullFile));
     const LoadedFile loaded = *file;
     for (auto _ : state) {
         file->LoggedHours = loaded.LoggedHours;
@@ -73,9 +94,7 @@ BENCHMARK(DecodeOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void CopyText(benchmark::State& state)
 {
     auto file = std::make_unique<LoadedFile>();
-    QFile in(kFullFile);
-    in.open(QIODevice::ReadOnly);
-    DownloadFileReader(*file, 46000, 46000).read(in.readAll());
+    DownloadFileReader(*file, 46000, 46000).read(contents(fullFile));
     MemoryRecords::decode(*file, 46000, QString());
     PortUsage::compute(*file, 2, 0.2);
     for (auto _ : state)
@@ -83,23 +102,18 @@ void CopyText(benchmark::State& state)
 }
 BENCHMARK(CopyText)->Unit(benchmark::kMillisecond);
 
-// The whole `orva copy` process: start-up, one Totals rendering, the text on stdout.
-void OrvaCopyProcess(benchmark::State& state)
+// The whole `orva copy` process: start-up, loading, the figures, the text on stdout.
+void OrvaCopyProcess(benchmark::State& state, const QString* path)
 {
-    const QString orva = QStringLiteral(ORVA_BINARY_DIR "/src/orva");
-    if (!QFileInfo(orva).isExecutable()) {
+    if (!QFileInfo(BenchFiles::orvaProgram()).isExecutable()) {
         state.SkipWithError("build the orva target first");
         return;
     }
-    QTemporaryDir config;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     qint64 bytes = 0;
     for (auto _ : state) {
         QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(orva, {QStringLiteral("copy"), kFullFile});
+        p.setProcessEnvironment(BenchFiles::orvaEnvironment(home->path()));
+        p.start(BenchFiles::orvaProgram(), {QStringLiteral("copy"), *path});
         p.waitForFinished(10000);
         bytes = p.readAllStandardOutput().size();
         if (p.exitCode() != 0) {
@@ -109,18 +123,26 @@ void OrvaCopyProcess(benchmark::State& state)
     }
     state.counters["bytes"] = double(bytes);
 }
-BENCHMARK(OrvaCopyProcess)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(OrvaCopyProcess, FullFile, &fullFile)
+    ->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK_CAPTURE(OrvaCopyProcess, PerSample50000, &perSampleFile)
+    ->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
 
 }
 
 int main(int argc, char** argv)
 {
     // Keep the record listing out of the user's own cache folder.
-    QTemporaryDir cache;
-    qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+    QTemporaryDir dir;
+    home = &dir;
+    qputenv("XDG_CACHE_HOME", (dir.path() + QStringLiteral("/cache")).toLocal8Bit());
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("ORVA"));
     QCoreApplication::setApplicationName(QStringLiteral("ORVA"));
+    fullFile = BenchFiles::worstFullFile(dir.path());
+    perSampleFile = BenchFiles::perSampleFile(dir.path());
+    if (fullFile.isEmpty() || perSampleFile.isEmpty())
+        return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

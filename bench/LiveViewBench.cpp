@@ -1,3 +1,4 @@
+#include "BenchFiles.h"
 #include "files/LoadedFile.h"
 #include "link/LoggerState.h"
 #include "views/ImageTarget.h"
@@ -6,8 +7,13 @@
 #include "views/RenderFrame.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -51,6 +57,48 @@ void BM_UsbLiveView(benchmark::State& state)
     }
 }
 BENCHMARK(BM_UsbLiveView)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// User and system CPU time of a process so far, in clock ticks (fields 14 and 15 of its stat).
+qint64 cpuTicks(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The name in parentheses may hold blanks: count the fields after its closing one.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return fields[11].toLongLong() + fields[12].toLongLong();
+}
+
+// The window at rest in the live view with the simulated USB logger attached: the share of
+// one core `orva --demo` takes over 30 s, after 5 s to start and draw.
+void BM_DemoIdleCpu(benchmark::State& state)
+{
+    QTemporaryDir home;
+    for (auto _ : state) {
+        QProcess orva;
+        orva.setProcessEnvironment(BenchFiles::orvaEnvironment(home.path()));
+        orva.start(BenchFiles::orvaProgram(), {QStringLiteral("--demo")});
+        if (!orva.waitForStarted(10000)) {
+            state.SkipWithError("orva --demo did not start");
+            return;
+        }
+        QThread::sleep(5);
+        const qint64 before = cpuTicks(orva.processId());
+        QThread::sleep(30);
+        const qint64 after = cpuTicks(orva.processId());
+        orva.kill();
+        orva.waitForFinished();
+        if (before < 0 || after < 0) {
+            state.SkipWithError("orva --demo ended early");
+            return;
+        }
+        state.counters["core_percent"] = double(after - before) / double(sysconf(_SC_CLK_TCK)) / 30.0 * 100.0;
+    }
+}
+BENCHMARK(BM_DemoIdleCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }
 

@@ -78,11 +78,12 @@ void Rs232Download100Blocks(benchmark::State& state)
 }
 BENCHMARK(Rs232Download100Blocks)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
-// 1016 blocks, the logger answering each report after 1 ms.
+// 1016 blocks, the logger answering each report after 1 ms: the floor is 1016 answer delays.
 void UsbFullDownload(benchmark::State& state)
 {
+    constexpr int kAnswerDelayMs = 1;
     SimulatedHidLibrary hid;
-    hid.setResponseDelay(1);
+    hid.setResponseDelay(kAnswerDelayMs);
     SystemClock clock;
     LoggerLink link(clock, &hid, nullptr);
     link.ConnectHid();
@@ -94,7 +95,7 @@ void UsbFullDownload(benchmark::State& state)
     double total = 0;
     for (auto _ : state)
         total += timedDownload(link, true, dir.filePath("usb.CSV"), 1016, state);
-    reportRatio(state, total, 1016 * 0.002);
+    reportRatio(state, total, 1016 * kAnswerDelayMs / 1000.0);
     link.DisconnectHid();
 }
 BENCHMARK(UsbFullDownload)->Unit(benchmark::kSecond)->Iterations(5)->UseRealTime();

@@ -1,5 +1,8 @@
-// Rendering the file views of a full 30-port download file (2047 logged hours) into a
-// 1920 x 1080 picture, loading included, and `orva print` of the Detail view as a process.
+// Rendering the file views into a 1920 x 1080 picture as the window renders a shown file
+// again (resize, unit change, view buttons): the full 30-port file whose records cover all
+// 2047 hours and a per-sample file of 50,000 lines. Also `orva render` and `orva print` of
+// the Detail view as whole processes.
+#include "BenchFiles.h"
 #include "files/LoadedFile.h"
 #include "link/LoggerState.h"
 #include "views/EditorRows.h"
@@ -9,8 +12,7 @@
 #include "views/RenderFrame.h"
 
 #include <QApplication>
-#include <QDateTime>
-#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -20,22 +22,11 @@
 namespace {
 
 QTemporaryDir* dataDir = nullptr;
-const QString kName = QStringLiteral("full-30ports.CSV");
+QString fullFile;
+QString perSampleFile;
 
-bool copyFullFile()
-{
-    QFile source(QStringLiteral(ORVA_TEST_DATA "/full-30ports.CSV"));
-    QFile target(dataDir->filePath(kName));
-    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly))
-        return false;
-    target.write(source.readAll());
-    target.close();
-    if (!target.open(QIODevice::ReadWrite))
-        return false;
-    return target.setFileTime(QDateTime(QDate(2011, 6, 1), QTime(0, 20)), QFileDevice::FileModificationTime);
-}
-
-void renderView(benchmark::State& state, ViewButton view)
+// Every iteration is one render of the same shown file, as the window repeats it.
+void reRender(benchmark::State& state, ViewButton view, const QString& path)
 {
     const auto file = std::make_unique<LoadedFile>();
     EditorRows editors;
@@ -45,8 +36,8 @@ void renderView(benchmark::State& state, ViewButton view)
         RenderContext ctx(picture, editors, logger, *file);
         ctx.view = view;
         ctx.unit = 2;
-        ctx.fileLocation = dataDir->path();
-        ctx.fileName = kName;
+        ctx.fileLocation = QFileInfo(path).path();
+        ctx.fileName = QFileInfo(path).fileName();
         ctx.windowInnerHeight = 1080 * 15;
         ctx.setPictureHeight = [&](double twips) { picture.setSize(1920, int(std::lround(twips / 15))); };
         picture.setSize(1920, 1080);
@@ -60,23 +51,36 @@ void renderView(benchmark::State& state, ViewButton view)
     }
 }
 
-void BM_RenderDetail(benchmark::State& state) { renderView(state, ViewButton::Detail); }
-void BM_RenderTotals(benchmark::State& state) { renderView(state, ViewButton::Totals); }
-void BM_RenderDaily(benchmark::State& state) { renderView(state, ViewButton::Daily); }
-void BM_RenderHourly(benchmark::State& state) { renderView(state, ViewButton::Hourly); }
-void BM_RenderWeekdays(benchmark::State& state) { renderView(state, ViewButton::Weekdays); }
+void BM_RenderDetail(benchmark::State& state) { reRender(state, ViewButton::Detail, fullFile); }
+void BM_RenderTotals(benchmark::State& state) { reRender(state, ViewButton::Totals, fullFile); }
+void BM_RenderDaily(benchmark::State& state) { reRender(state, ViewButton::Daily, fullFile); }
+void BM_RenderHourly(benchmark::State& state) { reRender(state, ViewButton::Hourly, fullFile); }
+void BM_RenderWeekdays(benchmark::State& state) { reRender(state, ViewButton::Weekdays, fullFile); }
+void BM_RenderPerSampleDetail(benchmark::State& state) { reRender(state, ViewButton::Detail, perSampleFile); }
+void BM_RenderPerSampleTotals(benchmark::State& state) { reRender(state, ViewButton::Totals, perSampleFile); }
+
+void runOrva(benchmark::State& state, const QStringList& args)
+{
+    for (auto _ : state) {
+        QProcess process;
+        process.setProcessEnvironment(BenchFiles::orvaEnvironment(dataDir->path()));
+        process.start(BenchFiles::orvaProgram(), args);
+        if (!process.waitForFinished(60000) || process.exitCode() != 0)
+            state.SkipWithError("orva failed");
+    }
+}
+
+// `orva render` as a whole process: start-up, loading, drawing and the PNG written.
+void BM_RenderProcess(benchmark::State& state, const QString* path, const char* view)
+{
+    runOrva(state, {QStringLiteral("render"), *path, QStringLiteral("--view"), QString::fromLatin1(view),
+                    QStringLiteral("--out"), dataDir->filePath(QStringLiteral("view.png"))});
+}
 
 void BM_PrintDetailProcess(benchmark::State& state)
 {
-    const QString pdf = dataDir->filePath(QStringLiteral("detail.pdf"));
-    for (auto _ : state) {
-        QProcess process;
-        process.start(QStringLiteral(ORVA_BINARY_DIR "/src/orva"),
-                      {QStringLiteral("print"), dataDir->filePath(kName), QStringLiteral("--view"),
-                       QStringLiteral("detail"), QStringLiteral("--pdf"), pdf});
-        if (!process.waitForFinished(60000) || process.exitCode() != 0)
-            state.SkipWithError("orva print failed");
-    }
+    runOrva(state, {QStringLiteral("print"), fullFile, QStringLiteral("--view"), QStringLiteral("detail"),
+                    QStringLiteral("--pdf"), dataDir->filePath(QStringLiteral("detail.pdf"))});
 }
 
 BENCHMARK(BM_RenderDetail)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -84,6 +88,14 @@ BENCHMARK(BM_RenderTotals)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repor
 BENCHMARK(BM_RenderDaily)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderHourly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderWeekdays)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderPerSampleDetail)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderPerSampleTotals)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_RenderProcess, FullDetail, &fullFile, "detail")
+    ->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderProcess, FullTotals, &fullFile, "totals")
+    ->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderProcess, PerSampleDetail, &perSampleFile, "detail")
+    ->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(BM_PrintDetailProcess)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
 
 }
@@ -91,12 +103,14 @@ BENCHMARK(BM_PrintDetailProcess)->Unit(benchmark::kMillisecond)->Iterations(5)->
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
-    QApplication app(argc, argv);
     QTemporaryDir dir;
     dataDir = &dir;
-    if (!copyFullFile())
+    qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (dir.path() + "/cache").toLocal8Bit());
+    QApplication app(argc, argv);
+    fullFile = BenchFiles::worstFullFile(dir.path());
+    perSampleFile = BenchFiles::perSampleFile(dir.path());
+    if (fullFile.isEmpty() || perSampleFile.isEmpty())
         return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

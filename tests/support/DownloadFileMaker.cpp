@@ -125,6 +125,24 @@ DownloadFileMaker DownloadFileMaker::full30Ports()
     return m;
 }
 
+DownloadFileMaker DownloadFileMaker::fullAllHours()
+{
+    DownloadFileMaker m = full30Ports();
+    constexpr int kRecords = (65500 - 512) / 4;
+    constexpr int kHours = 2047;
+    // Record k falls in hour 1 + k * 2047 / 16247 and goes to the ports in turn, so every hour
+    // holds records and every port has readings across the whole axis.
+    std::array<double, 31> meter{};
+    std::mt19937 random(20110602u);
+    for (int k = 0; k < kRecords; ++k) {
+        const int slot = 1 + int(qint64(k) * kHours / kRecords);
+        const int port = k % 30 + 1;
+        meter[size_t(port)] += 10.0 + double(random() % 300);
+        m.setRecord(k, port, slot, uint16_t(std::llround(meter[size_t(port)]) % 65536));
+    }
+    return m;
+}
+
 bool DownloadFileMaker::write(const QString& path, const QByteArray& bytes, const QDateTime& mtime)
 {
     QFile file(path);
@@ -148,4 +166,24 @@ QByteArray PerSampleLine::text() const
         fields << p.sn << p.name << p.volt << p.pf << p.value << QString() << QString();
     fields.removeLast(); // the last port's group is cut short: 213 fields in all
     return Cp1252::encode(fields.join(QLatin1Char(','))) + "\r\n";
+}
+
+QByteArray PerSampleLine::file(int lines)
+{
+    PerSampleLine s;
+    s.device = QStringLiteral("Plant ORVA");
+    Port& port = s.ports[0];
+    port.sn = QStringLiteral("10037");
+    port.name = QStringLiteral("Boiler");
+    port.volt = QStringLiteral("230");
+    port.pf = QStringLiteral("0.95");
+    const QDateTime start(QDate(2011, 5, 1), QTime(0, 0));
+    QByteArray text;
+    text.reserve(qsizetype(lines) * 400);
+    for (int i = 0; i < lines; ++i) {
+        s.time = start.addSecs(60LL * i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        port.value = QString::number(1000 + (i * 37) % 5000);
+        text += s.text();
+    }
+    return text;
 }

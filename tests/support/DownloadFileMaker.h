@@ -47,6 +47,10 @@ public:
     // The full-size fixture: 30 ports with rising meters, a wrapped full record area
     // (16247 records) and 2047 logged hours.
     static DownloadFileMaker full30Ports();
+    // The hardest full file: the same 30 ports, but the full record area is spread over all
+    // 2047 logged hours (the memory cannot hold a record of every port in every hour), so the
+    // views and the copy walk the longest time axis there is.
+    static DownloadFileMaker fullAllHours();
 
     // Writes bytes to path and, when mtime is valid, sets the file's modification time.
     static bool write(const QString& path, const QByteArray& bytes, const QDateTime& mtime = {});
@@ -67,4 +71,7 @@ struct PerSampleLine {
     std::array<Port, 30> ports;
 
     QByteArray text() const;
+
+    // A per-sample file of `lines` lines a minute apart from 2011-05-01 00:00, port 1 in use.
+    static QByteArray file(int lines);
 };
