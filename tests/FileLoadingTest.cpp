@@ -1,5 +1,6 @@
 #include "common/Cp1252.h"
 #include "common/DateNumber.h"
+#include "files/DateTimeText.h"
 #include "files/DownloadFileReader.h"
 #include "files/DownloadFileWriter.h"
 #include "files/LoadedFile.h"
@@ -203,6 +204,84 @@ TEST(PerSampleLine, AcceptsIsoAndLocaleTimes)
         ASSERT_EQ(f.SampleCount, 1) << c.text.toStdString();
         EXPECT_DOUBLE_EQ(f.Samples[0].time, c.expected) << c.text.toStdString();
     }
+}
+
+// The fixed forms are read straight from the bytes; every form, fixed or not, must read as
+// the text's way reads it (the locale forms included).
+TEST(DateTimeText, BytesReadAsTheTextReads)
+{
+    const QLocale de(QLocale::German, QLocale::Germany);
+    const QLocale gb(QLocale::English, QLocale::UnitedKingdom);
+    const std::vector<QByteArray> forms = {
+        "2010-03-05 08:07", "2010-03-05 8:07", "2010-03-05 08:07:30", "2010-03-05 8:07:30",
+        "2010-03-05T08:07:30", "2010-03-05T8:07", "2010/03/05 08:07:30", "2010/03/05 8:07",
+        " 2010-03-05 08:07 ", "\t2010-03-05 08:07:30\t", "2010-03-05  08:07", "2010-03-05 08:07 ",
+        "2000-02-29 23:59:59", "2001-02-29 10:00", "2001-04-31 10:00", "0000-01-01 00:00", "9999-12-31 23:59:59",
+        "2001-13-01 00:00", "2001-00-10 00:00", "2001-01-00 00:00", "2001-01-01 24:00", "2001-01-01 23:60",
+        "2001-01-01 07:05:60", "2001-01-01 7:5", "2001-01-01 007:05", "2001-01-01 12:0", "2001-01-01 1:00:0",
+        "2001-1-05 12:00", "2001-01-5 12:00", "2001-01/05 12:00", "2001/01-05 12:00", "201-01-05 12:00",
+        "+001-01-05 12:00", "-2001-01-05 12:00", "2001-01-05 12:00x", "2001-01-05 12:00:00.5", "2001-01-05 12.00",
+        "2001-01-05\xa012:00", "2001-01-05_12:00", "2001-01-05", "12:00", "", " ", "2011-03-27 02:30",
+        "05/03/2010 08:07", "3/5/10 8:07 PM", "05.03.2010 08:07:30", "5. 3. 2010 08:07", "2010-03-05 08:07 PM",
+        "yesterday", "2001-01-05 \xff:00",
+    };
+    for (const QLocale& locale : {kUs, de, gb}) {
+        for (const QByteArray& form : forms) {
+            const std::optional<double> slow = DateTimeText::parse(Cp1252::decode(form), locale);
+            const std::optional<double> fast = DateTimeText::parse(QByteArrayView(form), locale);
+            ASSERT_EQ(fast.has_value(), slow.has_value()) << form.toStdString() << " " << locale.name().toStdString();
+            if (slow) {
+                EXPECT_EQ(*fast, *slow) << form.toStdString() << " " << locale.name().toStdString();
+            }
+        }
+    }
+    // The fixed forms read in every locale.
+    EXPECT_EQ(DateTimeText::parse(QByteArrayView("2010-03-05 8:07:30"), de), at(2010, 3, 5, 8, 7, 30));
+    EXPECT_EQ(DateTimeText::parse(QByteArrayView("2000-02-29T23:59"), kUs), at(2000, 2, 29, 23, 59));
+}
+
+// Lines of one port that repeat its fields, change them, or are interrupted by a "Port" line
+// leave the record as the last line that set each field.
+TEST(PerSampleLine, PortFieldsFollowTheLastLine)
+{
+    auto line = [](const char* time, const char* sn, const char* name, const char* volt, const char* pf) {
+        PerSampleLine s;
+        s.time = QString::fromLatin1(time);
+        s.device = QStringLiteral("Rig");
+        s.ports[2] = {QString::fromLatin1(sn), QString::fromLatin1(name), QString::fromLatin1(volt),
+                      QString::fromLatin1(pf), QStringLiteral("5")};
+        return s.text();
+    };
+    struct Case {
+        QByteArray text;
+        const char* name;
+        int sn, volt;
+        float pf;
+    };
+    const std::vector<Case> cases = {
+        {line("2010-03-05 08:00", "7", "A", "110", "0.5") + line("2010-03-05 08:01", "7", "A", "110", "0.5"), "A", 7, 110, 0.5f},
+        {line("2010-03-05 08:00", "7", "A", "110", "0.5") + line("2010-03-05 08:01", "8", "B", "120", "0.6"), "B", 8, 120, 0.6f},
+        {line("2010-03-05 08:00", "7", "A", "110", "0.5") + "Port03,P,9,240,0.7,1,0\r\n" +
+             line("2010-03-05 08:01", "7", "A", "110", "0.5"), "A", 7, 110, 0.5f},
+        {line("2010-03-05 08:00", "7", "A", "110", "0.5") + line("2010-03-05 08:01", "7", "A", "x", "y"), "A", 7, 110, 0.5f},
+        {line("2010-03-05 08:00", "7", "A", "", "") + line("2010-03-05 08:01", "7", "A", "", ""), "A", 7, 230, 1.0f},
+        {line("2010-03-05 08:00", "7", "A", "x", "y"), "A", 7, 230, 1.0f},
+    };
+    for (const Case& c : cases) {
+        LoadedFile f;
+        readText(f, c.text);
+        const PortRecord& r = f.Ports[3];
+        EXPECT_EQ(r.Name, QString::fromLatin1(c.name)) << c.text.toStdString();
+        EXPECT_EQ(r.SN, c.sn) << c.text.toStdString();
+        EXPECT_EQ(r.Volt, c.volt) << c.text.toStdString();
+        EXPECT_FLOAT_EQ(r.PF, c.pf) << c.text.toStdString();
+        EXPECT_EQ(f.DeviceName, QStringLiteral("Rig"));
+    }
+    // An unreadable voltage keeps what an earlier file left when that was not 0.
+    LoadedFile kept;
+    kept.Ports[3].Volt = 99;
+    readText(kept, line("2010-03-05 08:00", "7", "A", "x", "y"));
+    EXPECT_EQ(kept.Ports[3].Volt, 99);
 }
 
 // Sample and start times are the logger's wall clock: a time that the local zone skips at

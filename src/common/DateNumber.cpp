@@ -12,8 +12,13 @@ namespace DateNumber {
 
 double fromDateTime(const QDateTime& local)
 {
-    const qint64 days = kEpoch.daysTo(local.date());
-    const qint64 ms = local.time().msecsSinceStartOfDay();
+    return fromWallClock(local.date(), local.time());
+}
+
+double fromWallClock(const QDate& date, const QTime& time)
+{
+    const qint64 days = kEpoch.daysTo(date);
+    const qint64 ms = time.msecsSinceStartOfDay();
     return double(days) + double(ms) / double(kMsPerDay);
 }
 

@@ -5,6 +5,8 @@
 // This is the form the download files and the logger's day counter use.
 namespace DateNumber {
 double fromDateTime(const QDateTime& local);
+// The same for a wall-clock date and time of day, without building a QDateTime.
+double fromWallClock(const QDate& date, const QTime& time);
 QDateTime toDateTime(double dayNumber);
 // Midnight of the day that holds dayNumber.
 double wholeDay(double dayNumber);

@@ -1,9 +1,10 @@
 #include "DateTimeText.h"
 
+#include "common/Blanks.h"
+#include "common/Cp1252.h"
 #include "common/DateNumber.h"
 
 #include <QDateTime>
-#include <QTimeZone>
 #include <QStringList>
 
 namespace {
@@ -79,6 +80,53 @@ std::optional<WallTime> localeForm(const QString& t, const QLocale& locale)
     return std::nullopt;
 }
 
+// Digits at [from, from + count) of v as a number; -1 if any is not a digit.
+int digits(QByteArrayView v, qsizetype from, qsizetype count)
+{
+    int n = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char c = v[i];
+        if (c < '0' || c > '9')
+            return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+// "yyyy-MM-dd" or "yyyy/MM/dd", one blank or "T", then "H:mm" or "H:mm:ss". Only what the
+// text's way would read the same; anything else (other lengths, a year 0, an hour 24) is
+// left to it.
+std::optional<WallTime> fixedForm(QByteArrayView t)
+{
+    if (t.size() < 15 || t.size() > 19)
+        return std::nullopt;
+    const char sep = t[4];
+    if ((sep != '-' && sep != '/') || t[7] != sep || (t[10] != ' ' && t[10] != 'T'))
+        return std::nullopt;
+    const int year = digits(t, 0, 4), month = digits(t, 5, 2), day = digits(t, 8, 2);
+    const qsizetype hourDigits = t[12] == ':' ? 1 : 2;
+    const qsizetype minuteAt = 11 + hourDigits + 1;
+    if (t[11 + hourDigits] != ':')
+        return std::nullopt;
+    const qsizetype rest = t.size() - (minuteAt + 2);
+    if (rest != 0 && (rest != 3 || t[minuteAt + 2] != ':'))
+        return std::nullopt;
+    const int hour = digits(t, 11, hourDigits), minute = digits(t, minuteAt, 2);
+    const int second = rest ? digits(t, minuteAt + 3, 2) : 0;
+    if (year < 1 || month < 0 || day < 0 || !QDate::isValid(year, month, day))
+        return std::nullopt;
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+        return std::nullopt;
+    return WallTime{QDate(year, month, day), QTime(hour, minute, second)};
+}
+
+std::optional<double> dayNumber(const std::optional<WallTime>& wall)
+{
+    if (!wall)
+        return std::nullopt;
+    return DateNumber::fromWallClock(wall->date, wall->time);
+}
+
 }
 
 namespace DateTimeText {
@@ -91,9 +139,14 @@ std::optional<double> parse(const QString& text, const QLocale& locale)
     std::optional<WallTime> wall = isoForm(t);
     if (!wall)
         wall = localeForm(t, locale);
-    if (!wall)
-        return std::nullopt;
-    return DateNumber::fromDateTime(QDateTime(wall->date, wall->time, QTimeZone::utc()));
+    return dayNumber(wall);
+}
+
+std::optional<double> parse(QByteArrayView bytes, const QLocale& locale)
+{
+    if (const auto wall = fixedForm(Blanks::fieldTrimmed(bytes)))
+        return dayNumber(wall);
+    return parse(Cp1252::decode(bytes.toByteArray()), locale);
 }
 
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QLocale>
 #include <QString>
 #include <optional>
@@ -8,4 +9,8 @@
 // number of that wall-clock time, whatever the time zone makes of it.
 namespace DateTimeText {
 std::optional<double> parse(const QString& text, const QLocale& locale = QLocale());
+// The same for a field's Windows-1252 bytes. The fixed forms ("yyyy-mm-dd h:nn[:ss]",
+// "/" in the date, "T" before the time) are read straight from the bytes: a per-sample file
+// has one on every line. Anything else goes the text's way, locale forms included.
+std::optional<double> parse(QByteArrayView bytes, const QLocale& locale = QLocale());
 }

@@ -2,6 +2,7 @@
 
 #include "DateTimeText.h"
 #include "LoadedFile.h"
+#include "common/Blanks.h"
 #include "common/Cp1252.h"
 #include "common/DateNumber.h"
 #include "common/LoggerProtocol.h"
@@ -15,13 +16,9 @@
 #include <optional>
 
 // The fields of one line, as views into the line's bytes.
-// Fields made of blanks and up to nine digits (nearly all of a memory dump) are read while
-// splitting, so that the dump lines cost one pass over their bytes.
 struct FieldList {
     static constexpr int kMax = 213;
     std::array<QByteArrayView, kMax> at;
-    std::array<int32_t, kMax> plain; // valid where isPlain
-    std::array<bool, kMax> isPlain;
     int count = 0;
 };
 
@@ -30,21 +27,12 @@ namespace {
 // A line longer than this cannot be a line of either format; it is skipped unread.
 constexpr qsizetype kMaxLine = 16 * 1024 * 1024;
 
-QByteArrayView trimmedBlanks(QByteArrayView v)
-{
-    while (!v.isEmpty() && (v.front() == ' ' || v.front() == '\t'))
-        v = v.sliced(1);
-    while (!v.isEmpty() && (v.back() == ' ' || v.back() == '\t'))
-        v.chop(1);
-    return v;
-}
-
 // Plain decimal digits (with an optional minus sign and blanks around them) are read
 // directly: that is nearly every field of a download file, and reading through QString
 // would dominate the loading time.
 std::optional<qint64> plainInteger(QByteArrayView v)
 {
-    v = trimmedBlanks(v);
+    v = Blanks::fieldTrimmed(v);
     bool negative = false;
     if (!v.isEmpty() && v.front() == '-') {
         negative = true;
@@ -79,7 +67,7 @@ std::optional<qint32> wholeNumber(QByteArrayView v, const QLocale& locale)
 // "0" followed by the field: an empty field reads as 0.
 std::optional<qint32> zeroPrefixedWhole(QByteArrayView v, const QLocale& locale)
 {
-    const QByteArrayView t = trimmedBlanks(v);
+    const QByteArrayView t = Blanks::fieldTrimmed(v);
     if (t.isEmpty())
         return 0;
     return wholeNumber(QByteArray("0") + t.toByteArray(), locale);
@@ -87,66 +75,61 @@ std::optional<qint32> zeroPrefixedWhole(QByteArrayView v, const QLocale& locale)
 
 std::optional<float> zeroPrefixedSingle(QByteArrayView v, const QLocale& locale)
 {
-    const QByteArrayView t = trimmedBlanks(v);
+    const QByteArrayView t = Blanks::fieldTrimmed(v);
     if (t.isEmpty())
         return 0.0f;
     return NumberText::toSingle(QStringLiteral("0") + text(t), locale);
 }
 
 // Splits at every comma; false when the line has more fields than any line of a download file.
+// Only the boundaries: a per-sample line reads few of its 213 fields, and a dump line's words
+// are read where they are used.
 bool split(const char* line, qsizetype size, FieldList& fields)
 {
-    enum State { Leading, Digits, Trailing, Other };
-    fields.count = 0;
+    int count = 0;
     qsizetype start = 0;
-    State state = Leading;
-    int digits = 0;
-    int32_t value = 0;
-    for (qsizetype i = 0;; ++i) {
-        const char c = i < size ? line[i] : ',';
-        if (c == ',') {
-            if (fields.count == FieldList::kMax)
-                return false;
-            const size_t f = size_t(fields.count++);
-            fields.at[f] = QByteArrayView(line + start, i - start);
-            fields.isPlain[f] = state != Other && digits > 0;
-            fields.plain[f] = value;
-            if (i >= size)
-                return true;
-            start = i + 1;
-            state = Leading;
-            digits = 0;
-            value = 0;
-        } else if (c >= '0' && c <= '9') {
-            if ((state == Leading || state == Digits) && digits < 9) {
-                state = Digits;
-                ++digits;
-                value = value * 10 + (c - '0');
-            } else {
-                state = Other;
-            }
-        } else if (c == ' ') {
-            if (state == Digits)
-                state = Trailing;
-        } else {
-            state = Other;
-        }
+    for (qsizetype i = 0; i < size; ++i) {
+        if (line[i] != ',')
+            continue;
+        if (count == FieldList::kMax)
+            return false;
+        fields.at[size_t(count++)] = QByteArrayView(line + start, i - start);
+        start = i + 1;
     }
+    if (count == FieldList::kMax)
+        return false;
+    fields.at[size_t(count++)] = QByteArrayView(line + start, size - start);
+    fields.count = count;
+    return true;
 }
 
 // Returns through `out` rather than an optional: this runs for every word of a dump, and
 // the optional's separate value and flag stores stall the load that reads them back.
 bool fieldNumber(const FieldList& fields, int k, const QLocale& locale, qint32& out)
 {
-    if (fields.isPlain[size_t(k)]) {
-        out = fields.plain[size_t(k)];
+    const QByteArrayView v = fields.at[size_t(k)];
+    // Blanks and up to nine digits, nearly every word of a dump, read in one short pass.
+    qsizetype i = 0;
+    while (i < v.size() && v[i] == ' ')
+        ++i;
+    const qsizetype first = i;
+    qint32 n = 0;
+    while (i < v.size() && i - first < 9 && v[i] >= '0' && v[i] <= '9')
+        n = n * 10 + (v[i++] - '0');
+    const qsizetype digitsEnd = i;
+    while (i < v.size() && v[i] == ' ')
+        ++i;
+    if (i == v.size() && digitsEnd > first) {
+        out = n;
         return true;
     }
-    const auto n = wholeNumber(fields.at[size_t(k)], locale);
-    if (n)
-        out = *n;
-    return n.has_value();
+    const auto whole = wholeNumber(v, locale);
+    if (whole)
+        out = *whole;
+    return whole.has_value();
 }
+
+bool isZero(QByteArrayView v) { return v.size() == 1 && v.front() == '0'; }
 
 }
 
@@ -178,10 +161,15 @@ void DownloadFileReader::begin()
     pending.clear();
     pendingTooLong = false;
     afterCr = false;
+    writes.clear();
+    lastSample = {};
+    deviceKnown = false;
+    startNow = true;
 }
 
 void DownloadFileReader::finish()
 {
+    writes.applyTo(file.Ports);
     if (file.FileFormat == 1 && file.SampleCount > 0) {
         file.StartDate = DateNumber::wholeDay(file.StartDate);
         file.EndDate = DateNumber::wholeDay(file.EndDate) + 1;
@@ -215,13 +203,34 @@ void DownloadFileReader::read(const QByteArray& bytes)
 namespace {
 // The first CR or LF: lines end at CR LF or a lone CR as written on Windows, and at a
 // lone LF too, so that a file saved by a Linux editor still reads.
-const char* lineEnd(const char* from, const char* to)
-{
-    for (const char* p = from; p < to; ++p)
-        if (*p == '\r' || *p == '\n')
-            return p;
-    return nullptr;
-}
+// The first CR or LF at or after a position that only moves forward. Each kind is searched
+// with memchr and its place kept until the reading passes it, so a chunk is scanned once for each.
+class LineEnds {
+public:
+    LineEnds(const char* data, qsizetype size) : end(data + size) {}
+    const char* next(const char* from)
+    {
+        const char* cr = cached(0, '\r', from);
+        const char* lf = cached(1, '\n', from);
+        if (!cr || !lf)
+            return cr ? cr : lf;
+        return std::min(cr, lf);
+    }
+
+private:
+    // found[k] is the first c at or after an earlier `from`, or nullptr when there is none.
+    const char* cached(int k, char c, const char* from)
+    {
+        if (!searched[k] || (found[k] && found[k] < from)) {
+            found[k] = static_cast<const char*>(std::memchr(from, c, size_t(end - from)));
+            searched[k] = true;
+        }
+        return found[k];
+    }
+    const char* end;
+    std::array<const char*, 2> found{};
+    std::array<bool, 2> searched{};
+};
 }
 
 bool DownloadFileReader::feed(const char* data, qsizetype size)
@@ -232,8 +241,9 @@ bool DownloadFileReader::feed(const char* data, qsizetype size)
         if (data[0] == '\n')
             start = 1;
     }
+    LineEnds ends(data, size);
     while (start < size) {
-        const char* cr = lineEnd(data + start, data + size);
+        const char* cr = ends.next(data + start);
         const qsizetype end = cr ? cr - data : size;
         if (!pendingTooLong) {
             if (pending.size() + (end - start) > kMaxLine) {
@@ -284,38 +294,63 @@ bool DownloadFileReader::handleLine(const char* line, qsizetype size)
     return true;
 }
 
+bool DownloadFileReader::sameSampleFields(int p, const FieldList& fields, int g) const
+{
+    const SampleFields& last = lastSample[size_t(p)];
+    return last.valid && fields.at[size_t(g)] == last.sn && fields.at[size_t(g + 1)] == last.name &&
+           fields.at[size_t(g + 2)] == last.volt && fields.at[size_t(g + 3)] == last.pf;
+}
+
+void DownloadFileReader::keepSampleFields(int p, const FieldList& fields, int g)
+{
+    SampleFields& last = lastSample[size_t(p)];
+    last.sn = fields.at[size_t(g)].toByteArray();
+    last.name = fields.at[size_t(g + 1)].toByteArray();
+    last.volt = fields.at[size_t(g + 2)].toByteArray();
+    last.pf = fields.at[size_t(g + 3)].toByteArray();
+    last.valid = true;
+}
+
 void DownloadFileReader::perSampleLine(const FieldList& fields)
 {
     file.FileFormat = 1;
-    file.DeviceName = text(fields.at[2]);
+    if (!deviceKnown || fields.at[2] != lastDevice) {
+        file.DeviceName = text(fields.at[2]);
+        lastDevice = fields.at[2].toByteArray();
+        deviceKnown = true;
+    }
     std::optional<std::optional<double>> time; // read once, when a port needs it
     for (int p = 1; p <= 30; ++p) {
         const int g = 7 * (p - 1) + 4;
-        if (fields.at[size_t(g)] == QByteArrayView("0"))
+        if (isZero(fields.at[size_t(g)]))
             continue;
-        PortRecord& port = file.Ports[size_t(p)];
-        if (const auto sn = wholeNumber(fields.at[size_t(g)], locale))
-            port.SN = *sn;
-        port.Name = text(fields.at[size_t(g + 1)]);
-        if (const auto volt = zeroPrefixedWhole(fields.at[size_t(g + 2)], locale))
-            port.Volt = *volt;
-        if (port.Volt == 0)
-            port.Volt = 230;
-        if (const auto pf = zeroPrefixedSingle(fields.at[size_t(g + 3)], locale))
-            port.PF = *pf;
-        if (port.PF == 0)
-            port.PF = 1;
+        if (!sameSampleFields(p, fields, g)) {
+            if (const auto sn = wholeNumber(fields.at[size_t(g)], locale))
+                writes.setSN(p, *sn);
+            writes.setName(p, text(fields.at[size_t(g + 1)]));
+            if (const auto volt = zeroPrefixedWhole(fields.at[size_t(g + 2)], locale))
+                writes.setVolt(p, *volt);
+            writes.defaultVolt(p);
+            if (const auto pf = zeroPrefixedSingle(fields.at[size_t(g + 3)], locale))
+                writes.setPF(p, *pf);
+            writes.defaultPF(p);
+            keepSampleFields(p, fields, g);
+        }
         if (!time)
-            time = DateTimeText::parse(text(fields.at[0]), locale);
+            time = DateTimeText::parse(fields.at[0], locale);
         // A sample without a readable time would stretch the time axis back to 1899.
         if (!*time)
             continue;
         Sample sample;
         sample.time = **time;
         sample.port = p;
-        if (const auto value = wholeNumber(fields.at[size_t(g + 4)], locale))
-            sample.value = *value;
-        file.StartDate = std::min(file.StartDate, sample.time);
+        qint32 value = 0;
+        if (fieldNumber(fields, g + 4, locale, value))
+            sample.value = value;
+        if (sample.time < file.StartDate) {
+            file.StartDate = sample.time;
+            startNow = false;
+        }
         file.EndDate = std::max(file.EndDate, sample.time);
         file.Samples.push_back(sample);
         ++file.SampleCount;
@@ -354,10 +389,13 @@ void DownloadFileReader::deviceLine(const FieldList& fields)
     if (const auto hours = wholeNumber(fields.at[6], locale))
         file.LoggedHours = *hours & 2047;
     const QString start = text(fields.at[8]);
-    if (NumberText::val(start) == 0)
+    if (NumberText::val(start) == 0) {
         file.StartDate = modified - file.LoggedHours / 24.0;
-    else if (const auto date = DateTimeText::parse(start, locale))
+        startNow = false;
+    } else if (const auto date = DateTimeText::parse(fields.at[8], locale)) {
         file.StartDate = *date;
+        startNow = false;
+    }
 }
 
 void DownloadFileReader::portLine(const FieldList& fields)
@@ -367,15 +405,16 @@ void DownloadFileReader::portLine(const FieldList& fields)
     const auto n = wholeNumber(fields.at[0].sliced(4).first(std::min<qsizetype>(2, fields.at[0].size() - 4)), locale);
     if (!n || *n < 0 || *n > 30)
         return;
-    PortRecord& port = file.Ports[size_t(*n)];
-    port.Name = text(fields.at[1]);
+    const int p = *n;
+    writes.setName(p, text(fields.at[1]));
     if (const auto sn = wholeNumber(fields.at[2], locale))
-        port.SN = *sn;
+        writes.setSN(p, *sn);
     if (const auto volt = zeroPrefixedWhole(fields.at[3], locale))
-        port.Volt = *volt;
+        writes.setVolt(p, *volt);
     if (const auto pf = zeroPrefixedSingle(fields.at[4], locale))
-        port.PF = *pf;
-    port.InUse = 1;
-    if (port.PF == 0)
-        port.PF = 1;
+        writes.setPF(p, *pf);
+    writes.setInUse(p, 1);
+    writes.defaultPF(p);
+    // The next per-sample line of this port sets its fields again.
+    lastSample[size_t(p)].valid = false;
 }

@@ -1,7 +1,10 @@
 #pragma once
+#include "PortWrites.h"
+
 #include <QByteArray>
 #include <QLocale>
 #include <QString>
+#include <array>
 #include <memory>
 
 class QIODevice;
@@ -27,6 +30,11 @@ public:
     void read(QIODevice& device);
     void read(const QByteArray& bytes);
 
+    // What the last read did to the port records (already applied to them).
+    const PortWrites& portWrites() const { return writes; }
+    // Whether the last read took the start from `now`: no line gave an earlier time.
+    bool startIsNow() const { return startNow; }
+
 private:
     void begin();
     void finish();
@@ -38,7 +46,21 @@ private:
     void deviceLine(const FieldList& fields);
     void portLine(const FieldList& fields);
 
+    // The port fields of a per-sample line as last read for that port: the same bytes on
+    // the next line (nearly always so) set the same values, so they are not read again.
+    struct SampleFields {
+        QByteArray sn, name, volt, pf;
+        bool valid = false;
+    };
+    bool sameSampleFields(int port, const FieldList& fields, int group) const;
+    void keepSampleFields(int port, const FieldList& fields, int group);
+
     LoadedFile& file;
+    PortWrites writes;
+    std::array<SampleFields, 31> lastSample{};
+    QByteArray lastDevice; // the device name field last decoded
+    bool deviceKnown = false;
+    bool startNow = true;
     double now;
     double modified;
     QLocale locale;
