@@ -197,6 +197,7 @@ TEST_F(LinkFixture, OnReadStoresByTheHeadAddress)
         fresh.queue().append(c.text, c.address);
         fresh.queue().appendAddress(5);
         const LoggerState before = fresh.state();
+        fresh.AskNextQuestion();
         hid.written.clear();
         hid.reports.push_back(FakeHid::report(0x21));
         fresh.OnRead(kLogger);
@@ -237,6 +238,7 @@ TEST_F(LinkFixture, DrainCallbackSeesTheLastAnswersData)
     plugUsb();
     link.queue().clear();
     link.queue().appendAddress(20);
+    link.AskNextQuestion();
     bool hadData = false;
     link.queueDrained = [&] { hadData = link.state().MemoryImage[20 * 64] == 0x44; };
     answerUsb(0x44);
@@ -267,6 +269,8 @@ TEST_F(LinkFixture, HeadSentDuringTheDrainCallbackIsNotSentAgain)
     plugUsb();
     link.queue().clear();
     link.queue().appendAddress(20);
+    link.AskNextQuestion();
+    hid.written.clear();
     link.queueDrained = pollFromANestedTick;
     answerUsb(0x44);
     ASSERT_EQ(hid.written.size(), 1u);
@@ -324,7 +328,7 @@ TEST_F(LinkFixture, ProcessPacketDropsDamagedAndMalformedFrames)
     EXPECT_EQ(link.queue().size(), 1);
     EXPECT_EQ(link.state().InfoBytes[0], 0);
     EXPECT_FALSE(link.state().SerialLoggerSeen);
-    EXPECT_FLOAT_EQ(link.LastAnswerTime, 0);
+    EXPECT_FLOAT_EQ(link.LastProgressTime, 0);
 
     // A command-length answer for an information address stores nothing.
     link.ProcessPacket(shortInfo);
@@ -347,15 +351,28 @@ TEST_F(LinkFixture, ProcessPacketMemoryBlockKeepsTheDownloadGoing)
     EXPECT_EQ(serial.sent[0].second, Packets::serialQuestion(0, 10, 32));
 }
 
-TEST_F(LinkFixture, ProcessPacketBlockNotAtTheHeadStoresAndAsksAgain)
+// Answers carry their address: one for another question than the head is a duplicate, a
+// late answer or an announcement. It stores nothing and does not make the head be asked again
+// while the head's own answer may still come.
+TEST_F(LinkFixture, ProcessPacketFrameForAnotherQuestionIsDropped)
 {
     seeSerialLogger();
     link.queue().appendAddress(12);
-    link.ProcessPacket(answerFrame(0, 11, blockData(0x66)));
-    EXPECT_EQ(link.state().MemoryImage[11 * 64], 0x66);
+    link.AskNextQuestion();
+    serial.sent.clear();
+    for (const QByteArray& frame : {answerFrame(0, 11, blockData(0x66)), answerFrame(250, 0, blockData(0x67)),
+                                    answerFrame(253, 3, QByteArray(6, '\0')), answerFrame(253, 1, QByteArray::fromHex("0E10A8F50000"))})
+        link.ProcessPacket(frame);
+    EXPECT_EQ(link.state().MemoryImage[11 * 64], 0);
+    EXPECT_EQ(link.state().InfoBytes[0], 0);
+    EXPECT_EQ(link.state().LoggerClock, 0);
+    EXPECT_TRUE(messages.isEmpty()) << "no reset was asked";
     EXPECT_EQ(queueTexts(link), QStringList{"000012"});
-    ASSERT_EQ(serial.sent.size(), 1u);
-    EXPECT_EQ(serial.sent[0].second, Packets::serialQuestion(0, 12, 32));
+    EXPECT_TRUE(serial.sent.empty());
+    // With nothing asked, an announcement keeps the live view current.
+    link.queue().clear();
+    link.ProcessPacket(answerFrame(250, 0, blockData(0x68)));
+    EXPECT_EQ(link.state().InfoBytes[0], 0x68);
 }
 
 TEST_F(LinkFixture, ProcessPacketRemovesADuplicatedBlockQuestion)
@@ -401,14 +418,15 @@ TEST_F(LinkFixture, ResetAnswerRestartsThePoll)
     EXPECT_TRUE(failures.isEmpty());
 }
 
-TEST_F(LinkFixture, ResetAnswerEmptyingADownloadAbandonsIt)
+TEST_F(LinkFixture, ResetAnswerEmptyingADownloadSaysTheResetEndedIt)
 {
     seeSerialLogger();
     link.reset();
     link.state().InfoBytes[8] = 0x04; // memory position 1024
     link.startDownload("/tmp/d.CSV", false);
     link.ProcessPacket(answerFrame(253, 3, QByteArray(6, '\0')));
-    EXPECT_EQ(failures, QStringList{LoggerLink::kDownloadFailed});
+    EXPECT_EQ(failures, QStringList{LoggerLink::kEndedByReset});
+    EXPECT_EQ(messages, QStringList{"Reset complete"});
     EXPECT_TRUE(link.DownloadPath.isEmpty());
     EXPECT_EQ(link.queue().size(), 6);
 }
@@ -456,7 +474,7 @@ TEST_F(LinkFixture, QuestionDueOnlyAfterASecondWithoutSendOrAnswer)
     EXPECT_TRUE(link.questionDue()); // never sent
     link.AskNextQuestion();
     EXPECT_FALSE(link.questionDue());
-    clock.advanceMs(900);
+    clock.advanceMs(400);
     EXPECT_FALSE(link.questionDue());
     answerUsb(1); // the next question is sent with the answer
     clock.advanceMs(1000);
@@ -506,7 +524,7 @@ TEST_F(LinkFixture, SerialReceiveFramesAndNamesThePort)
 
 TEST_F(LinkFixture, IdleSerialBufferIsClearedAfterASecond)
 {
-    serial.deliver(1, QByteArray::fromHex("010310AABB"));
+    serial.deliver(1, QByteArray::fromHex("010342AABB"));
     link.clearIdleSerialBuffer();
     EXPECT_FALSE(link.serialFramer().isEmpty());
     clock.advanceMs(1100);
@@ -552,6 +570,146 @@ TEST_F(LinkFixture, NameBlockSlotsHoldTenCharacters)
     EXPECT_EQ(slot(1), "Ventilator");
     EXPECT_EQ(slot(2), "ABCDEFGHIJ");
     EXPECT_EQ(slot(3), "123456789 ");
+}
+
+}
+
+namespace {
+
+// Only an answered head is progress: unasked frames neither hold back the re-send nor keep a
+// download alive.
+TEST_F(LinkFixture, UnaskedFramesAreNoProgress)
+{
+    seeSerialLogger();
+    link.state().InfoBytes[8] = 0x04; // memory position 1024: blocks 8..17
+    link.startDownload("/tmp/d.CSV", false);
+    link.AskNextQuestion();
+    const float started = link.LastProgressTime;
+    for (int i = 0; i < 3; ++i) {
+        clock.advanceMs(400);
+        serial.deliver(2, answerFrame(250, 0, blockData(1)) + answerFrame(250, 1, blockData(2)));
+    }
+    EXPECT_TRUE(link.questionDue()) << "the lost question is asked again";
+    EXPECT_FLOAT_EQ(link.LastProgressTime, started);
+    EXPECT_FALSE(link.endStalledDownload());
+    for (int i = 0; i < 23; ++i) {
+        clock.advanceMs(400);
+        serial.deliver(2, answerFrame(250, 0, blockData(1)));
+    }
+    EXPECT_TRUE(link.stalled(LoggerLink::kNoProgressSeconds));
+    EXPECT_TRUE(link.endStalledDownload());
+    EXPECT_EQ(failures, QStringList{LoggerLink::kStoppedAnswering});
+    EXPECT_TRUE(link.queue().isEmpty());
+    EXPECT_TRUE(link.DownloadPath.isEmpty());
+    EXPECT_EQ(drained, 0) << "nothing is written";
+}
+
+TEST_F(LinkFixture, ProgressIsCountedFromWhenTheWorkBegan)
+{
+    seeSerialLogger();
+    clock.advanceMs(60000);
+    link.queue().appendAddress(9);
+    EXPECT_FALSE(link.stalled(1)) << "not yet asked";
+    link.AskNextQuestion();
+    clock.advanceMs(900);
+    EXPECT_FALSE(link.stalled(1));
+    clock.advanceMs(200);
+    EXPECT_TRUE(link.stalled(1));
+    link.ProcessPacket(answerFrame(0, 9, blockData(1)));
+    EXPECT_FALSE(link.stalled(1)) << "nothing queued";
+}
+
+TEST_F(LinkFixture, ALateAnswerLengthensTheWaitAndQuickOnesShortenIt)
+{
+    seeSerialLogger();
+    for (int b = 8; b < 20; ++b)
+        link.queue().appendAddress(b);
+    link.AskNextQuestion();
+    EXPECT_DOUBLE_EQ(link.answerWait(), 1.0);
+    clock.advanceMs(1100);
+    ASSERT_TRUE(link.questionDue());
+    link.AskNextQuestion(); // asked again; the first answer was only late
+    clock.advanceMs(400);
+    link.ProcessPacket(answerFrame(0, 8, blockData(1)));
+    EXPECT_NEAR(link.answerWait(), 3.0, 0.01);
+    clock.advanceMs(2900);
+    EXPECT_FALSE(link.questionDue()) << "block 9 waits for its slow answer";
+    clock.advanceMs(200);
+    EXPECT_TRUE(link.questionDue());
+    for (int b = 9; b < 18; ++b) {
+        clock.advanceMs(20);
+        link.ProcessPacket(answerFrame(0, b, blockData(1)));
+    }
+    EXPECT_DOUBLE_EQ(link.answerWait(), 1.0);
+}
+
+// A USB report names no question: after a head that went out twice, the second report must
+// not be taken as the answer to the next question.
+TEST_F(LinkFixture, UsbReportOfASecondSendingIsDiscarded)
+{
+    plugUsb();
+    link.queue().clear();
+    for (int b = 8; b <= 10; ++b)
+        link.queue().appendAddress(b);
+    link.AskNextQuestion();
+    clock.advanceMs(1100);
+    ASSERT_TRUE(link.questionDue());
+    link.AskNextQuestion();
+    clock.advanceMs(400);
+    answerUsb(0x08); // late answer to the first sending
+    EXPECT_EQ(link.state().MemoryImage[8 * 64], 0x08);
+    EXPECT_EQ(queueTexts(link), QStringList({"000009", "000010"}));
+    EXPECT_EQ(hid.written.size(), 2u) << "block 9 waits for the second report";
+    EXPECT_FALSE(link.questionDue());
+    clock.advanceMs(1200);
+    answerUsb(0x88); // the answer to the second sending of block 8
+    EXPECT_EQ(link.state().MemoryImage[9 * 64], 0) << "not stored as block 9";
+    ASSERT_EQ(hid.written.size(), 3u);
+    EXPECT_EQ(hid.written[2][2], 9);
+    answerUsb(0x09);
+    EXPECT_EQ(link.state().MemoryImage[9 * 64], 0x09);
+
+    // A second report that never comes: the next question goes out after a quiet time.
+    link.queue().appendAddress(11);
+    clock.advanceMs(1100);
+    link.AskNextQuestion(); // block 10 asked again
+    clock.advanceMs(100);
+    answerUsb(0x0A);
+    EXPECT_EQ(link.state().MemoryImage[10 * 64], 0x0A);
+    const size_t written = hid.written.size();
+    clock.advanceMs(int(link.answerWait() * 1000) - 100);
+    EXPECT_FALSE(link.questionDue());
+    link.AskNextQuestion();
+    EXPECT_EQ(hid.written.size(), written) << "held back while the other report may come";
+    clock.advanceMs(300);
+    EXPECT_TRUE(link.questionDue());
+    link.AskNextQuestion();
+    ASSERT_EQ(hid.written.size(), written + 1);
+    EXPECT_EQ(hid.written.back()[2], 11);
+}
+
+TEST_F(LinkFixture, UsbReportForAQuestionNotSentIsDiscarded)
+{
+    plugUsb();
+    link.queue().clear();
+    link.queue().appendAddress(8);
+    answerUsb(0x21);
+    EXPECT_EQ(link.state().MemoryImage[8 * 64], 0);
+    EXPECT_EQ(link.queue().size(), 1);
+}
+
+TEST_F(LinkFixture, CancelledDownloadEndsWithoutAWordOrAFile)
+{
+    seeSerialLogger();
+    EXPECT_FALSE(link.cancelDownload());
+    link.state().InfoBytes[8] = 0x04;
+    link.startDownload("/tmp/c.CSV", false);
+    EXPECT_TRUE(link.downloadPending());
+    EXPECT_TRUE(link.cancelDownload());
+    EXPECT_FALSE(link.downloadPending());
+    EXPECT_TRUE(link.queue().isEmpty());
+    EXPECT_TRUE(failures.isEmpty());
+    EXPECT_EQ(drained, 0);
 }
 
 }

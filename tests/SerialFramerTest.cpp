@@ -11,8 +11,7 @@ std::vector<QByteArray> feed(SerialFramer& framer, const std::vector<QByteArray>
     std::vector<QByteArray> frames;
     for (const QByteArray& chunk : chunks) {
         const SerialFramer::Result r = framer.receive(chunk);
-        if (!r.frame.isEmpty())
-            frames.push_back(r.frame);
+        frames.insert(frames.end(), r.frames.begin(), r.frames.end());
     }
     return frames;
 }
@@ -22,6 +21,8 @@ TEST(SerialFramer, Cases)
     const QByteArray block = answerFrame(0, 9, blockData(0x11));
     const QByteArray command = answerFrame(253, 1, QByteArray::fromHex("0E1000000000"));
     const QByteArray junk = QByteArray::fromHex("55AA");
+    QByteArray damaged = block;
+    damaged[30] = char(damaged[30] ^ 0x10);
     struct Case {
         const char* name;
         std::vector<QByteArray> chunks;
@@ -40,8 +41,14 @@ TEST(SerialFramer, Cases)
         {"garbage before a frame", {junk + block.left(10), block.mid(10)}, {block}, {}},
         {"garbage in its own chunk", {junk, block}, {block}, {}},
         {"short frame and trailing bytes dropped", {command + QByteArray(7, 'x')}, {command}, {}},
-        {"other length never accepted", {QByteArray::fromHex("010310") + QByteArray(30, 'z')}, {},
-         QByteArray::fromHex("010310") + QByteArray(30, 'z')},
+        {"other length is no frame", {QByteArray::fromHex("010310") + QByteArray(30, 'z')}, {}, {}},
+        {"false start before a frame", {QByteArray::fromHex("010310") + block}, {block}, {}},
+        {"false start in its own chunk", {QByteArray::fromHex("010310"), block}, {block}, {}},
+        {"bad CRC, then the next frame", {damaged, block}, {block}, {}},
+        {"bad CRC and a frame in one chunk", {damaged + command}, {command}, {}},
+        {"valid length start inside garbage", {QByteArray::fromHex("0103420000") + block}, {block}, {}},
+        {"duplicated frame back to back", {block + block}, {block, block}, {}},
+        {"frame then the start of the next", {command + block.left(20)}, {command}, block.left(20)},
         {"only garbage", {QByteArray("abcdef")}, {}, {}},
         {"start split after the 1", {QByteArray("zz") + block.left(1), block.mid(1)}, {block}, {}},
         {"two frames in turn", {command, block}, {command, block}, {}},

@@ -12,11 +12,24 @@
 
 namespace {
 constexpr int kTickMs = 200; // the window's Timer1
-constexpr int kNoAnswerMs = 10000;
 constexpr int kProgressEveryMs = 1000;
+
+// How long the command waits for progress (an answered question) before it gives up:
+// ORVA_NO_ANSWER_MS for tests, else the window's 10 seconds.
+int noAnswerMs()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("ORVA_NO_ANSWER_MS", &ok);
+    return ok && ms > 0 ? ms : int(LoggerLink::kNoProgressSeconds * 1000);
 }
 
-HeadlessDownload::HeadlessDownload(Options o) : options(std::move(o))
+QString secondsText(int ms)
+{
+    return QString::number(ms / 1000.0, 'g', 3) + (ms == 1000 ? QStringLiteral(" second") : QStringLiteral(" seconds"));
+}
+}
+
+HeadlessDownload::HeadlessDownload(Options o) : options(std::move(o)), noProgressMs(noAnswerMs())
 {
     timer.setInterval(kTickMs);
     QObject::connect(&timer, &QTimer::timeout, [this] { tick(); });
@@ -46,7 +59,7 @@ int HeadlessDownload::run()
     if (!start())
         return exitCode;
     timer.start();
-    sinceAnswer.start();
+    sinceStart.start();
     loop.exec();
     return exitCode;
 }
@@ -91,22 +104,19 @@ void HeadlessDownload::tick()
         showProgress(false);
 }
 
+// Only answered questions count: a logger that keeps announcing itself while it no longer
+// hears the questions makes no progress.
 void HeadlessDownload::watchForAnswers()
 {
     if (phase == Phase::Done)
         return;
-    if (link->LastAnswerTime != lastAnswerSeen || link->queue().size() != lastQueueSize) {
-        lastAnswerSeen = link->LastAnswerTime;
-        lastQueueSize = link->queue().size();
-        sinceAnswer.restart();
+    if (hid && !link->state().UsbLoggerPresent) {
+        if (sinceStart.elapsed() > noProgressMs)
+            fail(QStringLiteral("no USB logger found within ") + secondsText(noProgressMs));
         return;
     }
-    if (sinceAnswer.elapsed() <= kNoAnswerMs)
-        return;
-    if (hid && !link->state().UsbLoggerPresent)
-        fail(QStringLiteral("no USB logger found within 10 seconds"));
-    else
-        fail(QStringLiteral("no answer from the logger on ") + portLabel() + QStringLiteral(" for 10 seconds"));
+    if (link->stalled(float(noProgressMs / 1000.0)))
+        fail(QStringLiteral("no answer from the logger on ") + portLabel() + QStringLiteral(" for ") + secondsText(noProgressMs));
 }
 
 void HeadlessDownload::queueDrained()

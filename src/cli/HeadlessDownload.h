@@ -59,9 +59,8 @@ private:
     Phase phase = Phase::Poll;
     int exitCode = 1;
 
-    QElapsedTimer sinceAnswer;
-    float lastAnswerSeen = 0;
-    int lastQueueSize = 0;
+    const int noProgressMs;
+    QElapsedTimer sinceStart;
     int totalBlocks = 0;
     QElapsedTimer downloading;
     QElapsedTimer sinceProgress;

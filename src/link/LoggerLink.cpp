@@ -6,13 +6,21 @@
 #include <cmath>
 
 const QString LoggerLink::kDownloadFailed = QStringLiteral("Download failed: the logger did not answer");
+const QString LoggerLink::kStoppedAnswering = QStringLiteral("Download failed: the logger stopped answering");
+const QString LoggerLink::kEndedByReset = QStringLiteral("Download ended by the reset of the logger: nothing was saved");
 
 namespace {
 using namespace LoggerProtocol;
 
-bool laterThan(float now, float then, float seconds)
+bool laterThan(float now, float then, double seconds)
 {
     return std::fabs(now - then) > seconds;
+}
+
+// Seconds from `then` to `now`, times of day; past midnight the clock starts again at 0.
+double since(float now, float then)
+{
+    return now >= then ? double(now) - then : double(now) + 86400.0 - then;
 }
 }
 
@@ -55,7 +63,11 @@ void LoggerLink::AskNextQuestion()
         high = (questions.head().address >> 8) & 0xFF;
         low = questions.head().address & 0xFF;
     }
-    if (loggerState.UsbLoggerPresent && hid) {
+    const bool usb = loggerState.UsbLoggerPresent && hid;
+    if (usb && usbQuiet())
+        return; // a late answer to the last question may still come
+    usbExtraReports = 0;
+    if (usb) {
         sendUsb(high, low);
     } else if (loggerState.SerialLoggerSeen && serial) {
         sendSerial(high, low);
@@ -63,8 +75,15 @@ void LoggerLink::AskNextQuestion()
         emptyQueue();
         return;
     }
+    const float t = now();
+    if (idle)
+        LastProgressTime = t;
+    idle = false;
+    if (headSends == 0)
+        firstSendTime = t;
+    ++headSends;
     headSent = true;
-    LastSendTime = now();
+    LastSendTime = t;
 }
 
 void LoggerLink::sendUsb(int high, int low)
@@ -87,25 +106,65 @@ void LoggerLink::sendSerial(int high, int low)
     serial->send(SerialPortIndex, Packets::serialQuestion(high, low, parameter));
 }
 
+bool LoggerLink::usbQuiet() const
+{
+    return usbExtraReports > 0 && !laterThan(now(), usbQuietStart, timing.wait());
+}
+
 bool LoggerLink::questionDue() const
 {
     if (questions.isEmpty())
         return false;
+    if (loggerState.UsbLoggerPresent && hid && usbQuiet())
+        return false;
     if (!headSent)
         return true;
     const float t = now();
-    return laterThan(t, LastSendTime, 1) && laterThan(t, LastAnswerTime, 1);
+    const double wait = timing.wait();
+    return laterThan(t, LastSendTime, wait) && laterThan(t, LastProgressTime, wait);
 }
 
-void LoggerLink::emptyQueue()
+bool LoggerLink::stalled(float seconds) const
+{
+    return !questions.isEmpty() && !idle && laterThan(now(), LastProgressTime, seconds);
+}
+
+bool LoggerLink::endStalledDownload()
+{
+    if (DownloadPath.isEmpty() || !stalled(kNoProgressSeconds))
+        return false;
+    emptyQueue(kStoppedAnswering);
+    return true;
+}
+
+bool LoggerLink::cancelDownload()
+{
+    if (DownloadPath.isEmpty())
+        return false;
+    DownloadPath.clear();
+    emptyQueue();
+    return true;
+}
+
+void LoggerLink::emptyQueue(const QString& why)
 {
     const bool dropped = !questions.isEmpty();
     questions.clear();
     headSent = false;
+    headSends = 0;
+    idle = true;
     if (!dropped || DownloadPath.isEmpty())
         return;
     DownloadPath.clear();
-    downloadFailed(kDownloadFailed);
+    downloadFailed(why);
+}
+
+void LoggerLink::recordAnswerTime()
+{
+    if (!headSent)
+        return; // an answer to a question not asked since it came to the head
+    const float t = now();
+    timing.record(timing.answerTime(since(t, firstSendTime), since(t, LastSendTime), headSends));
 }
 
 void LoggerLink::removeHeadAfterAnswer()
@@ -114,8 +173,12 @@ void LoggerLink::removeHeadAfterAnswer()
         return;
     questions.removeHead();
     headSent = false;
-    if (questions.isEmpty())
+    headSends = 0;
+    LastProgressTime = now();
+    if (questions.isEmpty()) {
+        idle = true;
         queueDrained();
+    }
 }
 
 bool LoggerLink::headIs(int high, int low) const
@@ -133,8 +196,8 @@ void LoggerLink::OnSerialReceived(int instance, const QByteArray& bytes)
     const SerialFramer::Result result = framer.receive(bytes);
     if (result.frameStart)
         SerialPortIndex = instance;
-    if (!result.frame.isEmpty())
-        ProcessPacket(result.frame);
+    for (const QByteArray& frame : result.frames)
+        ProcessPacket(frame);
 }
 
 void LoggerLink::clearIdleSerialBuffer()
@@ -188,17 +251,25 @@ void LoggerLink::ProcessPacket(const QByteArray& frame)
 
 void LoggerLink::processSerialAnswer(const SerialAnswer& answer)
 {
-    LastAnswerTime = now();
     const int high = answer.high();
     const int low = answer.low();
-    const bool infoStored = storeSerialAnswer(answer);
-
+    // Answers carry their address: one for another question than the head (a duplicate, a
+    // late answer, an unasked announcement) is dropped. The head's own answer may still be
+    // on its way; the wait rule asks again when it is not.
     const bool answeredHead = headIs(high, low);
-    if (answeredHead)
-        removeHeadAfterAnswer();
+    if (!questions.isEmpty() && !answeredHead)
+        return;
+    const bool infoStored = storeSerialAnswer(answer);
+    if (!answeredHead) {
+        if (infoStored && liveViewShown())
+            renderWanted();
+        return;
+    }
+    recordAnswerTime();
+    removeHeadAfterAnswer();
     if (high == kCommandHigh && low == kResetLow) {
+        emptyQueue(kEndedByReset);
         showMessage(QStringLiteral("Reset complete"));
-        emptyQueue();
         AddStandardQuestions();
     }
     if (isMemoryBlockAnswer(answer)) {
@@ -206,7 +277,7 @@ void LoggerLink::processSerialAnswer(const SerialAnswer& answer)
         // let the new head go out already).
         if (headIs(high, low))
             removeHeadAfterAnswer();
-        else if (!(answeredHead && headSent))
+        else if (!headSent)
             AskNextQuestion();
     }
     if (infoStored && liveViewShown())
@@ -288,14 +359,27 @@ void LoggerLink::storeUsbPayload(int address, const uint8_t* p)
         std::copy(p, p + kBlockSize, loggerState.MemoryImage.begin() + address * kBlockSize);
 }
 
+// Reports carry no address: a report is the head's answer only while the head is out and
+// no report of an earlier question is still expected.
 void LoggerLink::OnRead(HidHandle handle)
 {
     if (!hid || !hid->Read(handle, HidReport))
         return;
-    if (!questions.isEmpty())
-        storeUsbPayload(questions.head().address, HidReport.data() + 1);
     LastHidReadTime = now();
-    LastAnswerTime = LastHidReadTime;
+    if (usbExtraReports > 0) {
+        // The answer to another sending of the question already answered.
+        if (--usbExtraReports == 0 && !headSent)
+            AskNextQuestion();
+        return;
+    }
+    if (questions.isEmpty() || !headSent)
+        return;
+    recordAnswerTime();
+    storeUsbPayload(questions.head().address, HidReport.data() + 1);
+    // The other sendings of this question will be answered too; the next question waits for
+    // those reports, or for a quiet time, so that none is taken as its answer.
+    usbExtraReports = headSends - 1;
+    usbQuietStart = LastHidReadTime;
     removeHeadAfterAnswer();
     // The drain callback may have waited in a message box while later events already sent
     // the new head; a second send would make the logger's extra report count as the answer

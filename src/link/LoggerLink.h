@@ -1,4 +1,5 @@
 #pragma once
+#include "AnswerTiming.h"
 #include "Clock.h"
 #include "LoggerState.h"
 #include "QuestionQueue.h"
@@ -23,8 +24,9 @@
 //  - renderWanted(): the view should be rendered again (RedrawPending).
 //  - showMessage(text): an information box with an OK button ("Reset complete").
 //  - downloadFailed(text): a pending download was abandoned because the queue was emptied
-//    without its answers; DownloadPath is already empty. The text is
-//    "Download failed: the logger did not answer".
+//    without its answers; DownloadPath is already empty. The text says why: no logger to
+//    ask (kDownloadFailed), no progress for too long (kStoppedAnswering), or a reset
+//    (kEndedByReset).
 //  - liveViewShown(): whether the navigation list's "Connect" item is selected.
 //  - unitOption(): the selected display unit, 0 Current .. 3 Currency (set-clock report).
 class LoggerLink {
@@ -32,6 +34,10 @@ public:
     // Vendor and product ID pairs recognised as a logger.
     static bool isLoggerDevice(uint32_t vendorId, uint32_t productId);
     static const QString kDownloadFailed;
+    static const QString kStoppedAnswering;
+    static const QString kEndedByReset;
+    // A download that makes no progress for this long is ended.
+    static constexpr float kNoProgressSeconds = 10;
 
     // hid and serial may be null (no such transport). The link takes the serial ports'
     // received callback; neither object is owned.
@@ -47,8 +53,18 @@ public:
     // queue is emptied, abandoning a pending download.
     void AskNextQuestion();
     // Whether the main timer should (re)send the head now: the head has not been sent yet, or
-    // more than 1 second has passed since the last send and the last answer.
+    // more than the answer wait has passed since it was last sent and since the last
+    // progress. Over USB nothing is due while the extra answers of a question that was sent
+    // more than once may still come.
     bool questionDue() const;
+    // The wait before the head is asked again, seconds: 1 s, more after late answers.
+    double answerWait() const { return timing.wait(); }
+    // Questions are queued and none has been answered and removed for more than `seconds`
+    // (counted from when the queue's work began).
+    bool stalled(float seconds) const;
+    // Ends a pending download that has been stalled for kNoProgressSeconds: the queue is
+    // emptied and downloadFailed(kStoppedAnswering) told. True when it ended one.
+    bool endStalledDownload();
 
     // One complete serial answer frame (13 or 71 bytes); anything else is dropped.
     void ProcessPacket(const QByteArray& frame);
@@ -83,8 +99,13 @@ public:
     const QuestionQueue& queue() const { return questions; }
     const SerialFramer& serialFramer() const { return framer; }
 
-    // Empties the queue without answers; questions dropped so abandon a pending download.
-    void emptyQueue();
+    // Empties the queue without answers; questions dropped so abandon a pending download,
+    // which downloadFailed(why) is told.
+    void emptyQueue(const QString& why = kDownloadFailed);
+    // Ends a pending download without writing it (the user cancelled): the queue is emptied,
+    // nothing is told. False when no download was pending.
+    bool cancelDownload();
+    bool downloadPending() const { return !DownloadPath.isEmpty(); }
 
     std::function<void()> queueDrained = [] {};
     std::function<void()> renderWanted = [] {};
@@ -102,11 +123,13 @@ public:
     float LastSerialRxTime = 0; // last serial receive event
     float LastHidReadTime = 0;  // last USB report handled
     float LastPollTime = 0;     // last standard poll or 5-second poll step
-    float LastAnswerTime = 0;   // last USB report handled or serial frame accepted
+    float LastProgressTime = 0; // the head last answered and removed, or the queue's work began
     float LastSendTime = 0;     // last question sent
 
 private:
     void removeHeadAfterAnswer();
+    void recordAnswerTime();
+    bool usbQuiet() const;
     void storeUsbPayload(int address, const uint8_t* payload);
     void processSerialAnswer(const SerialAnswer& answer);
     // True when the answer was an information block.
@@ -126,4 +149,12 @@ private:
     HidBuffer QuestionPacket{};
     HidBuffer HidReport{};
     bool headSent = false;
+    bool idle = true;           // no question is in hand: the next send begins new work
+    int headSends = 0;          // how often the head has been sent
+    float firstSendTime = 0;    // the head's first sending
+    AnswerTiming timing;
+    // Over USB, after the answer to a question sent more than once: reports still expected
+    // for its other sendings, and when the first answer came. They are discarded.
+    int usbExtraReports = 0;
+    float usbQuietStart = 0;
 };
