@@ -170,18 +170,18 @@ TEST(ViewCommands, OptionsFallBackToTheStoredSettings)
     QString error;
     std::optional<ViewOptions> o = ViewOptions::parse({QStringLiteral("f.CSV")}, {}, true, &error);
     ASSERT_TRUE(o);
-    EXPECT_EQ(o->unit, 3);
-    EXPECT_EQ(o->costText, QStringLiteral("0.25"));
-    EXPECT_EQ(o->fontName, QStringLiteral("Liberation Serif"));
-    EXPECT_DOUBLE_EQ(o->fontSize, 9.5);
+    EXPECT_EQ(o->settings.unit, 3);
+    EXPECT_EQ(o->settings.costText, QStringLiteral("0.25"));
+    EXPECT_EQ(o->settings.fontName, QStringLiteral("Liberation Serif"));
+    EXPECT_DOUBLE_EQ(o->settings.fontSize, 9.5);
     EXPECT_EQ(o->view, ViewButton::Totals);
 
     o = ViewOptions::parse({QStringLiteral("f.CSV"), QStringLiteral("--unit"), QStringLiteral("1"), QStringLiteral("--cost"),
                             QStringLiteral("2"), QStringLiteral("--view"), QStringLiteral("Daily")},
                            {}, true, &error);
     ASSERT_TRUE(o);
-    EXPECT_EQ(o->unit, 1);
-    EXPECT_EQ(o->costText, QStringLiteral("2"));
+    EXPECT_EQ(o->settings.unit, 1);
+    EXPECT_EQ(o->settings.costText, QStringLiteral("2"));
     EXPECT_EQ(o->view, ViewButton::Daily);
     EXPECT_FALSE(ViewOptions::parse({QStringLiteral("f.CSV"), QStringLiteral("--view"), QStringLiteral("daily")}, {}, false,
                                     &error));
@@ -194,8 +194,8 @@ TEST(ViewCommands, OptionsFallBackToTheStoredSettings)
     }
     o = ViewOptions::parse({QStringLiteral("f.CSV")}, {}, true, &error);
     ASSERT_TRUE(o);
-    EXPECT_EQ(o->unit, 0);
-    EXPECT_DOUBLE_EQ(o->fontSize, 12);
+    EXPECT_EQ(o->settings.unit, 0);
+    EXPECT_DOUBLE_EQ(o->settings.fontSize, 12);
     QSettings(QStringLiteral("ORVA"), QStringLiteral("ORVA")).clear();
 }
 

@@ -5,6 +5,7 @@
 #include "views/RecordingTarget.h"
 
 #include <QImage>
+#include <QLineEdit>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ struct Rendered {
     double LH = 0;  // twips
     double CW = 0;  // width of "X" in the file views' scale
     double W = kWidth * 15.0;
+    double boxHeight = 0; // twips: a one-line box in the font, as the window's name boxes
 
     explicit Rendered(const char* view)
     {
@@ -33,6 +35,11 @@ struct Rendered {
         LH = metrics.textHeight();
         metrics.setHorizontalScale(-W / 20, 1.1 * W);
         CW = metrics.textWidth(QStringLiteral("X"));
+        QLineEdit box;
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSizeF(12);
+        box.setFont(font);
+        boxHeight = box.sizeHint().height() * 15.0;
     }
     // x in the file views' scale to pixels.
     double px(double x) const { return (x + W / 20) / (1.1 * W) * kWidth; }
@@ -70,7 +77,7 @@ TEST(ViewImage, TotalsShareBarsInPortColours)
 {
     Rendered r("totals");
     ASSERT_FALSE(r.image.isNull());
-    const double RH = (std::max(r.LH, 315.0) + 30) / 15;
+    const double RH = (std::max(r.LH, r.boxHeight) + 30) / 15;
     for (int p : {1, 2, 3, 5, 6, 25, 30}) {
         const double y = (p + 3.5) * RH;
         EXPECT_EQ(r.at(r.px(50 * r.CW) + 3, y), colours().PortColour[size_t(p % 10)]) << p;

@@ -104,6 +104,20 @@ int SettingsPanel::unit() const
     return -1;
 }
 
+ViewSettings SettingsPanel::viewSettings() const
+{
+    ViewSettings s;
+    s.unit = unit();
+    s.currencySymbol = CurrLabel->text();
+    s.voltDefault = VoltDefault->text();
+    s.pfDefault = PFDefault->text();
+    s.costText = CurrDefault->text();
+    s.fontName = cdFontName;
+    s.fontSize = cdFontSize;
+    s.fileLocation = FileBox->text();
+    return s;
+}
+
 void SettingsPanel::setCdFont(const QString& name, double size)
 {
     cdFontName = name;

@@ -1,4 +1,6 @@
 #pragma once
+#include "views/ViewSettings.h"
+
 #include <QWidget>
 #include <array>
 
@@ -23,6 +25,8 @@ public:
     QString fontName() const { return cdFontName; }
     double fontSize() const { return cdFontSize; }
     void setCdFont(const QString& name, double size);
+    // What the controls hold, for a render.
+    ViewSettings viewSettings() const;
     // The font of the panel's labels, boxes, option buttons and button.
     void applyFont(const QFont& font);
 

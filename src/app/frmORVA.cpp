@@ -14,6 +14,7 @@
 #include "views/ImageTarget.h"
 #include "views/PrintJob.h"
 #include "views/RenderContext.h"
+#include "views/RenderSetup.h"
 #include "views/ShowData.h"
 
 #include <QApplication>
@@ -263,28 +264,22 @@ bool frmORVA::redrawPending() const { return mainCycle ? mainCycle->RedrawPendin
 
 void frmORVA::fillContext(RenderContext& ctx)
 {
-    ctx.unit = SettingsPic->unit();
-    ctx.currencySymbol = CurrencySymbol;
-    ctx.voltDefault = SettingsPic->VoltDefault->text();
-    ctx.pfDefault = SettingsPic->PFDefault->text();
-    ctx.costText = SettingsPic->CurrDefault->text();
-    ctx.fontName = SettingsPic->fontName();
-    ctx.fontSize = SettingsPic->fontSize();
-    ctx.view = GPic->selectedView();
-    ctx.fileLocation = SettingsPic->FileBox->text();
-    ctx.windowInnerHeight = innerHeight();
-    ctx.queueEmpty = [this] { return loggerLink->queue().isEmpty(); };
-    ctx.addStandardQuestions = [this] { loggerLink->AddStandardQuestions(); };
-    ctx.timeOfDay = [this] { return double(clock.timeOfDay()); };
-    ctx.setPictureHeight = [this, &ctx](double twips) {
-        GPic->setHeightTwips(twips);
-        ctx.pictureHeight = twips;
-    };
+    RenderSetup setup;
+    setup.settings = SettingsPic->viewSettings();
+    setup.view = GPic->selectedView();
+    // The boxes take the chosen font first: measured in the old one, the first render
+    // after a font change would space the rows for the old font.
+    applyFont(setup.settings.fontName, setup.settings.fontSize);
+    setup.boxHeight = GPic->Inp[0]->sizeHint().height() * tpp;
+    setup.minimumHeight = innerHeight();
+    setup.resizePicture = [this](double twips) { GPic->setHeightTwips(twips); };
+    setup.link = loggerLink.get();
+    setup.clock = &clock;
+    setup.applyTo(ctx);
     const QPixmap logo = GPic->LogoPic->pixmap();
     ctx.logoLoaded = !logo.isNull();
     ctx.logoWidth = GPic->LogoPic->width() * tpp;
     ctx.logoHeight = GPic->LogoPic->height() * tpp;
-    editors.lineBoxHeight = GPic->Inp[0]->sizeHint().height() * tpp;
 }
 
 void frmORVA::ShowData()

@@ -8,6 +8,7 @@
 #include "views/FileView.h"
 #include "views/ImageTarget.h"
 #include "views/RenderContext.h"
+#include "views/RenderSetup.h"
 #include "views/RenderFrame.h"
 
 #include <QFile>
@@ -41,8 +42,9 @@ int copy(const QStringList& args)
     auto logger = std::make_unique<LoggerState>();
     auto file = std::make_unique<LoadedFile>();
     RenderContext ctx(target, editors, *logger, *file);
-    options->applyTo(ctx);
-    ctx.view = ViewButton::Totals;
+    RenderSetup setup = options->setup(target.twipsPerPixelY());
+    setup.view = ViewButton::Totals;
+    setup.applyTo(ctx);
     target.resetScale();
     RenderFrame::prepare(ctx);
     FileView::render(ctx);

@@ -13,7 +13,6 @@
 #include "views/RenderFrame.h"
 
 #include <QImageWriter>
-#include <QLineEdit>
 #include <QTextStream>
 #include <memory>
 
@@ -42,16 +41,6 @@ bool pollOnce(LoggerLink& link)
     return QueueDrain::run(link, kPollTimeoutMs, 20) && link.state().UsbLoggerPresent;
 }
 
-// The smallest one-line box in the chosen font, as the window measures its name boxes.
-double lineBoxHeight(const RenderContext& ctx, const DrawTarget& target)
-{
-    QLineEdit box;
-    QFont font(ctx.fontName);
-    font.setPointSizeF(ctx.fontSize);
-    box.setFont(font);
-    return box.sizeHint().height() * target.twipsPerPixelY();
-}
-
 }
 
 int renderLiveDemo(const QStringList& args)
@@ -76,7 +65,7 @@ int renderLiveDemo(const QStringList& args)
     const std::unique_ptr<HidLibrary> hid = makeHidLibrary(true);
     LoggerLink link(clock, hid.get(), nullptr);
     link.liveViewShown = [] { return true; };
-    link.unitOption = [&] { return options->unit; };
+    link.unitOption = [&] { return options->settings.unit; };
     if (!pollOnce(link))
         return failed(QStringLiteral("the simulated logger did not answer a complete poll within %1 s").arg(kPollTimeoutMs / 1000));
 
@@ -84,13 +73,13 @@ int renderLiveDemo(const QStringList& args)
     EditorRows editors;
     const auto file = std::make_unique<LoadedFile>();
     RenderContext ctx(picture, editors, link.state(), *file);
-    options->applyTo(ctx);
-    ctx.fileLocation.clear();
-    ctx.fileName.clear();
-    ctx.queueEmpty = [&] { return link.queue().isEmpty(); };
-    ctx.addStandardQuestions = [&] { link.AddStandardQuestions(); };
-    ctx.timeOfDay = [&] { return double(clock.timeOfDay()); };
-    editors.lineBoxHeight = lineBoxHeight(ctx, picture);
+    // The live view of no file: the picture keeps the size asked for.
+    RenderSetup setup = options->setup(picture.twipsPerPixelY());
+    setup.settings.fileLocation.clear();
+    setup.fileName.clear();
+    setup.link = &link;
+    setup.clock = &clock;
+    setup.applyTo(ctx);
 
     picture.resetScale();
     RenderFrame::prepare(ctx);

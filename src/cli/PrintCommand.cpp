@@ -59,7 +59,8 @@ int print(const QStringList& args)
     LoggerState logger;
     RecordingTarget unused;
     RenderContext view(unused, editors, logger, file);
-    options->applyTo(view);
+    // The paper's rows follow the name boxes of the screen, as printing from the window does.
+    options->setup(unused.twipsPerPixelY()).applyTo(view);
     bool noData = false;
     const QString failure = PrintJob::print(printer, view, &noData);
     if (!failure.isEmpty())

@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QTextStream>
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -62,18 +61,18 @@ int render(const QStringList& args)
     LoggerState logger;
     ImageTarget picture(*width, *height);
     RenderContext ctx(picture, editors, logger, file);
-    options->applyTo(ctx);
-    ctx.windowInnerHeight = *height * picture.twipsPerPixelY();
-    ctx.setPictureHeight = [&](double twips) {
+    RenderSetup setup = options->setup(picture.twipsPerPixelY());
+    setup.minimumHeight = *height * picture.twipsPerPixelY();
+    setup.resizePicture = [&](double twips) {
         picture.setSize(*width, int(std::lround(twips / picture.twipsPerPixelY())));
-        ctx.pictureHeight = twips;
     };
+    setup.applyTo(ctx);
 
     // As the window does it: twips from the top left, the chosen font, and a picture at
     // least as tall as the window until the view sizes it.
     picture.resetScale();
     RenderFrame::prepare(ctx);
-    ctx.setPictureHeight(std::max(135 * ctx.LH, ctx.windowInnerHeight));
+    RenderFrame::startPicture(ctx);
     FileView::render(ctx);
     // No widgets here: the editors the view placed are drawn into the picture instead.
     picture.resetScale();

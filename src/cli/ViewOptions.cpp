@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QLocale>
 
 namespace {
@@ -29,15 +30,26 @@ void readSettings(ViewOptions& o)
     const QString units = store.read(QStringLiteral("Units"), QStringLiteral("2"));
     // A stored text other than 0..3 selects nothing and the first unit stays selected.
     const QStringList known = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
-    o.unit = known.contains(units) ? units.toInt() : 0;
-    o.costText = store.read(QStringLiteral("CurrDefault"), QString());
-    o.voltDefault = store.read(QStringLiteral("VoltDefault"), QStringLiteral("230"));
-    o.pfDefault = store.read(QStringLiteral("PFDefault"), QStringLiteral("1.0"));
-    o.fontName = store.read(QStringLiteral("FontName"), QStringLiteral("Arial"));
+    ViewSettings& s = o.settings;
+    s.unit = known.contains(units) ? units.toInt() : 0;
+    s.costText = store.read(QStringLiteral("CurrDefault"), QString());
+    s.voltDefault = store.read(QStringLiteral("VoltDefault"), QStringLiteral("230"));
+    s.pfDefault = store.read(QStringLiteral("PFDefault"), QStringLiteral("1.0"));
+    s.fontName = store.read(QStringLiteral("FontName"), QStringLiteral("Arial"));
     const std::optional<float> size = NumberText::toSingle(store.read(QStringLiteral("FontSize"), QStringLiteral("12")));
     if (size && SettingsStore::usableFontSize(*size))
-        o.fontSize = *size;
-    o.currencySymbol = QLocale::system().currencySymbol();
+        s.fontSize = *size;
+    s.currencySymbol = QLocale::system().currencySymbol();
+}
+
+// The smallest one-line box in the chosen font, as the window measures its name boxes.
+double lineBoxHeight(const ViewSettings& s, double twipsPerPixel)
+{
+    QLineEdit box;
+    QFont font(s.fontName);
+    font.setPointSizeF(s.fontSize);
+    box.setFont(font);
+    return box.sizeHint().height() * twipsPerPixel;
 }
 
 }
@@ -77,9 +89,9 @@ std::optional<ViewOptions> ViewOptions::parse(const QStringList& args, const QSt
             const int unit = value.toInt(&ok);
             if (!ok || unit < 0 || unit > 3)
                 return fail(QStringLiteral("--unit must be 0, 1, 2 or 3, not '%1'").arg(value));
-            o.unit = unit;
+            o.settings.unit = unit;
         } else if (arg == QLatin1String("--cost")) {
-            o.costText = value;
+            o.settings.costText = value;
         } else {
             o.values.insert(arg, value);
         }
@@ -101,20 +113,17 @@ std::optional<int> ViewOptions::wholeValue(const QString& name, int fallback, in
     return value;
 }
 
-void ViewOptions::applyTo(RenderContext& ctx) const
+RenderSetup ViewOptions::setup(double twipsPerPixel) const
 {
-    ctx.view = view;
-    ctx.unit = unit;
-    ctx.costText = costText;
-    ctx.fontName = fontName;
-    ctx.fontSize = fontSize;
-    ctx.voltDefault = voltDefault;
-    ctx.pfDefault = pfDefault;
-    ctx.currencySymbol = currencySymbol;
-    ctx.locale = QLocale::system();
+    RenderSetup r;
+    r.settings = settings;
+    r.view = view;
+    r.locale = QLocale::system();
     const QFileInfo info(file);
-    ctx.fileLocation = info.absolutePath();
-    ctx.fileName = info.fileName();
+    r.settings.fileLocation = info.absolutePath();
+    r.fileName = info.fileName();
+    r.boxHeight = lineBoxHeight(settings, twipsPerPixel);
+    return r;
 }
 
 QString ViewOptions::unreadableReason() const

@@ -1,5 +1,6 @@
 #pragma once
-#include "views/RenderContext.h"
+#include "views/RenderSetup.h"
+#include "views/ViewSettings.h"
 
 #include <QHash>
 #include <QString>
@@ -12,13 +13,8 @@
 struct ViewOptions {
     QString file;
     ViewButton view = ViewButton::Totals;
-    int unit = 2;
-    QString costText;
-    QString fontName = QStringLiteral("Arial");
-    double fontSize = 12;
-    QString voltDefault = QStringLiteral("230");
-    QString pfDefault = QStringLiteral("1.0");
-    QString currencySymbol;
+    // The stored settings with --unit and --cost applied.
+    ViewSettings settings;
     // The command's own value options, by name with the dashes ("--out").
     QHash<QString, QString> values;
 
@@ -33,6 +29,7 @@ struct ViewOptions {
     // opened: opening a pipe would wait for a writer for ever.
     QString unreadableReason() const;
 
-    // Puts the settings and the file's folder and name into ctx.
-    void applyTo(RenderContext& ctx) const;
+    // The render set-up of FILE's view as the window would make it: the settings, the file's
+    // folder and name, and the name boxes measured in the chosen font at twipsPerPixel.
+    RenderSetup setup(double twipsPerPixel) const;
 };

@@ -12,16 +12,9 @@ namespace {
 // Everything the view's context holds except its target and what a render measures.
 void copySettings(RenderContext& to, const RenderContext& from)
 {
-    to.unit = from.unit;
-    to.currencySymbol = from.currencySymbol;
-    to.voltDefault = from.voltDefault;
-    to.pfDefault = from.pfDefault;
-    to.costText = from.costText;
-    to.fontName = from.fontName;
-    to.fontSize = from.fontSize;
+    static_cast<ViewSettings&>(to) = from;
     to.view = from.view;
     to.locale = from.locale;
-    to.fileLocation = from.fileLocation;
     to.fileName = from.fileName;
     to.queueEmpty = from.queueEmpty;
     to.addStandardQuestions = from.addStandardQuestions;

@@ -2,6 +2,7 @@
 #include "DrawTarget.h"
 #include "EditorRows.h"
 #include "PortColours.h"
+#include "ViewSettings.h"
 
 #include <QLocale>
 #include <QString>
@@ -14,27 +15,19 @@ enum class ViewButton { Totals, Detail, Daily, Hourly, Weekdays };
 
 // What one render of a view works with: the target, the settings as the controls hold
 // them, the link and file state, and the values the frame measured. Stages read and write
-// it in the order the frame calls them.
-struct RenderContext {
+// it in the order the frame calls them. The settings (unit, defaults, font, file location)
+// are the ViewSettings it derives from.
+struct RenderContext : ViewSettings {
     DrawTarget& target;
     EditorRows& editors;
     LoggerState& logger;
     LoadedFile& file;
 
-    // Settings, as the settings panel's controls hold them.
-    int unit = 2; // 0 Current, 1 Apparent Power, 2 Power, 3 Currency
-    QString currencySymbol;
-    QString voltDefault = QStringLiteral("230");
-    QString pfDefault = QStringLiteral("1.0");
-    QString costText;
-    QString fontName = QStringLiteral("Arial");
-    double fontSize = 12;
     ViewButton view = ViewButton::Totals;
     QLocale locale;
     const PortColours& colours = PortColours::standard();
 
-    // File views: the folder and the name of the selected download file.
-    QString fileLocation;
+    // File views: the name of the selected download file (in fileLocation).
     QString fileName;
 
     // Measured by the frame (LH and CW of "W"); stages may replace them as they describe.

@@ -2,6 +2,8 @@
 
 #include "RenderContext.h"
 
+#include <algorithm>
+
 namespace RenderFrame {
 
 void prepare(RenderContext& ctx)
@@ -20,5 +22,7 @@ void prepare(RenderContext& ctx)
     ctx.LH = ctx.target.textHeight(QStringLiteral("W"));
     ctx.CW = ctx.target.textWidth(QStringLiteral("W"));
 }
+
+void startPicture(RenderContext& ctx) { ctx.setPictureHeight(std::max(135 * ctx.LH, ctx.windowInnerHeight)); }
 
 }

@@ -157,7 +157,7 @@ void run(ShowDataHost& host, RenderContext& ctx)
         ctx.logoVisible = false;
     });
     guarded([&] { RenderFrame::prepare(ctx); });
-    guarded([&] { ctx.setPictureHeight(std::max(135 * ctx.LH, host.innerHeight())); });
+    guarded([&] { RenderFrame::startPicture(ctx); });
     branch(host, ctx);
     guarded([&] { host.renderDone(ctx); });
 }
