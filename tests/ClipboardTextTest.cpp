@@ -35,7 +35,7 @@ LoadedFile thirtySlots()
     LoadedFile f;
     f.FileFormat = 2;
     f.StartDate = day(2011, 5, 30);
-    f.StartHour = 18; // the copy does not add it
+    f.StartHour = 18;
     f.FirstSlot = 1;
     f.LastSlot = 30;
     for (int p = 1; p <= 30; ++p)
@@ -59,22 +59,40 @@ TEST(ClipboardText, PortRows)
         EXPECT_EQ(r[i].count(QLatin1Char('\t')), 30) << i;
 }
 
-TEST(ClipboardText, HourlyRowsFromMidnightAndDailyRowsPerDay)
+// Slot s is at the first day's midnight + the start hour + s hours, as in the charts: the
+// hourly rows and the days the daily rows add up follow that time.
+TEST(ClipboardText, HourlyRowsAndDailyRowsAtTheChartsTimes)
 {
-    LoadedFile f = thirtySlots();
-    for (int s = 1; s <= 30; ++s)
-        f.cell(1, s).Ah = 0.5f;
-    f.cell(2, 1).Ah = 12.3f;
-    f.cell(2, 1).KWh = 99; // another unit's column
-    const QStringList r = rows(ClipboardText::build(f, QString(), 0, kUs));
-    ASSERT_EQ(r.size(), 7 + 30 + 1 + 2);
-    EXPECT_EQ(r[7], QStringLiteral("2011-05-30 01:00\t0.500\t12.300") + repeated(QStringLiteral("0.000"), 28));
-    EXPECT_TRUE(r[29].startsWith(QStringLiteral("2011-05-30 23:00\t")));
-    EXPECT_TRUE(r[30].startsWith(QStringLiteral("2011-05-31 00:00\t")));
-    EXPECT_TRUE(r[36].startsWith(QStringLiteral("2011-05-31 06:00\t")));
-    EXPECT_EQ(r[37], QString());
-    EXPECT_EQ(r[38], QStringLiteral("2011-05-30\t11.50\t12.30") + repeated(QStringLiteral("0.00"), 28));
-    EXPECT_EQ(r[39], QStringLiteral("2011-05-31\t3.50\t0.00") + repeated(QStringLiteral("0.00"), 28));
+    struct Case {
+        int startHour;
+        QStringList hours;      // the rows of slots 1, 5, 6 and 30
+        QStringList days;       // the daily rows, port 1 and 2 values
+    };
+    const Case cases[] = {
+        {0,
+         {"2011-05-30 01:00", "2011-05-30 05:00", "2011-05-30 06:00", "2011-05-31 06:00"},
+         {"2011-05-30\t11.50\t12.30", "2011-05-31\t3.50\t0.00"}},
+        {18,
+         {"2011-05-30 19:00", "2011-05-30 23:00", "2011-05-31 00:00", "2011-06-01 00:00"},
+         {"2011-05-30\t2.50\t12.30", "2011-05-31\t12.00\t0.00", "2011-06-01\t0.50\t0.00"}},
+    };
+    for (const Case& c : cases) {
+        LoadedFile f = thirtySlots();
+        f.StartHour = c.startHour;
+        for (int s = 1; s <= 30; ++s)
+            f.cell(1, s).Ah = 0.5f;
+        f.cell(2, 1).Ah = 12.3f;
+        f.cell(2, 1).KWh = 99; // another unit's column
+        const QStringList r = rows(ClipboardText::build(f, QString(), 0, kUs));
+        ASSERT_EQ(r.size(), 7 + 30 + 1 + c.days.size()) << c.startHour;
+        EXPECT_EQ(r[7], c.hours[0] + QStringLiteral("\t0.500\t12.300") + repeated(QStringLiteral("0.000"), 28));
+        EXPECT_TRUE(r[11].startsWith(c.hours[1] + QLatin1Char('\t'))) << r[11].left(20).toStdString();
+        EXPECT_TRUE(r[12].startsWith(c.hours[2] + QLatin1Char('\t'))) << r[12].left(20).toStdString();
+        EXPECT_TRUE(r[36].startsWith(c.hours[3] + QLatin1Char('\t'))) << r[36].left(20).toStdString();
+        EXPECT_EQ(r[37], QString());
+        for (qsizetype d = 0; d < c.days.size(); ++d)
+            EXPECT_EQ(r[38 + d], c.days[d] + repeated(QStringLiteral("0.00"), 28)) << c.startHour;
+    }
 }
 
 TEST(ClipboardText, NoRecordsGiveOneEmptyDayRow)
@@ -95,7 +113,7 @@ TEST(ClipboardText, ValuesUseTheUsersDecimalSeparatorAndTheChosenUnit)
     f.Ports[1].PF = 0.9f;
     const QStringList r = rows(ClipboardText::build(f, QString(), 3, QLocale(QLocale::German, QLocale::Germany)));
     EXPECT_TRUE(r[5].startsWith(QStringLiteral("PF\t0,9\t")));
-    EXPECT_TRUE(r[7].startsWith(QStringLiteral("2011-05-30 01:00\t1,235\t0,000\t")));
+    EXPECT_TRUE(r[7].startsWith(QStringLiteral("2011-05-30 19:00\t1,235\t0,000\t")));
     EXPECT_TRUE(r[9].startsWith(QStringLiteral("2011-05-30\t1,23\t0,00\t")));
 }
 

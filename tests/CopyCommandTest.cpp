@@ -80,13 +80,17 @@ TEST_F(CopyCommand, PrintsTheClipboardTextOfTheFile)
     const CopyRun r = runCopy({path, QStringLiteral("--unit"), QStringLiteral("0")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QList<QByteArray> rows = CopyCommand::rows(r.out);
-    ASSERT_EQ(rows.size(), 7 + 27 + 1 + 2); // slots 4..30, then days 2011-05-30 and 2011-05-31
+    // Logging began at 18:20 on 2011-05-30 (30 hours before the file's time): slot 4 is the
+    // hour 22:00 there, as the Hourly chart shows it; slot 30 is midnight of 2011-06-01.
+    ASSERT_EQ(rows.size(), 7 + 27 + 1 + 3); // slots 4..30, then three days
     EXPECT_EQ(rows[0], QByteArray("Rig 7     "));
     EXPECT_EQ(port3(rows[6]), QByteArray("12")); // Total
-    EXPECT_TRUE(rows[7].startsWith("2011-05-30 04:00\t0.000\t0.000\t12.300\t"));
+    EXPECT_TRUE(rows[7].startsWith("2011-05-30 22:00\t0.000\t0.000\t12.300\t"));
+    EXPECT_TRUE(rows[33].startsWith("2011-06-01 00:00\t"));
     EXPECT_EQ(rows[34], QByteArray());
     EXPECT_TRUE(rows[35].startsWith("2011-05-30\t0.00\t0.00\t12.30\t"));
-    EXPECT_TRUE(rows[36].startsWith("2011-05-31\t"));
+    EXPECT_TRUE(rows[36].startsWith("2011-05-31\t0.00\t0.00\t0.00\t"));
+    EXPECT_TRUE(rows[37].startsWith("2011-06-01\t"));
 }
 
 TEST_F(CopyCommand, UnitAndCostFromOptionsOrSettings)

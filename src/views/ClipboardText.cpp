@@ -24,18 +24,19 @@ QString portRow(const QString& title, const std::function<QString(const PortReco
     return row + kEol;
 }
 
-// Slot times here are the first day's midnight plus s hours (no start hour). They are
+// The time of slot s is the one the charts show: the first day's midnight plus the start
+// hour plus s hours, so that a row of the copy is the same hour as in the Hourly chart. It is
 // worked out on the wall clock alone: going through a local QDateTime per row would look up
 // the time zone for every row, which costs more than the rest of the text.
 struct SlotClock {
     QDate baseDate;
     qint64 baseMs;
 
-    explicit SlotClock(double startDate)
+    SlotClock(double startDate, int startHour)
     {
         const QDateTime base = DateNumber::toDateTime(startDate);
         baseDate = base.date();
-        baseMs = base.time().msecsSinceStartOfDay();
+        baseMs = base.time().msecsSinceStartOfDay() + qint64(startHour) * 3600000;
     }
     std::pair<QDate, QTime> at(int slot) const
     {
@@ -74,7 +75,7 @@ QString build(const LoadedFile& f, const QString& deviceName, int unit, const QL
         QStringLiteral("PF"), [&](const PortRecord& r, int) { return NumberText::shortestSingle(r.PF, locale); }, f);
     out += portRow(QStringLiteral("Total"), [](const PortRecord& r, int) { return QString::number(r.Total); }, f);
 
-    const SlotClock clock(f.StartDate);
+    const SlotClock clock(f.StartDate, f.StartHour);
     const int first = std::max(f.FirstSlot, 0);
     const int last = std::min(f.LastSlot, LoadedFile::kSlots - 1);
     if (last >= first)
