@@ -120,6 +120,33 @@ TEST(DeviceLine, StartTimeInFieldEightStartsAPerSampleFile)
     EXPECT_DOUBLE_EQ(f.EndDate, at(2010, 3, 6));
 }
 
+// Field 8 is a start only when its leading digits make a number above 0; otherwise the start
+// is the file's modification time less the logged hours. A start that is no readable time
+// leaves the running minimum.
+TEST(DeviceLine, FieldEightIsAStartOnlyWithLeadingDigitsAboveZero)
+{
+    struct Case {
+        const char* field;
+        double start;
+    };
+    const double fromModified = at(2011, 5, 30); // 2011-06-01 00:20 less 30 hours, whole day
+    const Case cases[] = {
+        {"0", fromModified},  {"", fromModified},          {" 0", fromModified},
+        {"0.5", fromModified}, {"-3", fromModified},        {"abc", fromModified},
+        {"00", fromModified}, {"2010-03-01 06:00", at(2010, 3, 1)}, {"2010-03-01", at(2010, 3, 1)},
+        {"5", at(2012, 1, 1)},
+    };
+    PerSampleLine s;
+    s.time = QStringLiteral("2012-01-01 08:00");
+    s.ports[0].sn = QStringLiteral("11");
+    for (const Case& c : cases) {
+        LoadedFile f;
+        readText(f, s.text() + "Device,1,2,3,4,600,30,6," + QByteArray(c.field) + "\r\n");
+        EXPECT_DOUBLE_EQ(f.StartDate, c.start) << c.field;
+        EXPECT_DOUBLE_EQ(f.EndDate, at(2012, 1, 2)) << c.field;
+    }
+}
+
 // ---- per-sample lines -----------------------------------------------------------------
 
 TEST(PerSampleLine, AddsOneSamplePerPortWithASerialNumber)
@@ -194,6 +221,11 @@ TEST(PerSampleLine, AcceptsIsoAndLocaleTimes)
         {kUs.toString(d, QLocale::ShortFormat) + QLatin1Char(' ') + kUs.toString(QTime(20, 7), QLocale::ShortFormat),
          kUs, at(2010, 3, 5, 20, 7)},
         {de.toString(d, QLocale::ShortFormat) + QStringLiteral(" 08:07:30"), de, at(2010, 3, 5, 8, 7, 30)},
+        // A date alone is that day's midnight.
+        {QStringLiteral("2010-03-05"), kUs, at(2010, 3, 5)},
+        {QStringLiteral(" 2010/03/05 "), kUs, at(2010, 3, 5)},
+        {kUs.toString(d, QLocale::ShortFormat), kUs, at(2010, 3, 5)},
+        {de.toString(d, QLocale::ShortFormat), de, at(2010, 3, 5)},
     };
     for (const TimeCase& c : cases) {
         PerSampleLine s;

@@ -27,19 +27,24 @@ std::optional<QTime> isoTime(const QString& t)
     return std::nullopt;
 }
 
+// The slashed form is how the older program wrote its dates ("2001/01/01").
+QDate isoDate(const QString& t)
+{
+    const QDate date = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+    return date.isValid() ? date : QDate::fromString(t, QStringLiteral("yyyy/MM/dd"));
+}
+
 std::optional<WallTime> isoForm(const QString& t)
 {
     qsizetype split = 0;
     while (split < t.size() && t[split] != QLatin1Char(' ') && t[split] != QLatin1Char('T'))
         ++split;
+    const QDate date = isoDate(t.left(split));
+    if (!date.isValid())
+        return std::nullopt;
+    // A date alone is that day's midnight, as the older program wrote a time of 00:00.
     if (split == t.size())
-        return std::nullopt;
-    // The slashed form is how the older program wrote its dates ("2001/01/01").
-    QDate date = QDate::fromString(t.left(split), QStringLiteral("yyyy-MM-dd"));
-    if (!date.isValid())
-        date = QDate::fromString(t.left(split), QStringLiteral("yyyy/MM/dd"));
-    if (!date.isValid())
-        return std::nullopt;
+        return WallTime{date, QTime(0, 0)};
     if (const auto time = isoTime(t.mid(split + 1).trimmed()))
         return WallTime{date, *time};
     return std::nullopt;
@@ -69,6 +74,8 @@ QDate shortDate(const QString& t, const QLocale& locale)
 
 std::optional<WallTime> localeForm(const QString& t, const QLocale& locale)
 {
+    if (const QDate date = shortDate(t, locale); date.isValid())
+        return WallTime{date, QTime(0, 0)};
     // A short date may hold blanks itself ("1. 6. 2011"), so try every blank as the split.
     for (int blank = t.indexOf(QLatin1Char(' ')); blank > 0; blank = t.indexOf(QLatin1Char(' '), blank + 1)) {
         const QDate date = shortDate(t.left(blank), locale);

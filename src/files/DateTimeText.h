@@ -5,8 +5,9 @@
 #include <optional>
 
 // Date-and-time texts of download files: "yyyy-mm-dd hh:nn[:ss]" (also with "/" in the date),
-// "yyyy-mm-ddThh:nn:ss", or the locale's short date followed by a time. The result is the day
-// number of that wall-clock time, whatever the time zone makes of it.
+// "yyyy-mm-ddThh:nn:ss", or the locale's short date followed by a time; each of these dates
+// alone is that day's midnight. The result is the day number of that wall-clock time,
+// whatever the time zone makes of it.
 namespace DateTimeText {
 std::optional<double> parse(const QString& text, const QLocale& locale = QLocale());
 // The same for a field's Windows-1252 bytes. The fixed forms ("yyyy-mm-dd h:nn[:ss]",

@@ -81,6 +81,19 @@ std::optional<float> zeroPrefixedSingle(QByteArrayView v, const QLocale& locale)
     return NumberText::toSingle(QStringLiteral("0") + text(t), locale);
 }
 
+// Whether the field's leading digits (after blanks) make a number above 0: "0.5", "-3" and
+// "abc" do not, "2010-03-05" does.
+bool leadingDigitsAboveZero(QByteArrayView v)
+{
+    qsizetype i = 0;
+    while (i < v.size() && (v[i] == ' ' || v[i] == '\t'))
+        ++i;
+    for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i)
+        if (v[i] != '0')
+            return true;
+    return false;
+}
+
 // Splits at every comma; false when the line has more fields than any line of a download file.
 // Only the boundaries: a per-sample line reads few of its 213 fields, and a dump line's words
 // are read where they are used.
@@ -388,8 +401,7 @@ void DownloadFileReader::deviceLine(const FieldList& fields)
         file.MemoryEnd = *end;
     if (const auto hours = wholeNumber(fields.at[6], locale))
         file.LoggedHours = *hours & 2047;
-    const QString start = text(fields.at[8]);
-    if (NumberText::val(start) == 0) {
+    if (!leadingDigitsAboveZero(fields.at[8])) {
         file.StartDate = modified - file.LoggedHours / 24.0;
         startNow = false;
     } else if (const auto date = DateTimeText::parse(fields.at[8], locale)) {
