@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <tuple>
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,6 +20,9 @@ TEST(AnnotationFile, PathReplacesEveryCsvInAnyCase)
     };
     for (const auto& [name, path] : cases)
         EXPECT_EQ(AnnotationFile::pathFor(QStringLiteral("/data"), name), path);
+    // Without ".CSV" the side file would be the download file itself: there is none.
+    for (const char* name : {"Dwl0042", "Dwl0042.txt", "data.cs v", ""})
+        EXPECT_EQ(AnnotationFile::pathFor(QStringLiteral("/data"), QString::fromLatin1(name)), QString()) << name;
     EXPECT_EQ(AnnotationFile::pathFor(QStringLiteral("/data/"), QStringLiteral("x.CSV")), QStringLiteral("/data/x.txt"));
 }
 
@@ -214,14 +218,43 @@ TEST_F(UsageStageTest, DeviceNameWithATabIsUnreadableAndTheDownloadNameStays)
     EXPECT_EQ(v.editors.DevName.text, QStringLiteral("from download"));
 }
 
+// The cost text (the settings box, the stored setting or --cost) is read as the leading number
+// in the render's locale; the whole table of texts is NumberText's.
 TEST_F(UsageStageTest, CostComesFromTheLeadingNumberOfTheCostText)
 {
+    const std::vector<std::tuple<QString, QLocale, double>> cases = {
+        {QStringLiteral(" 0.2 per kWh"), QLocale::c(), 0.2},
+        {QStringLiteral("0,25"), QLocale(QLocale::German, QLocale::Germany), 0.25},
+        {QStringLiteral("-0.2"), QLocale::c(), 0},
+        {QString(), QLocale::c(), 0},
+    };
     v.ctx.unit = 3;
-    for (const auto& [text, cost] : std::vector<std::pair<QString, float>>{
-             {QStringLiteral(" 0.2 per kWh"), 0.5658f}, {QStringLiteral("abc"), 0}, {QString(), 0}}) {
+    for (const auto& [text, locale, cost] : cases) {
         v.ctx.costText = text;
+        v.ctx.locale = locale;
         UsageStage::run(v.ctx);
-        EXPECT_FLOAT_EQ(v.file.cell(1, 4).Cost, cost) << text.toStdString();
+        const HourCell& cell = v.file.cell(1, 4);
+        EXPECT_FLOAT_EQ(cell.KVAh, 2.829f);
+        EXPECT_FLOAT_EQ(cell.Cost, float(double(cell.KVAh) * cost)) << text.toStdString();
+    }
+}
+
+// A download file named without ".CSV" is not read as its own side file: that would put
+// every port in use and give a port out of use the usage of its records.
+TEST_F(UsageStageTest, ADownloadFileIsNeverItsOwnSideFile)
+{
+    v.file.Ports[6].InUse = 0;
+    for (const char* name : {"Dwl0042", "Dwl0042.csv"}) {
+        v.ctx.fileName = QString::fromLatin1(name);
+        QFile self(dir.filePath(v.ctx.fileName));
+        ASSERT_TRUE(self.open(QIODevice::WriteOnly));
+        self.write("Device,1,2,3,4,5,30,7,0\r\n6\tS\tSelf\t\t230\t1\t0\t1\r\n");
+        self.close();
+        UsageStage::run(v.ctx);
+        EXPECT_EQ(v.file.Ports[6].InUse, 0) << name;
+        EXPECT_EQ(v.file.Ports[6].Name, QStringLiteral("P6")) << name;
+        EXPECT_FLOAT_EQ(v.file.cell(6, 4).Ah, 0) << name;
+        EXPECT_FLOAT_EQ(v.file.cell(5, 4).Ah, 12.3f) << name;
     }
 }
 

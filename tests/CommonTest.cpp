@@ -16,13 +16,28 @@ TEST(NumberText, FormatFixedRoundsHalvesAwayFromZero)
     EXPECT_EQ(NumberText::formatFixed(1.5, 1, german), "1,5");
 }
 
-TEST(NumberText, ValReadsTheLeadingNumber)
+// The reading of a cost per kWh (the settings box, the stored setting and --cost alike) and
+// of the live voltage and power-factor boxes: no sign, no blank inside, a decimal comma only
+// where the locale writes one.
+TEST(NumberText, LeadingNumberReadsDigitsWithOneDecimalSeparator)
 {
-    EXPECT_EQ(NumberText::val(""), 0);
-    EXPECT_EQ(NumberText::val("abc"), 0);
-    EXPECT_DOUBLE_EQ(NumberText::val(" 0.25kWh"), 0.25);
-    EXPECT_DOUBLE_EQ(NumberText::val("1,5"), 1);
-    EXPECT_DOUBLE_EQ(NumberText::val("-3.5x"), -3.5);
+    const QLocale c = QLocale::c();
+    const QLocale german(QLocale::German, QLocale::Germany);
+    struct Case {
+        const char* text;
+        const QLocale& locale;
+        double expected;
+    };
+    const Case cases[] = {
+        {"", c, 0},          {"abc", c, 0},           {" 0.25kWh", c, 0.25}, {" 0.25abc", c, 0.25},
+        {"0.25", german, 0.25}, {"0,25", german, 0.25}, {"0,25", c, 0},        {"1,5", c, 1},
+        {"1 5", c, 1},       {"1 5", german, 1},      {"+2", c, 0},          {"-0.2", c, 0},
+        {"-3.5x", c, 0},     {"\t7", c, 7},          {".5", c, 0.5},        {"1.2.3", c, 1.2},
+        {"0,2,5", german, 0.2}, {"12", c, 12},        {".", c, 0},
+    };
+    for (const Case& k : cases)
+        EXPECT_DOUBLE_EQ(NumberText::leadingNumber(QString::fromLatin1(k.text), k.locale), k.expected)
+            << k.text << " in " << k.locale.name().toStdString();
 }
 
 TEST(NumberText, WholeNumbersRoundHalvesToEven)
@@ -40,13 +55,32 @@ TEST(NumberText, WholeNumbersRoundHalvesToEven)
     EXPECT_FALSE(NumberText::toWholeNumber("-2147483649", QLocale::c()));
 }
 
+// Power factors through their text and back: the shortest form keeps the value, also for
+// very small and very large ones, and the readers of the side file get the same float.
 TEST(NumberText, ShortestSingleReadsBackTheSameFloat)
 {
     const QLocale c = QLocale::c();
-    EXPECT_EQ(NumberText::shortestSingle(0.85f, c), "0.85");
-    EXPECT_EQ(NumberText::shortestSingle(1.0f, c), "1");
-    EXPECT_EQ(NumberText::shortestSingle(0.9f, c), "0.9");
-    EXPECT_EQ(NumberText::shortestSingle(0.85f, QLocale(QLocale::German)), "0,85");
+    const QLocale german(QLocale::German, QLocale::Germany);
+    struct Case {
+        float value;
+        const char* text;  // in the C locale
+        const char* comma; // with a decimal comma
+    };
+    const Case cases[] = {
+        {0.85f, "0.85", "0,85"},        {1.0f, "1", "1"},                {0.9f, "0.9", "0,9"},
+        {1e-10f, "1e-10", "1e-10"},     {1.5e-7f, "1.5e-07", "1,5e-07"}, {3e20f, "3e+20", "3e+20"},
+        {123456.7f, "123456.7", "123456,7"}, {0.1234567f, "0.1234567", "0,1234567"},
+        {-0.5f, "-0.5", "-0,5"},        {0.0f, "0", "0"},                {1234567.0f, "1234567", "1234567"},
+    };
+    for (const Case& k : cases) {
+        const QString text = NumberText::shortestSingle(k.value, c);
+        EXPECT_EQ(text, k.text);
+        EXPECT_EQ(NumberText::shortestSingle(k.value, german), k.comma);
+        const std::optional<float> back = NumberText::toSingle(text, c);
+        ASSERT_TRUE(back) << k.text;
+        EXPECT_EQ(*back, k.value) << k.text;
+        EXPECT_EQ(NumberText::toSingle(NumberText::shortestSingle(k.value, german), german), back) << k.comma;
+    }
 }
 
 TEST(DateNumber, CountsDaysFrom1899_12_30)

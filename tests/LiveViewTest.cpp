@@ -430,15 +430,42 @@ TEST_F(LiveFixture, EmptyOrZeroBoxesTakeTheDefaults)
     struct Case {
         QString entry;
         QString volt, pf;
+        bool comma = false; // in a locale with a decimal comma
     };
     const Case cases[] = {{"", "240", "0.9"},    {"0", "240", "0.9"},   {"0.0", "240", "0.9"}, {"abc", "240", "0.9"},
-                          {"0.5", "0.5", "0.5"}, {"110", "110", "110"}, {" 7", " 7", " 7"}};
+                          {"0.5", "0.5", "0.5"}, {"110", "110", "110"}, {" 7", " 7", " 7"},
+                          // a half as the user writes it there, not a 0 to replace
+                          {"0,5", "0,5", "0,5", true}, {"0,5", "240", "0.9"}, {"0,0", "240", "0.9", true},
+                          {"0.5", "0.5", "0.5", true}, {"-5", "240", "0.9"}};
     for (const Case& c : cases) {
+        ctx.locale = c.comma ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c();
         editors.Volt[3].text = c.entry;
         editors.PF[3].text = c.entry;
         render();
         EXPECT_EQ(editors.Volt[3].text, c.volt) << c.entry.toStdString();
         EXPECT_EQ(editors.PF[3].text, c.pf) << c.entry.toStdString();
+    }
+}
+
+// The file views use box p for port p, the live table box i for port i + 1: what was typed
+// into a live row comes back to that row after a file view, and nothing of the file's.
+TEST_F(LiveFixture, LiveEntriesComeBackAfterAFileViewHadTheBoxes)
+{
+    editors.Volt[1].text = "115";
+    editors.PF[1].text = "0.5";
+    render();
+    editors.lendToFileView();
+    for (int p = 1; p <= 30; ++p) {
+        editors.Volt[size_t(p)].text = "110";
+        editors.PF[size_t(p)].text = "1.00";
+    }
+    EXPECT_EQ(editors.liveEntries().volt[1], "115") << "what a download written now gets";
+    EXPECT_EQ(editors.liveEntries().pf[2], "1.0");
+    editors.lendToFileView(); // a second file view keeps the first copy
+    render();
+    for (int row = 0; row < 30; ++row) {
+        EXPECT_EQ(editors.Volt[size_t(row)].text, row == 1 ? "115" : "230") << row;
+        EXPECT_EQ(editors.PF[size_t(row)].text, row == 1 ? "0.5" : "1.0") << row;
     }
 }
 

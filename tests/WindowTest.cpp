@@ -65,6 +65,28 @@ protected:
                          modifiers);
         QCoreApplication::sendEvent(widget, &down);
     }
+    // Ticks of the main timer with the library's notifications between them, until done.
+    bool runUntil(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            f.window->cycle()->tick();
+            QApplication::processEvents();
+            QThread::msleep(2);
+        }
+        return done();
+    }
+    // Opens the window with the simulated USB logger and waits until it has been polled.
+    bool openWithDemoLogger()
+    {
+        f.useHid<SimulatedHidLibrary>();
+        f.open();
+        return runUntil([&] { return f.window->link().state().UsbLoggerPresent && f.window->link().queue().isEmpty(); });
+    }
+    void TearDown() override
+    {
+        f.window.reset(); // before the library it lets go of
+    }
+    void liveEntriesStayWithTheirPort(const QString& pf, const QStringList& fileViewPf);
 
     QTemporaryDir location;
     WindowFixture f;
@@ -357,22 +379,7 @@ TEST_F(WindowTest, CopyPutsTheFileOnTheClipboard)
 
 TEST_F(WindowTest, DemoLoggerDownloadsIntoTheFileLocation)
 {
-    // The daily log goes to the current folder: keep it out of the build tree.
-    QTemporaryDir logFolder;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(logFolder.path());
-    f.useHid<SimulatedHidLibrary>();
-    f.open();
-    // Ticks of the main timer with the library's notifications between them, until done.
-    auto runUntil = [&](const std::function<bool()>& done) {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            f.window->cycle()->tick();
-            QApplication::processEvents();
-            QThread::msleep(2);
-        }
-        return done();
-    };
-    ASSERT_TRUE(runUntil([&] { return f.window->link().state().UsbLoggerPresent && f.window->link().queue().isEmpty(); }));
+    ASSERT_TRUE(openWithDemoLogger());
     EXPECT_EQ(f.window->LogList->item(0)->text(), "Connect");
 
     const QString path = location.filePath("Dwl0001.CSV");
@@ -385,8 +392,99 @@ TEST_F(WindowTest, DemoLoggerDownloadsIntoTheFileLocation)
     // The next render lists the new file.
     f.window->ShowData();
     EXPECT_TRUE(items().contains("Dwl0001.CSV"));
-    f.window.reset();
-    QDir::setCurrent(previous);
+}
+
+// A box's whole text replaced by the user's typing.
+void retype(QLineEdit* box, const QString& text)
+{
+    box->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    box->selectAll();
+    typeInto(box, text);
+}
+
+QByteArray portLine(const QString& path, int port)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return "<no file>";
+    const QByteArray start = "Port" + QByteArray::number(port).rightJustified(2, '0') + ',';
+    for (const QByteArray& line : in.readAll().split('\n'))
+        if (line.startsWith(start))
+            return line.trimmed();
+    return "<no line>";
+}
+
+// The voltage and power factor typed into live row 02 stay with port 2 through visits to a
+// file view (whose boxes are indexed by port, not by row), and go into every download file,
+// also one that ends while a file view is shown. Typed the way the user's locale writes
+// numbers.
+void WindowTest::liveEntriesStayWithTheirPort(const QString& pf, const QStringList& fileViewPf)
+{
+    auto select = [&](const QString& item) {
+        const QList<QListWidgetItem*> found = f.window->LogList->findItems(item, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << item.toStdString();
+        f.window->LogList->setCurrentItem(found[0]);
+        f.window->listSelect(f.window->LogList->row(found[0]));
+        f.window->ShowData();
+    };
+    auto download = [&](const QString& name, bool toFileView) {
+        f.prompts.messages.clear();
+        f.prompts.fileName = location.filePath(name);
+        f.window->downloadClicked();
+        if (toFileView)
+            select("Dwl0001.CSV");
+        ASSERT_TRUE(runUntil([&] { return !f.prompts.messages.isEmpty(); }));
+        EXPECT_EQ(f.prompts.messages.value(0), "Data download complete into " + f.prompts.fileName);
+        f.window->ShowData(); // lists the new file
+    };
+    PictureWidget& pic = *f.window->GPic;
+    f.window->ShowData();
+    ASSERT_EQ(pic.Volt[1]->text(), "230");
+    retype(pic.Volt[1], "115");
+    retype(pic.PF[1], pf);
+    f.window->ShowData();
+    download("Dwl0001.CSV", false);
+    const QByteArray typed = ",115," + QString(pf).replace(',', '.').toLatin1() + ',';
+    EXPECT_TRUE(portLine(location.filePath("Dwl0001.CSV"), 2).contains(typed)) << portLine(location.filePath("Dwl0001.CSV"), 2).constData();
+
+    for (int visit = 0; visit < 2; ++visit) {
+        select("Dwl0001.CSV");
+        EXPECT_EQ(pic.Volt[2]->text(), "115") << "the file view shows port 2 in its box 2";
+        EXPECT_EQ(pic.PF[2]->text(), fileViewPf[0]);
+        EXPECT_EQ(pic.PF[1]->text(), fileViewPf[1]);
+        select("Connect");
+        for (int row = 0; row < 30; ++row) {
+            EXPECT_EQ(pic.Volt[size_t(row)]->text().toStdString(), row == 1 ? "115" : "230") << "visit " << visit << ", row " << row;
+            EXPECT_EQ(pic.PF[size_t(row)]->text(), row == 1 ? pf : "1.0") << "visit " << visit << ", row " << row
+                                                                          << ": " << pic.PF[size_t(row)]->text().toStdString();
+        }
+    }
+    download("Dwl0002.CSV", false);
+    download("Dwl0003.CSV", true);
+    for (const char* name : {"Dwl0002.CSV", "Dwl0003.CSV"}) {
+        const QString path = location.filePath(name);
+        EXPECT_TRUE(portLine(path, 2).contains(typed)) << name << ": " << portLine(path, 2).constData();
+        for (int port : {1, 3, 30})
+            EXPECT_TRUE(portLine(path, port).contains(",230,1.0,")) << name << ": " << portLine(path, port).constData();
+    }
+}
+
+TEST_F(WindowTest, LiveEntriesStayWithTheirPortThroughFileViews)
+{
+    ASSERT_TRUE(openWithDemoLogger());
+    liveEntriesStayWithTheirPort("0.5", {"0.50", "1.00"});
+}
+
+TEST_F(WindowTest, LiveEntriesStayWithTheirPortInALocaleWithADecimalComma)
+{
+    struct DefaultLocale {
+        const QLocale previous;
+        ~DefaultLocale() { QLocale::setDefault(previous); }
+    } restore;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ASSERT_TRUE(openWithDemoLogger());
+    liveEntriesStayWithTheirPort("0,5", {"0,50", "1,00"});
 }
 
 // An edit in a file view is stored by the next tick in the side file beside the download

@@ -5,6 +5,7 @@
 #include "link/QtSerialPorts.h"
 #include "link/hid/HidLibraryFactory.h"
 #include "views/DownloadCompletion.h"
+#include "views/LivePortTable.h"
 #include "views/LoggerNames.h"
 
 #include <QTextStream>
@@ -140,8 +141,7 @@ void HeadlessDownload::fillLiveTable()
         state.PortTotalLow[row] = state.IntValue(22 + 8 * i);
         // Zero bytes are memory never written or not polled (RS-232 reads header blocks 0..2).
         rows.Inp[row].text = LoggerNames::portName(state, i).replace(QChar(0), QLatin1Char(' ')).trimmed();
-        rows.Volt[row].text = volt;
-        rows.PF[row].text = pf;
+        LivePortTable::fillDefaults(rows, i, volt, pf, QLocale());
     }
 }
 

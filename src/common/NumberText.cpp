@@ -1,8 +1,6 @@
 #include "NumberText.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 namespace NumberText {
@@ -24,35 +22,29 @@ QString formatFixed(double x, int decimals, const QLocale& locale)
     return text;
 }
 
-double val(const QString& text)
+double leadingNumber(const QString& text, const QLocale& locale)
 {
-    const QByteArray bytes = text.toLatin1();
-    int i = 0;
-    const int n = int(bytes.size());
-    while (i < n && (bytes[i] == ' ' || bytes[i] == '\t'))
+    const bool commaToo = locale.decimalPoint() == QStringLiteral(",");
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
         ++i;
     QByteArray number;
-    if (i < n && (bytes[i] == '-' || bytes[i] == '+'))
-        number += bytes[i++];
     bool seenPoint = false;
-    bool seenDigit = false;
-    for (; i < n; ++i) {
-        const char c = bytes[i];
-        if (c >= '0' && c <= '9') {
-            number += c;
-            seenDigit = true;
-        } else if (c == '.' && !seenPoint) {
-            number += c;
-            seenPoint = true;
-        } else if (c == ' ') {
-            continue; // the original reader skips blanks inside the number
-        } else {
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool point = c == QLatin1Char('.') || (commaToo && c == QLatin1Char(','));
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            number += char(c.unicode());
+        else if (point && !seenPoint)
+            number += '.';
+        else
             break;
-        }
+        seenPoint = seenPoint || point;
     }
-    if (!seenDigit)
-        return 0;
-    return std::strtod(number.constData(), nullptr);
+    // Not strtod: that follows the C library's locale, which the application sets from the user's.
+    bool ok = false;
+    const double v = number.toDouble(&ok); // "" and "." give 0
+    return ok && std::isfinite(v) ? v : 0;
 }
 
 qint64 roundHalfEven(double x)
@@ -98,20 +90,15 @@ std::optional<float> toSingle(const QString& text, const QLocale& locale)
 
 QString shortestSingle(float value, const QLocale& locale)
 {
-    char buffer[64];
+    // QString::number and toFloat, not printf and strtof: those follow the C library's locale.
+    // Very large and very small values keep their exponent ("1e-10"): a plain decimal form
+    // of seven places would make them 0, and every reader of these texts reads the exponent.
+    QString text;
     for (int digits = 1; digits <= 7; ++digits) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", digits, double(value));
-        if (std::strtof(buffer, nullptr) == value)
+        text = QString::number(double(value), 'g', digits);
+        bool ok = false;
+        if (text.toFloat(&ok) == value && ok)
             break;
-    }
-    QString text = QString::fromLatin1(buffer);
-    if (text.contains(QLatin1Char('e'))) {
-        // Keep a plain decimal form, which every reader of these files understands.
-        text = QString::number(double(value), 'f', 7);
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
     }
     text.replace(QLatin1Char('.'), locale.decimalPoint());
     return text;

@@ -8,9 +8,11 @@ namespace NumberText {
 // x rounded to `decimals` places, halves away from zero, with the locale's decimal separator
 // ("0.00"-style patterns: at least one digit before the separator).
 QString formatFixed(double x, int decimals, const QLocale& locale = QLocale());
-// The leading number of text with a point as separator; blanks before it are skipped.
+// The leading number of a text the user typed: optional blanks, then digits with a point as
+// the decimal separator (also a comma where the locale writes a comma); reading stops at the
+// first other character, so there is no sign and no blank inside ("1 5" is 1, "-0.2" is 0).
 // "" and "abc" give 0.
-double val(const QString& text);
+double leadingNumber(const QString& text, const QLocale& locale = QLocale());
 // Halves to even, as a whole-number conversion does.
 qint64 roundHalfEven(double x);
 // A text as a number in the locale's form (blanks around allowed, also a plain point form);
@@ -20,6 +22,7 @@ std::optional<double> toNumber(const QString& text, const QLocale& locale = QLoc
 std::optional<qint32> toWholeNumber(const QString& text, const QLocale& locale = QLocale());
 // A text as a single-precision number; nothing when not a number or out of float range.
 std::optional<float> toSingle(const QString& text, const QLocale& locale = QLocale());
-// The fewest significant digits (up to 7) that read back as the same float: 0.85, 1, 0.9.
+// The fewest significant digits (up to 7) that read back as the same float: 0.85, 1, 0.9,
+// 1e-10; the locale's decimal separator.
 QString shortestSingle(float value, const QLocale& locale = QLocale());
 }

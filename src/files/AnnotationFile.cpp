@@ -62,6 +62,9 @@ QString AnnotationFile::pathFor(const QString& location, const QString& download
 {
     QString name = downloadName;
     name.replace(QStringLiteral(".CSV"), QStringLiteral(".txt"), Qt::CaseInsensitive);
+    // A name without ".CSV" would make the download file its own side file.
+    if (name == downloadName)
+        return {};
     if (location.isEmpty() || location.endsWith(QLatin1Char('/')))
         return location + name;
     return location + QLatin1Char('/') + name;
@@ -115,6 +118,12 @@ QByteArray AnnotationFile::text(const QString& deviceName, const PortTable& port
 bool AnnotationFile::write(const QString& path, const QString& deviceName, const PortTable& ports,
                            const QLocale& locale, QString* error)
 {
+    if (path.isEmpty()) {
+        // pathFor found no ".CSV" to replace: writing there would overwrite the download file.
+        if (error)
+            *error = QStringLiteral("a download file named without .CSV has no side file");
+        return false;
+    }
     QSaveFile out(path);
     const QByteArray bytes = text(deviceName, ports, locale);
     if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())

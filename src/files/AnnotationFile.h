@@ -24,6 +24,7 @@ public:
 
     // The location, a separator and the download file's name with every ".CSV", in any
     // letter case, replaced by ".txt" (Dwl0042.csv -> Dwl0042.txt, a.csv.CSV -> a.txt.txt).
+    // Empty when the name holds no ".CSV": such a download file has no side file.
     static QString pathFor(const QString& location, const QString& downloadName);
 
     // Reads the file at path into ports. When it exists every port 0..30 is first set in use,

@@ -7,9 +7,11 @@ namespace DownloadCompletion {
 
 DownloadFileWriter::Rows rowsOf(const EditorRows& rows)
 {
+    // The live rows' own texts, also when a file view has the boxes while the download ends.
+    const LiveEntries live = rows.liveEntries();
     DownloadFileWriter::Rows texts;
-    for (int i = 0; i < 30; ++i)
-        texts[size_t(i)] = {rows.Inp[size_t(i)].text, rows.Volt[size_t(i)].text, rows.PF[size_t(i)].text};
+    for (size_t i = 0; i < texts.size(); ++i)
+        texts[i] = {live.name[i], live.volt[i], live.pf[i]};
     return texts;
 }
 

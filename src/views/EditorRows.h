@@ -1,4 +1,6 @@
 #pragma once
+#include "LiveEntries.h"
+
 #include <QRectF>
 #include <QString>
 #include <array>
@@ -33,6 +35,49 @@ struct EditorRows {
     // DevName's designed size, twips.
     double devNameWidth = 1695;
     double devNameHeight = 315;
+
+    // Whether the row boxes hold the live rows' texts; while a file view has them, `kept`
+    // holds the live texts instead.
+    bool liveInBoxes = true;
+    LiveEntries kept;
+
+    // Before a file view writes the boxes: the live rows' texts go aside.
+    void lendToFileView()
+    {
+        if (!liveInBoxes)
+            return;
+        for (size_t i = 0; i < LiveEntries::kRows; ++i) {
+            kept.name[i] = Inp[i].text;
+            kept.volt[i] = Volt[i].text;
+            kept.pf[i] = PF[i].text;
+        }
+        liveInBoxes = false;
+    }
+    // Before the live table draws: the live rows get their own texts back.
+    void takeBackForLive()
+    {
+        if (liveInBoxes)
+            return;
+        for (size_t i = 0; i < LiveEntries::kRows; ++i) {
+            Inp[i].text = kept.name[i];
+            Volt[i].text = kept.volt[i];
+            PF[i].text = kept.pf[i];
+        }
+        liveInBoxes = true;
+    }
+    // The live rows' texts as they stand, wherever they are (row i = port i + 1).
+    LiveEntries liveEntries() const
+    {
+        if (!liveInBoxes)
+            return kept;
+        LiveEntries now;
+        for (size_t i = 0; i < LiveEntries::kRows; ++i) {
+            now.name[i] = Inp[i].text;
+            now.volt[i] = Volt[i].text;
+            now.pf[i] = PF[i].text;
+        }
+        return now;
+    }
 
     void hideRows(int from = 0)
     {

@@ -14,6 +14,7 @@ namespace FileView {
 
 void render(RenderContext& ctx)
 {
+    ctx.editors.lendToFileView();
     bool loaded = false;
     guarded([&] { loaded = FileLoadStage::run(ctx); });
     if (!loaded)

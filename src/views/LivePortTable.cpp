@@ -65,13 +65,6 @@ void drawScale(DrawTarget& target, const Layout& l)
     }
 }
 
-// The box's own entry stays unless it is empty or reads as 0.
-void fillFromDefault(EditorBox& box, const QString& defaultText)
-{
-    if (NumberText::val(box.text + QLatin1Char('0')) == 0)
-        box.text = defaultText;
-}
-
 void placeBox(EditorBox& box, double left, double top, double width, double height)
 {
     box.geometry = QRectF(left, top, width, height);
@@ -105,9 +98,8 @@ void placeEditors(RenderContext& ctx, const Layout& l, int row, double y, bool u
     placeBox(editors.Inp[row], 12 * l.CW, y, 8 * l.CW, height);
     updateNameBox(ctx, row, usb);
     placeBox(editors.Volt[row], 31 * l.CW, y, 4 * l.CW, height);
-    fillFromDefault(editors.Volt[row], ctx.voltDefault);
     placeBox(editors.PF[row], 35 * l.CW, y, 4 * l.CW, height);
-    fillFromDefault(editors.PF[row], ctx.pfDefault);
+    LivePortTable::fillDefaults(editors, row, ctx.voltDefault, ctx.pfDefault, ctx.locale);
 }
 
 // Energy in the chosen unit from a charge in Ah, with the row's voltage and power factor;
@@ -127,7 +119,7 @@ std::optional<QString> energyText(const RenderContext& ctx, int row, float charg
     if (ctx.unit == 2)
         return NumberText::formatFixed(kWh, 2, ctx.locale) + QStringLiteral("kWh");
     if (ctx.unit == 3)
-        return ctx.currencySymbol + QLatin1Char(' ') + NumberText::formatFixed(kWh * NumberText::val(ctx.costText), 2, ctx.locale);
+        return ctx.currencySymbol + QLatin1Char(' ') + NumberText::formatFixed(kWh * NumberText::leadingNumber(ctx.costText, ctx.locale), 2, ctx.locale);
     return std::nullopt;
 }
 
@@ -179,8 +171,22 @@ void drawRow(RenderContext& ctx, const Layout& l, int row, bool usb)
 
 namespace LivePortTable {
 
+// A box's own entry stays unless it is empty or reads as 0; read as the user wrote it, so
+// that "0,5" in a locale with a decimal comma is a half.
+void fillDefaults(EditorRows& editors, int row, const QString& voltDefault, const QString& pfDefault,
+                  const QLocale& locale)
+{
+    const auto fill = [&](EditorBox& box, const QString& defaultText) {
+        if (NumberText::leadingNumber(box.text + QLatin1Char('0'), locale) == 0)
+            box.text = defaultText;
+    };
+    fill(editors.Volt[size_t(row)], voltDefault);
+    fill(editors.PF[size_t(row)], pfDefault);
+}
+
 void draw(RenderContext& ctx, bool usb)
 {
+    ctx.editors.takeBackForLive();
     const Layout l = makeLayout(ctx, usb ? 30 : 10);
     drawHeader(ctx.target, l);
     if (l.bars)

@@ -1,4 +1,8 @@
 #pragma once
+#include <QLocale>
+#include <QString>
+
+struct EditorRows;
 struct RenderContext;
 
 // The lower part of the live view: one row per logger port with serial number, status,
@@ -7,4 +11,8 @@ struct RenderContext;
 // state from the information answers.
 namespace LivePortTable {
 void draw(RenderContext& ctx, bool usb);
+// The defaults go into live row `row`'s voltage and power-factor boxes where the box is empty
+// or reads as 0; whatever else the user typed stays.
+void fillDefaults(EditorRows& editors, int row, const QString& voltDefault, const QString& pfDefault,
+                  const QLocale& locale);
 }

@@ -21,7 +21,7 @@ void run(RenderContext& ctx)
         if (applied.portLines.test(size_t(p)))
             ctx.editors.Inp[size_t(p)].Tag.clear();
     file.PortsUsed += applied.inUseLines;
-    PortUsage::compute(file, ctx.unit, NumberText::val(ctx.costText));
+    PortUsage::compute(file, ctx.unit, NumberText::leadingNumber(ctx.costText, ctx.locale));
 }
 
 }
