@@ -2,11 +2,13 @@
 #include "link/LoggerLink.h"
 #include "support/LinkFakes.h"
 #include "views/EditorRows.h"
+#include "views/PortPass.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -277,6 +279,33 @@ TEST_F(CycleFixture, PendingFileEditsAreStored)
     EXPECT_EQ(host.renders, 1); // the rest of the tick ran
     tickAfterMs(200);
     EXPECT_EQ(host.annotationWrites, 1);
+}
+
+// The file views show a power factor with two decimals; a row edited elsewhere keeps the
+// port's own value while its box still shows that text, and takes what the user typed there.
+TEST_F(CycleFixture, APowerFactorBoxLeftAsShownKeepsThePortsValue)
+{
+    struct Case {
+        float pf;
+        QString box;
+        float stored;
+    };
+    const Case cases[] = {
+        {0.855f, PortPass::pfBoxText(0.855f), 0.855f}, {1e-10f, PortPass::pfBoxText(1e-10f), 1e-10f},
+        {3e5f, PortPass::pfBoxText(3e5f), 3e5f},       {0.855f, "0.8", 0.8f},
+        {1e-10f, "1", 1.0f},
+    };
+    host.selected = 3;
+    for (const Case& c : cases) {
+        host.records[5].PF = c.pf;
+        host.rows.Inp[5].text = "Renamed";
+        host.rows.Inp[5].Tag = "X";
+        host.rows.Volt[5].text = "230";
+        host.rows.PF[5].text = c.box;
+        tickAfterMs(200);
+        EXPECT_EQ(host.records[5].Name, "Renamed");
+        EXPECT_FLOAT_EQ(host.records[5].PF, c.stored) << c.box.toStdString();
+    }
 }
 
 TEST_F(CycleFixture, DeviceNameMarkAloneWritesTheAnnotationFile)

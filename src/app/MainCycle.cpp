@@ -5,6 +5,7 @@
 #include "link/Clock.h"
 #include "link/LoggerLink.h"
 #include "views/EditorRows.h"
+#include "views/PortPass.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,8 +81,12 @@ bool MainCycle::storePendingEdits()
         port.Name = name.text;
         if (const auto volt = NumberText::toWholeNumber(rows.Volt[size_t(i)].text))
             port.Volt = *volt;
-        if (const auto pf = NumberText::toSingle(rows.PF[size_t(i)].text))
-            port.PF = *pf;
+        // A box still showing the view's two decimals keeps the port's own value: editing a
+        // name must not turn 0.855 into 0.86, or 1e-10 into 0.
+        const QString& pfText = rows.PF[size_t(i)].text;
+        if (pfText != PortPass::pfBoxText(port.PF))
+            if (const auto pf = NumberText::toSingle(pfText))
+                port.PF = *pf;
         port.InUse = rows.ChkUse[size_t(i)].checked ? 1 : 0;
         name.Tag.clear();
     }

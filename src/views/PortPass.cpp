@@ -19,7 +19,7 @@ void fillEditors(RenderContext& ctx, int p)
     e.Inp[size_t(p)].text = port.Name;
     e.Inp[size_t(p)].Tag.clear();
     e.Volt[size_t(p)].text = QString::number(port.Volt);
-    e.PF[size_t(p)].text = NumberText::formatFixed(port.PF, 2, ctx.locale);
+    e.PF[size_t(p)].text = PortPass::pfBoxText(port.PF, ctx.locale);
     e.ChkUse[size_t(p)].checked = port.InUse == 1;
 }
 
@@ -74,6 +74,11 @@ qint32 roundedTotal(float total)
 }
 
 namespace PortPass {
+
+QString pfBoxText(float pf, const QLocale& locale)
+{
+    return NumberText::formatFixed(pf, 2, locale);
+}
 
 void run(RenderContext& ctx)
 {
