@@ -1,38 +1,12 @@
 // Feeds arbitrary bytes to the logger link: serial receive chunks, whole frames for
 // ProcessPacket and USB reports for OnRead, mixed with the commands that fill the queue.
 #include "link/LoggerLink.h"
+#include "support/LinkFakes.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 
 namespace {
-
-class FuzzHid : public HidLibrary {
-public:
-    std::deque<HidBuffer> reports;
-    void Connect(Notifications) override {}
-    void Disconnect() override {}
-    uint32_t GetVendorID(HidHandle h) override { return LoggerProtocol::kUsbIds[h == 1].vendor; }
-    uint32_t GetProductID(HidHandle h) override { return LoggerProtocol::kUsbIds[h == 1].product; }
-    HidHandle GetHandle(uint32_t, uint32_t) override { return 1; }
-    void SetReadNotify(HidHandle, bool) override {}
-    bool Read(HidHandle, HidBuffer& report) override
-    {
-        if (reports.empty())
-            return false;
-        report = reports.front();
-        reports.pop_front();
-        return true;
-    }
-    void WriteEx(uint32_t, uint32_t, const HidBuffer&) override {}
-};
-
-class FuzzSerial : public SerialPorts {
-public:
-    void scan(int) override {}
-    void send(int, const QByteArray&) override {}
-};
 
 struct Reader {
     const uint8_t* data;
@@ -54,8 +28,11 @@ struct Reader {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     ManualClock clock(QDateTime(QDate(2018, 5, 31), QTime(12, 0), Qt::UTC)); // UTC: no time-zone look-ups
-    FuzzHid hid;
-    FuzzSerial serial;
+    // The tests' fakes: handle 1 and 2 are loggers with either ID pair, 0 is nothing.
+    FakeHid hid;
+    hid.devices[1] = LoggerProtocol::kUsbIds[1];
+    hid.devices[2] = LoggerProtocol::kUsbIds[0];
+    FakeSerial serial;
     LoggerLink link(clock, &hid, &serial);
     // Keep the queue bounded so that one input stays quick.
     link.queueDrained = [&] { link.DownloadPath.clear(); };
@@ -67,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 0:
         case 1: { // a chunk on a serial port
             const int instance = in.byte() % 4;
-            serial.received(instance, in.bytes(in.byte()));
+            serial.deliver(instance, in.bytes(in.byte()));
             break;
         }
         case 2: // a frame straight to ProcessPacket

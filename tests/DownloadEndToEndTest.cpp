@@ -3,10 +3,10 @@
 #include "sim/LoggerModel.h"
 #include "support/DownloadFileMaker.h"
 #include "support/PseudoTerminal.h"
+#include "support/PumpUntil.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -258,14 +258,26 @@ TEST_F(DownloadEndToEnd, AnUnwritableOutputIsNamedBeforeTheDownload)
     }
 }
 
-TEST_F(DownloadEndToEnd, ALoggerThatNeverAnswersFailsAfterTenSeconds)
+// The no-answer time is shortened for the test; it is 10 seconds unless told otherwise.
+TEST_F(DownloadEndToEnd, ALoggerThatNeverAnswersFailsAfterTheNoAnswerTime)
 {
     PseudoTerminal silent;
-    const Outcome run = runOrva({"download", "--serial", silent.slavePath(), out("silent.CSV")});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains(silent.slavePath().toLocal8Bit())) << run.err.constData();
-    EXPECT_TRUE(run.err.contains("10 seconds")) << run.err.constData();
-    EXPECT_FALSE(QFile::exists(out("silent.CSV")));
+    struct Case {
+        QStringList transport;
+        QByteArray message;
+    };
+    const Case cases[] = {
+        {{"--serial", silent.slavePath()}, "no answer from the logger on serial port " + silent.slavePath().toLocal8Bit() + " for 0.6 seconds"},
+        {{"--usb"}, "no USB logger found within 0.6 seconds"}, // no logger on a test machine
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.transport.join(' ').toStdString());
+        const Outcome run = runOrva(QStringList{"download"} + c.transport + QStringList{out("silent.CSV")},
+                                    {"ORVA_NO_ANSWER_MS=600"});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.constData();
+        EXPECT_FALSE(QFile::exists(out("silent.CSV")));
+    }
 }
 
 TEST_F(DownloadEndToEnd, PortsListsTheInventoryAndTheSimulatedLogger)
@@ -287,11 +299,7 @@ TEST_F(DownloadEndToEnd, TheSimulatorAnnouncesItselfToAListeningPort)
     ports.received = [&](int, const QByteArray& bytes) { heard += bytes; };
     ports.scan(0);
     ASSERT_TRUE(ports.isOpen(1));
-    QElapsedTimer timer;
-    timer.start();
-    while (heard.size() < 142 && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_GE(heard.size(), 142);
+    ASSERT_TRUE(pumpUntil([&] { return heard.size() >= 142; })) << heard.size();
     const QByteArray info0 = heard.left(71);
     const QByteArray info1 = heard.mid(71, 71);
     EXPECT_EQ(info0.left(5), QByteArray::fromHex("010342fa00"));

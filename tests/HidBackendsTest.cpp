@@ -1,5 +1,6 @@
 #include "link/hid/HidapiLibrary.h"
 #include "link/hid/SimulatedHidLibrary.h"
+#include "support/PumpUntil.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,7 +24,8 @@ struct NotificationLog {
     }
 };
 
-void pumpEvents(int milliseconds)
+// Only where nothing may happen: events run for a while, then the test looks at what came.
+void letEventsRun(int milliseconds)
 {
     QElapsedTimer timer;
     timer.start();
@@ -42,6 +44,14 @@ HidBuffer question(int high, int low)
 
 using Events = std::vector<std::string>;
 
+// The library is connected and its logger's arrival has been told.
+void connectAndWaitForThePlug(SimulatedHidLibrary& hid, NotificationLog& log)
+{
+    hid.Connect(log.callbacks());
+    ASSERT_TRUE(pumpUntil([&] { return log.events.size() >= 2; }));
+    log.events.clear();
+}
+
 // The simulated logger shows the first ID pair unless told otherwise.
 constexpr LoggerProtocol::UsbId kFirst = LoggerProtocol::kUsbIds[0];
 constexpr LoggerProtocol::UsbId kSecond = LoggerProtocol::kUsbIds[1];
@@ -54,7 +64,7 @@ TEST(SimulatedHid, ConnectingReportsTheAttachedLoggerLater)
     NotificationLog log;
     hid.Connect(log.callbacks());
     EXPECT_TRUE(log.events.empty()) << "notifications come from the event loop, not from Connect";
-    pumpEvents(10);
+    ASSERT_TRUE(pumpUntil([&] { return log.events.size() >= 2; }));
     EXPECT_EQ(log.events, (Events{"plugged 1", "changed"}));
     EXPECT_EQ(hid.GetVendorID(1), kFirst.vendor);
     EXPECT_EQ(hid.GetProductID(1), kFirst.product);
@@ -66,16 +76,15 @@ TEST(SimulatedHid, EachQuestionGetsOneReportWithTheAnswer)
 {
     SimulatedHidLibrary hid(LoggerModel::generate({11, 6, 30}), kSecond);
     NotificationLog log;
-    hid.Connect(log.callbacks());
-    pumpEvents(5);
+    connectAndWaitForThePlug(hid, log);
     hid.SetReadNotify(hid.GetHandle(kSecond.vendor, kSecond.product), true);
-    log.events.clear();
 
     hid.WriteEx(kSecond.vendor, kSecond.product, question(0, 9));
     hid.WriteEx(kSecond.vendor, kSecond.product, question(250, 1));
     hid.WriteEx(kFirst.vendor, kFirst.product, question(0, 1)); // not this device
-    pumpEvents(20);
-    EXPECT_EQ(log.events, (Events{"report 1", "report 1"}));
+    hid.WriteEx(kSecond.vendor, kSecond.product, question(0, 10)); // comes after all of them
+    ASSERT_TRUE(pumpUntil([&] { return log.events.size() >= 3; }));
+    EXPECT_EQ(log.events, (Events{"report 1", "report 1", "report 1"}));
 
     HidBuffer report{};
     ASSERT_TRUE(hid.Read(1, report));
@@ -85,6 +94,9 @@ TEST(SimulatedHid, EachQuestionGetsOneReportWithTheAnswer)
     ASSERT_TRUE(hid.Read(1, report));
     const auto info = hid.model().informationAnswer(1);
     EXPECT_TRUE(std::equal(info.begin(), info.end(), report.begin() + 1));
+    ASSERT_TRUE(hid.Read(1, report));
+    const auto last = hid.model().memoryBlock(10);
+    EXPECT_TRUE(std::equal(last.begin(), last.end(), report.begin() + 1));
     EXPECT_FALSE(hid.Read(1, report));
 }
 
@@ -92,19 +104,22 @@ TEST(SimulatedHid, NameBlockWritesGetNoReport)
 {
     SimulatedHidLibrary hid;
     NotificationLog log;
-    hid.Connect(log.callbacks());
-    pumpEvents(5);
+    connectAndWaitForThePlug(hid, log);
     hid.SetReadNotify(1, true);
-    log.events.clear();
 
     HidBuffer names = question(0, 0);
     std::fill(names.begin() + 3, names.end(), uint8_t(' '));
     std::copy_n("Workshop", 8, names.begin() + 3);
     hid.WriteEx(kFirst.vendor, kFirst.product, names);
-    pumpEvents(10);
-    EXPECT_TRUE(log.events.empty());
+    hid.WriteEx(kFirst.vendor, kFirst.product, question(0, 0)); // answered after the names
+    ASSERT_TRUE(pumpUntil([&] { return !log.events.empty(); }));
+    EXPECT_EQ(log.events, (Events{"report 1"}));
+    HidBuffer report{};
+    ASSERT_TRUE(hid.Read(1, report));
+    EXPECT_FALSE(hid.Read(1, report)) << "the name block got a report of its own";
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(hid.model().memory().data()) + 2, 10), "Workshop  ");
-    EXPECT_EQ(hid.reportsWritten(), 1);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(report.data()) + 3, 10), "Workshop  ");
+    EXPECT_EQ(hid.reportsWritten(), 2);
 }
 
 TEST(SimulatedHid, UnpluggingLosesTheAnswerOnItsWay)
@@ -112,14 +127,12 @@ TEST(SimulatedHid, UnpluggingLosesTheAnswerOnItsWay)
     SimulatedHidLibrary hid;
     hid.setResponseDelay(20);
     NotificationLog log;
-    hid.Connect(log.callbacks());
-    pumpEvents(5);
+    connectAndWaitForThePlug(hid, log);
     hid.SetReadNotify(1, true);
-    log.events.clear();
 
     hid.WriteEx(kFirst.vendor, kFirst.product, question(0, 8));
     hid.unplug();
-    pumpEvents(40);
+    ASSERT_TRUE(pumpUntil([&] { return log.events.size() >= 2; }));
     EXPECT_EQ(log.events, (Events{"unplugged 1", "changed"}));
     EXPECT_EQ(hid.GetHandle(kFirst.vendor, kFirst.product), 0u);
     EXPECT_EQ(hid.GetVendorID(1), kFirst.vendor) << "the IDs of an unplugged device stay known";
@@ -127,9 +140,19 @@ TEST(SimulatedHid, UnpluggingLosesTheAnswerOnItsWay)
     EXPECT_FALSE(hid.Read(1, report));
 
     hid.plug();
-    pumpEvents(5);
-    EXPECT_EQ(log.events.back(), "changed");
+    ASSERT_TRUE(pumpUntil([&] { return log.events.size() >= 4; }));
     EXPECT_EQ(log.events[2], "plugged 1");
+    EXPECT_EQ(log.events.back(), "changed");
+
+    // The next answer is the next question's: the lost one never turns up.
+    hid.SetReadNotify(1, true);
+    hid.WriteEx(kFirst.vendor, kFirst.product, question(0, 9));
+    ASSERT_TRUE(pumpUntil([&] { return log.events.size() >= 5; }));
+    EXPECT_EQ(log.events.back(), "report 1");
+    ASSERT_TRUE(hid.Read(1, report));
+    const auto block = hid.model().memoryBlock(9);
+    EXPECT_TRUE(std::equal(block.begin(), block.end(), report.begin() + 1));
+    EXPECT_FALSE(hid.Read(1, report));
 }
 
 TEST(SimulatedHid, NothingArrivesAfterDisconnect)
@@ -138,8 +161,10 @@ TEST(SimulatedHid, NothingArrivesAfterDisconnect)
     NotificationLog log;
     hid.Connect(log.callbacks());
     hid.Disconnect();
-    pumpEvents(10);
-    EXPECT_TRUE(log.events.empty());
+    // Notifications of the first connection would come before those of the second.
+    hid.Connect(log.callbacks());
+    ASSERT_TRUE(pumpUntil([&] { return log.events.size() >= 2; }));
+    EXPECT_EQ(log.events, (Events{"plugged 1", "changed"}));
 }
 
 TEST(HidapiLibrary, ReadBytesGoBehindReportIdZero)
@@ -188,7 +213,7 @@ TEST(HidapiLibrary, ConnectsAndDisconnectsWithoutALogger)
     NotificationLog log;
     for (int round = 0; round < 2; ++round) {
         hid.Connect(log.callbacks());
-        pumpEvents(30);
+        letEventsRun(30);
         const HidHandle logger = hid.GetHandle(kFirst.vendor, kFirst.product);
         if (logger == 0) {
             hid.SetReadNotify(4242, true);
@@ -201,7 +226,7 @@ TEST(HidapiLibrary, ConnectsAndDisconnectsWithoutALogger)
             EXPECT_TRUE(event.rfind("plugged", 0) == 0 || event == "changed") << event;
         hid.Disconnect();
         log.events.clear();
-        pumpEvents(10);
+        letEventsRun(10);
         EXPECT_TRUE(log.events.empty());
     }
 }

@@ -1,34 +1,13 @@
 #include "link/QtSerialPorts.h"
 #include "support/PseudoTerminal.h"
+#include "support/PumpUntil.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
 
 namespace {
-
-void pumpEvents(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    do
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    while (timer.elapsed() < milliseconds);
-}
-
-// Events until the condition holds or the time is up: a loaded machine may be slow to deliver.
-template <typename Condition>
-bool pumpUntil(Condition condition, int milliseconds = 3000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return condition();
-}
 
 // Sets ORVA_SERIAL_PORTS for one test.
 class SerialPortsEnvironment : public ::testing::Test {
@@ -96,12 +75,12 @@ TEST_F(SerialPortsOnPty, InstanceKIsTheKthListedPort)
 
     first.write("\x01\x03\x42");
     second.write("hello");
-    pumpUntil([&] { return received.byInstance[missing + 1].size() >= 3 && received.byInstance[missing + 2].size() >= 5; });
+    EXPECT_TRUE(pumpUntil([&] { return received.byInstance[missing + 1].size() >= 3 && received.byInstance[missing + 2].size() >= 5; }));
     EXPECT_EQ(received.byInstance[missing + 1], QByteArray("\x01\x03\x42"));
     EXPECT_EQ(received.byInstance[missing + 2], QByteArray("hello"));
 
     ports.send(missing + 2, QByteArray::fromHex("0103fa00002074ca"));
-    EXPECT_EQ(second.read(300), QByteArray::fromHex("0103fa00002074ca"));
+    EXPECT_EQ(second.read(8), QByteArray::fromHex("0103fa00002074ca"));
     ports.send(missing, "dropped"); // not open: nothing happens
 }
 
@@ -118,7 +97,7 @@ TEST_F(SerialPortsOnPty, TheKeptInstanceIsLeftOpenAndUntouched)
     // Bytes that have arrived but not yet been read must survive a scan of the logger's port.
     terminal.write("answer");
     ports.scan(1);
-    pumpUntil([&] { return received.byInstance[1].size() >= 6; });
+    EXPECT_TRUE(pumpUntil([&] { return received.byInstance[1].size() >= 6; }));
     EXPECT_EQ(received.byInstance[1], QByteArray("answer"));
     EXPECT_TRUE(ports.isOpen(1));
 }
@@ -140,7 +119,6 @@ TEST_F(SerialPortsOnPty, AVanishedPortIsReopenedByTheNextScan)
     EXPECT_TRUE(pumpUntil([&] { return !ports.isOpen(1); }));
     ports.send(1, "into the void");
     ports.scan(1);
-    pumpEvents(20);
 
     terminal = std::make_unique<PseudoTerminal>();
     QFile::remove(link);

@@ -6,6 +6,7 @@
 #include "views/RenderContext.h"
 #include "support/DownloadFileMaker.h"
 #include "support/LinkFakes.h"
+#include "support/PumpUntil.h"
 #include "support/WindowFixture.h"
 
 #include <QCheckBox>
@@ -18,7 +19,6 @@
 #include <QMouseEvent>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QThread>
 #include <QWindow>
 #include <functional>
 #include <sys/stat.h>
@@ -68,12 +68,12 @@ protected:
     // Ticks of the main timer with the library's notifications between them, until done.
     bool runUntil(const std::function<bool()>& done)
     {
-        for (int i = 0; i < 2000 && !done(); ++i) {
+        return pumpUntil([&] {
+            if (done())
+                return true;
             f.window->cycle()->tick();
-            QApplication::processEvents();
-            QThread::msleep(2);
-        }
-        return done();
+            return false;
+        }, std::chrono::seconds(20));
     }
     // Opens the window with the simulated USB logger and waits until it has been polled.
     bool openWithDemoLogger()
@@ -241,7 +241,7 @@ TEST_F(WindowTest, UserEditsMarkTheRowAndTheProgramsDoNot)
 
     rows.clearMarks();
     pic.ChkUse[4]->setFocus();
-    QApplication::processEvents();
+    EXPECT_TRUE(pumpUntil([&] { return pic.ChkUse[4]->hasFocus(); }));
     pic.ChkUse[4]->click();
     EXPECT_TRUE(rows.ChkUse[4].checked);
     EXPECT_EQ(rows.Inp[4].Tag, "X");

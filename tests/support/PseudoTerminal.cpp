@@ -1,7 +1,7 @@
 #include "PseudoTerminal.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "PumpUntil.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <pty.h>
@@ -41,17 +41,15 @@ void PseudoTerminal::write(const QByteArray& bytes)
         qWarning("pseudo-terminal write failed: %d", errno);
 }
 
-QByteArray PseudoTerminal::read(int milliseconds)
+QByteArray PseudoTerminal::read(int count, QDeadlineTimer deadline)
 {
     QByteArray bytes;
-    QElapsedTimer timer;
-    timer.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    pumpUntil([&] {
         char chunk[512];
         ssize_t n;
         while (master >= 0 && (n = ::read(master, chunk, sizeof chunk)) > 0)
             bytes.append(chunk, int(n));
-    } while (timer.elapsed() < milliseconds);
+        return bytes.size() >= count;
+    }, deadline);
     return bytes;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
 
 // The master side of a pseudo-terminal in raw mode, for tests that need a serial port: the
@@ -14,8 +15,9 @@ public:
     bool isOpen() const { return master >= 0; }
     QString slavePath() const { return path; }
     void write(const QByteArray& bytes);
-    // What the other side sent within `milliseconds` (processing Qt events meanwhile).
-    QByteArray read(int milliseconds);
+    // What the other side sent, once `count` bytes have come or the deadline has passed
+    // (processing Qt events meanwhile).
+    QByteArray read(int count, QDeadlineTimer deadline = QDeadlineTimer(5000));
     void close();
 
 private:
