@@ -48,6 +48,8 @@ struct FakeHost : MainCycleHost {
         filled = filledWidth;
     }
     void renderView() override { ++renders; }
+    QStringList messages;
+    void showMessage(const QString& text) override { messages << text; }
 };
 
 struct CycleFixture : ::testing::Test {
@@ -396,7 +398,7 @@ TEST_F(CycleFixture, LogGoesToTheDataFolderMadeWhenMissing)
     EXPECT_FALSE(QFile::exists(QDir::current().filePath("Log20180531.txt")));
 }
 
-TEST_F(CycleFixture, UnwritableLogSkipsTheRender)
+TEST_F(CycleFixture, UnwritableLogSkipsTheRenderAndIsToldOnce)
 {
     QDir(folder.path()).mkdir("Log20180531.txt"); // a folder where the log should go
     link.state().SerialLoggerSeen = true;
@@ -408,6 +410,21 @@ TEST_F(CycleFixture, UnwritableLogSkipsTheRender)
     EXPECT_TRUE(cycle.RedrawPending);
     tickAfterMs(200);
     EXPECT_EQ(host.renders, 1);
+    for (int i = 0; i < 25; ++i)
+        tickAfterMs(1000); // two more ten-second windows, both failing
+    EXPECT_EQ(host.messages, QStringList{"The daily log could not be written: " + folder.filePath("Log20180531.txt") +
+                                         " (it is a folder)"});
+
+    // Written again: a later failure is told again.
+    QDir(folder.path()).rmdir("Log20180531.txt");
+    for (int i = 0; i < 10; ++i)
+        tickAfterMs(1000);
+    EXPECT_EQ(logText("Log20180531.txt").count("\r\n"), 1);
+    QFile::remove(folder.filePath("Log20180531.txt"));
+    QDir(folder.path()).mkdir("Log20180531.txt");
+    for (int i = 0; i < 10; ++i)
+        tickAfterMs(1000);
+    EXPECT_EQ(host.messages.size(), 2);
 }
 
 }

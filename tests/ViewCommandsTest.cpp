@@ -2,6 +2,7 @@
 
 #include "cli/Commands.h"
 #include "cli/ViewOptions.h"
+#include "files/MemoryRecords.h"
 
 #include <QImage>
 #include <QSettings>
@@ -123,6 +124,34 @@ TEST(ViewCommands, AnUnwritablePdfIsNamedWithTheReason)
     QFile written(existing);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll().startsWith("%PDF"));
+}
+
+// The record listing is written at every rendering of a memory-image file; when it cannot
+// be, the commands still make their output but say so and give 1.
+TEST(ViewCommands, AnUnwritableRecordListingIsNamed)
+{
+    FullFile full;
+    const QString listing = MemoryRecords::listingPath();
+    QFile::remove(listing);
+    ASSERT_TRUE(QDir().mkpath(listing)); // a folder in its place
+    const QString png = full.dir.filePath(QStringLiteral("x.png"));
+    const QString pdf = full.dir.filePath(QStringLiteral("x.pdf"));
+    const std::function<int()> commands[] = {
+        [&] { return Commands::render({full.path(), QStringLiteral("--out"), png}); },
+        [&] { return Commands::print({full.path(), QStringLiteral("--pdf"), pdf}); },
+    };
+    for (const auto& command : commands) {
+        int code = -1;
+        const QByteArray err = stderrOf([&] { code = command(); });
+        EXPECT_EQ(code, 1);
+        EXPECT_TRUE(err.contains(("The record listing could not be written: " + listing + " (it is a folder)").toLocal8Bit()))
+            << err.constData();
+    }
+    EXPECT_FALSE(QImage(png).isNull());
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+    ASSERT_TRUE(QDir(listing).removeRecursively());
+    EXPECT_EQ(Commands::render({full.path(), QStringLiteral("--out"), png}), 0);
+    EXPECT_TRUE(QFileInfo(listing).isFile());
 }
 
 TEST(ViewCommands, RenderSizesThePictureAsTheViewDoes)

@@ -302,6 +302,24 @@ TEST_F(WindowTest, ConnectSelectsTotalsAfterAFileViewChoseAnotherView)
     EXPECT_TRUE(f.window->redrawPending()) << "and again after it";
 }
 
+TEST_F(WindowTest, DownloadIntoAPipeOrFolderIsRefusedBeforeItStarts)
+{
+    f.open();
+    f.window->ShowData();
+    const QString pipe = location.filePath("pipe.CSV");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const std::pair<QString, QString> cases[] = {{pipe, "it is not a regular file"}, {location.path(), "it is a folder"}};
+    for (const auto& [path, reason] : cases) {
+        f.prompts.messages.clear();
+        f.prompts.fileName = path;
+        f.window->downloadClicked();
+        EXPECT_TRUE(f.window->link().DownloadPath.isEmpty());
+        EXPECT_TRUE(f.window->link().queue().isEmpty());
+        EXPECT_EQ(f.prompts.messages, QStringList{"Download could not be saved: " + path + " (" + reason + ")"});
+    }
+    EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+}
+
 TEST_F(WindowTest, ShiftCtrlAltClickOnThePictureEndsUsb)
 {
     FakeHid& hid = f.useHid<FakeHid>();

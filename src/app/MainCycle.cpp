@@ -1,6 +1,7 @@
 #include "MainCycle.h"
 
 #include "common/NumberText.h"
+#include "common/SafeFile.h"
 #include "files/DownloadFileWriter.h"
 #include "link/Clock.h"
 #include "link/LoggerLink.h"
@@ -8,7 +9,6 @@
 #include "views/PortPass.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 #include <cmath>
 
@@ -188,15 +188,19 @@ bool MainCycle::appendDailyLog(float now)
     if (!state.UsbLoggerPresent && !state.SerialLoggerSeen)
         return true;
     const QDateTime stamp = clock.now();
-    if (!QDir().mkpath(LogFolder))
+    const QString path = QDir(LogFolder).filePath(logFileName(stamp.date()));
+    QString reason = QDir().mkpath(LogFolder) ? SafeFile::append(path, logLine(stamp))
+                                              : QStringLiteral("cannot make the folder ") + LogFolder;
+    if (!reason.isEmpty()) {
+        const QString message = QStringLiteral("The daily log could not be written: ") + path + QStringLiteral(" (") +
+                                reason + QLatin1Char(')');
+        if (message != toldLogFailure) {
+            toldLogFailure = message;
+            host.showMessage(message);
+        }
         return false;
-    QFile log(QDir(LogFolder).filePath(logFileName(stamp.date())));
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    const QByteArray line = logLine(stamp);
-    if (log.write(line) != line.size())
-        return false;
-    log.close();
+    }
+    toldLogFailure.clear();
     LastLogWriteTime = now;
     return true;
 }

@@ -30,6 +30,8 @@ public:
     virtual void setProgress(bool shown, int scaleWidth, int filled) = 0;
     // ShowData on the view picture.
     virtual void renderView() = 0;
+    // A message box with an OK button.
+    virtual void showMessage(const QString& text) = 0;
 };
 
 // The 200 ms tick of Timer1: link upkeep, pending edits, poll and scan, progress, name
@@ -73,4 +75,6 @@ private:
     LoggerLink& link;
     MainCycleHost& host;
     int scaleWidth = 2;
+    // The daily log failure last told: said once, not every ten seconds.
+    QString toldLogFailure;
 };

@@ -7,6 +7,7 @@
 #include "WidgetPrompts.h"
 #include "common/Guarded.h"
 #include "common/NumberText.h"
+#include "common/SafeFile.h"
 #include "files/AnnotationFile.h"
 #include "link/LoggerLink.h"
 #include "views/ClipboardText.h"
@@ -291,6 +292,9 @@ void frmORVA::ShowData()
 
 void frmORVA::renderDone(RenderContext& ctx)
 {
+    // Only a memory-image file's render writes the listing.
+    if (listIndex() >= 2 && !ctx.noData && file->FileFormat == 2)
+        tellListingFailure(ctx.listingFailure);
     guarded([&] { mirror->show(); });
     guarded([&] {
         if (ctx.logoVisible && ctx.logoLoaded) {
@@ -430,11 +434,23 @@ bool frmORVA::writeAnnotationFile()
     // The view would quietly show the old values again at its next rendering.
     if (path != unsavedEditsPath) {
         unsavedEditsPath = path;
-        prompts.message(QStringLiteral("Edits could not be saved: ") + path + QStringLiteral(" (") + reason +
-                            QLatin1Char(')'),
-                        QString());
+        showMessage(QStringLiteral("Edits could not be saved: ") + path + QStringLiteral(" (") + reason + QLatin1Char(')'));
     }
     return false;
+}
+
+void frmORVA::showMessage(const QString& text) { prompts.message(text, QString()); }
+
+// Told once after the render that found it, not at every render; told again after a render
+// that wrote the listing.
+void frmORVA::tellListingFailure(const QString& failure)
+{
+    if (failure == toldListingFailure)
+        return;
+    toldListingFailure = failure;
+    if (failure.isEmpty())
+        return;
+    QTimer::singleShot(0, this, [this, failure] { showMessage(failure); });
 }
 
 void frmORVA::setNameBoxBackground(int row, const QColor& colour)
@@ -485,6 +501,12 @@ void frmORVA::downloadClicked()
         prompts.saveFileName(SettingsPic->FileBox->text(), QStringLiteral("Download files (*.CSV *.csv)"));
     if (path.isEmpty())
         return;
+    // Said now, not after the whole download: a device, pipe or folder is never replaced.
+    if (const QString reason = SafeFile::refusal(path); !reason.isEmpty()) {
+        showMessage(QStringLiteral("Download could not be saved: ") + path + QStringLiteral(" (") + reason +
+                    QLatin1Char(')'));
+        return;
+    }
     loggerLink->startDownload(path, ShiftDownload);
     if (ShiftDownload)
         GPic->button(FrameButton::Download)->setText(QStringLiteral("Dwl"));

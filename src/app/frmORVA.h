@@ -105,6 +105,7 @@ public:
     bool progressShown() const override;
     void setProgress(bool shown, int scaleWidth, int filled) override;
     void renderView() override { ShowData(); }
+    void showMessage(const QString& text) override;
 
     // Handlers of the buttons and the list.
     void listClicked();
@@ -135,6 +136,7 @@ private:
     void wireLink();
     void queueDrained();
     void fillContext(RenderContext& ctx);
+    void tellListingFailure(const QString& failure);
     int px(double twips) const;
 
     WindowOptions options;
@@ -153,4 +155,6 @@ private:
     QString appliedFont;
     // The side file whose write failure was last reported: told once, not at every keystroke.
     QString unsavedEditsPath;
+    // The record listing failure last told, likewise.
+    QString toldListingFailure;
 };

@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "CommandOutput.h"
 #include "ViewOptions.h"
 
 #include "files/LoadedFile.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
-#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -53,8 +53,14 @@ int copy(const QStringList& args)
         return 1;
     }
     const QByteArray text = ClipboardText::build(*file, editors.DevName.text, ctx.unit, ctx.locale).toUtf8();
-    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
-    std::fflush(stdout);
+    if (const QString reason = CommandOutput::toStdout(text); !reason.isEmpty()) {
+        QTextStream(stderr) << "orva copy: cannot write the text to standard output: " << reason << "\n";
+        return 1;
+    }
+    if (!ctx.listingFailure.isEmpty()) {
+        QTextStream(stderr) << "orva copy: " << ctx.listingFailure << "\n";
+        return 1;
+    }
     return 0;
 }
 

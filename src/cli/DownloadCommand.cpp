@@ -1,7 +1,8 @@
 #include "Commands.h"
 
 #include "HeadlessDownload.h"
-#include "OutputProbe.h"
+
+#include "common/SafeFile.h"
 
 #include <QTextStream>
 
@@ -51,7 +52,7 @@ int download(const QStringList& args)
         return badArguments(QStringLiteral("name one output file"));
     options.outPath = outputs.first();
     // Said before the download, not after minutes of it.
-    if (const QString reason = OutputProbe::unwritableReason(options.outPath); !reason.isEmpty()) {
+    if (const QString reason = SafeFile::refusal(options.outPath); !reason.isEmpty()) {
         QTextStream(stderr) << "orva download: cannot write " << options.outPath << ": " << reason << "\n";
         return 1;
     }

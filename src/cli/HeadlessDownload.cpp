@@ -1,4 +1,5 @@
 #include "HeadlessDownload.h"
+#include "CommandOutput.h"
 
 #include "common/SettingsStore.h"
 #include "link/LoggerLink.h"
@@ -169,7 +170,11 @@ void HeadlessDownload::finishDownload()
         fail(result->message);
         return;
     }
-    QTextStream(stdout) << options.outPath << "\n";
+    if (const QString reason = CommandOutput::toStdout((options.outPath + QLatin1Char('\n')).toLocal8Bit());
+        !reason.isEmpty()) {
+        fail(QStringLiteral("cannot write to standard output: ") + reason);
+        return;
+    }
     end(0);
 }
 

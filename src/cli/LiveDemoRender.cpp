@@ -1,7 +1,9 @@
 #include "LiveDemoRender.h"
+#include "CommandOutput.h"
 
 #include "ViewOptions.h"
 
+#include "common/SafeFile.h"
 #include "files/LoadedFile.h"
 #include "link/Clock.h"
 #include "link/LoggerLink.h"
@@ -12,7 +14,6 @@
 #include "views/LiveView.h"
 #include "views/RenderFrame.h"
 
-#include <QImageWriter>
 #include <QTextStream>
 #include <memory>
 
@@ -60,6 +61,8 @@ int renderLiveDemo(const QStringList& args)
     const std::optional<int> height = options->wholeValue(QStringLiteral("--height"), 1000, 200, 16000);
     if (!width || !height)
         return badArguments(QStringLiteral("--width and --height must be whole numbers of pixels from 200 to 16000"));
+    if (const QString reason = SafeFile::refusal(out); !reason.isEmpty())
+        return failed(QStringLiteral("cannot write %1: %2").arg(out, reason));
 
     SystemClock clock;
     const std::unique_ptr<HidLibrary> hid = makeHidLibrary(true);
@@ -87,8 +90,7 @@ int renderLiveDemo(const QStringList& args)
     EditorOverlay::draw(picture, editors);
     link.DisconnectHid();
 
-    QImageWriter writer(out);
-    if (!writer.write(picture.image()))
-        return failed(QStringLiteral("cannot write %1: %2").arg(out, writer.errorString()));
+    if (const QString reason = CommandOutput::savePng(picture.image(), out); !reason.isEmpty())
+        return failed(QStringLiteral("cannot write %1: %2").arg(out, reason));
     return 0;
 }

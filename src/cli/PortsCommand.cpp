@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "CommandOutput.h"
 
 #include "link/LoggerLink.h"
 #include "link/QtSerialPorts.h"
@@ -64,9 +65,16 @@ int ports(const QStringList& args)
         QTextStream(stderr) << "orva ports: takes no arguments\n";
         return 2;
     }
-    QTextStream out(stdout);
-    listSerialPorts(out);
-    listUsbLoggers(out);
+    QString text;
+    {
+        QTextStream out(&text);
+        listSerialPorts(out);
+        listUsbLoggers(out);
+    }
+    if (const QString reason = CommandOutput::toStdout(text.toLocal8Bit()); !reason.isEmpty()) {
+        QTextStream(stderr) << "orva ports: cannot write to standard output: " << reason << "\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -1,14 +1,15 @@
 #include "Commands.h"
-#include "OutputProbe.h"
 #include "ViewOptions.h"
 
+#include "common/SafeFile.h"
 #include "files/LoadedFile.h"
 #include "link/LoggerState.h"
 #include "views/EditorRows.h"
 #include "views/PrintJob.h"
 #include "views/RecordingTarget.h"
 
-#include <QFile>
+#include <QBuffer>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QTextStream>
 
@@ -44,13 +45,19 @@ int print(const QStringList& args)
 
     if (const QString reason = options->unreadableReason(); !reason.isEmpty())
         return failed(QStringLiteral("cannot read %1: %2").arg(options->file, reason));
-    // The PDF printer only says that it did not accept the job; the file system says why.
-    if (const QString reason = OutputProbe::unwritableReason(pdf); !reason.isEmpty())
+    // Asked before the work; the PDF printer would only say that it did not accept the job.
+    if (const QString reason = SafeFile::refusal(pdf); !reason.isEmpty())
         return failed(QStringLiteral("cannot write %1: %2").arg(pdf, reason));
 
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
+    // The page as the PDF printer lays it out, drawn into memory and written as a whole:
+    // the printer's own file writing ignores a full disk.
+    QPrinter layout(QPrinter::HighResolution);
+    layout.setOutputFormat(QPrinter::PdfFormat);
+    QBuffer document;
+    document.open(QIODevice::WriteOnly);
+    QPdfWriter printer(&document);
+    printer.setResolution(layout.resolution());
+    printer.setPageLayout(layout.pageLayout());
 
     // Without a window there is no picture to carry the table part of the Totals view;
     // the context's own target is never drawn on.
@@ -62,11 +69,16 @@ int print(const QStringList& args)
     // The paper's rows follow the name boxes of the screen, as printing from the window does.
     options->setup(unused.twipsPerPixelY()).applyTo(view);
     bool noData = false;
-    const QString failure = PrintJob::print(printer, view, &noData);
+    QString listingFailure;
+    QString failure = PrintJob::print(printer, view, &noData, &listingFailure);
+    if (failure.isEmpty())
+        failure = SafeFile::replace(pdf, document.data());
     if (!failure.isEmpty())
         return failed(QStringLiteral("cannot write %1: %2").arg(pdf, failure));
     if (noData)
         return failed(QStringLiteral("%1: No valid data found in file").arg(options->file));
+    if (!listingFailure.isEmpty())
+        return failed(listingFailure);
     return 0;
 }
 

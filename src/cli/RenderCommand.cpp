@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "CommandOutput.h"
 #include "LiveDemoRender.h"
 #include "ViewOptions.h"
 
@@ -9,9 +10,9 @@
 #include "views/FileView.h"
 #include "views/ImageTarget.h"
 #include "views/RenderFrame.h"
+#include "common/SafeFile.h"
 
 #include <QFile>
-#include <QImageWriter>
 #include <QTextStream>
 #include <cmath>
 
@@ -55,6 +56,8 @@ int render(const QStringList& args)
 
     if (const QString reason = options->unreadableReason(); !reason.isEmpty())
         return failed(QStringLiteral("cannot read %1: %2").arg(options->file, reason));
+    if (const QString reason = SafeFile::refusal(out); !reason.isEmpty())
+        return failed(QStringLiteral("cannot write %1: %2").arg(out, reason));
 
     LoadedFile file;
     EditorRows editors;
@@ -78,11 +81,12 @@ int render(const QStringList& args)
     picture.resetScale();
     EditorOverlay::draw(picture, editors);
 
-    QImageWriter writer(out);
-    if (!writer.write(picture.image()))
-        return failed(QStringLiteral("cannot write %1: %2").arg(out, writer.errorString()));
+    if (const QString reason = CommandOutput::savePng(picture.image(), out); !reason.isEmpty())
+        return failed(QStringLiteral("cannot write %1: %2").arg(out, reason));
     if (ctx.noData)
         return failed(QStringLiteral("%1: No valid data found in file").arg(options->file));
+    if (!ctx.listingFailure.isEmpty())
+        return failed(ctx.listingFailure);
     return 0;
 }
 

@@ -2,10 +2,10 @@
 
 #include "common/Cp1252.h"
 #include "common/NumberText.h"
+#include "common/SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -124,12 +124,8 @@ bool AnnotationFile::write(const QString& path, const QString& deviceName, const
             *error = QStringLiteral("a download file named without .CSV has no side file");
         return false;
     }
-    QSaveFile out(path);
-    const QByteArray bytes = text(deviceName, ports, locale);
-    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
-        return true;
+    const QString reason = SafeFile::replace(path, text(deviceName, ports, locale));
     if (error)
-        *error = out.errorString();
-    out.cancelWriting();
-    return false;
+        *error = reason;
+    return reason.isEmpty();
 }

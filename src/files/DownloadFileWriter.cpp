@@ -3,8 +3,7 @@
 #include "common/Blanks.h"
 #include "common/Cp1252.h"
 #include "common/LoggerProtocol.h"
-
-#include <QSaveFile>
+#include "common/SafeFile.h"
 
 namespace {
 const QByteArray kLineEnd("\r\n");
@@ -78,12 +77,7 @@ QByteArray DownloadFileWriter::fileText(const LoggerState& state, const Rows& ro
 
 DownloadFileWriter::Result DownloadFileWriter::WriteDownloadFile(const LoggerState& state, const Rows& rows, const QString& path)
 {
-    QSaveFile file(path);
-    const QByteArray text = fileText(state, rows);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    if (const QString reason = SafeFile::replace(path, fileText(state, rows)); !reason.isEmpty())
         return {false, QStringLiteral("Download could not be saved: ") + path + QStringLiteral(" (") + reason + QLatin1Char(')')};
-    }
     return {true, QStringLiteral("Data download complete into ") + path};
 }

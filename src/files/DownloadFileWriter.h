@@ -26,8 +26,8 @@ public:
 
     // The whole file's bytes.
     static QByteArray fileText(const LoggerState& state, const Rows& rows);
-    // Writes the file through a temporary file renamed over `path` when complete, so an
-    // existing file is replaced and a failed write leaves nothing half-written.
+    // Replaces the file at `path` (SafeFile): a failed write leaves the old file whole, and
+    // anything but a regular file under the name is refused.
     static Result WriteDownloadFile(const LoggerState& state, const Rows& rows, const QString& path);
     // A port's total: the high part followed by the low part in at least four digits
     // (12, 345 -> "120345"; 0, 345 -> "00345").

@@ -5,6 +5,7 @@
 #include "common/Cp1252.h"
 #include "common/DateNumber.h"
 #include "common/LoggerProtocol.h"
+#include "common/SafeFile.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -42,14 +43,15 @@ char* listRecord(char* out, int slot, int port, int reading)
     return out;
 }
 
-void writeListing(const QString& path, const QByteArray& listing)
+// Why the listing could not be written, or empty.
+QString writeListing(const QString& path, const QByteArray& listing)
 {
     if (path.isEmpty())
-        return;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile out(path);
-    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        out.write(listing);
+        return {};
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("cannot make the folder ") + folder;
+    return SafeFile::replace(path, listing);
 }
 
 // The last record read is the last one that starts below the end of the record area;
@@ -121,7 +123,7 @@ QString listingPath()
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/record-listing.txt");
 }
 
-void decode(LoadedFile& file, double modified, const QString& listingFile)
+QString decode(LoadedFile& file, double modified, const QString& listingFile)
 {
     file.EndDate = modified;
     file.DeviceName = headerText(file, 2);
@@ -139,7 +141,7 @@ void decode(LoadedFile& file, double modified, const QString& listingFile)
 
     QByteArray listing;
     readRecords(file, listingFile.isEmpty() ? nullptr : &listing);
-    writeListing(listingFile, listing);
+    const QString listingFailure = writeListing(listingFile, listing);
 
     countSlots(file);
     const double start = file.EndDate - file.LastSlot / 24.0;
@@ -150,6 +152,7 @@ void decode(LoadedFile& file, double modified, const QString& listingFile)
     for (int p = 1; p <= 30; ++p)
         file.Ports[size_t(p)].Name = Blanks::trimmed(headerText(file, 16 * (p + 1) + 2));
     fillGaps(file);
+    return listingFailure;
 }
 
 }

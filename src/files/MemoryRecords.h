@@ -9,7 +9,7 @@ struct LoadedFile;
 namespace MemoryRecords {
 // Where the diagnostic record listing goes: the per-user cache folder.
 QString listingPath();
-// modified: the file's last modification, a local day number. The record listing is
-// written to listingFile unless it is empty; failures to write it are ignored.
-void decode(LoadedFile& file, double modified, const QString& listingFile = listingPath());
+// modified: the file's last modification, a local day number. The record listing replaces
+// listingFile unless that is empty. Returns why the listing could not be written, or empty.
+QString decode(LoadedFile& file, double modified, const QString& listingFile = listingPath());
 }

@@ -15,6 +15,7 @@ namespace FileLoadStage {
 bool run(RenderContext& ctx)
 {
     ctx.noData = false;
+    ctx.listingFailure.clear();
     ctx.editors.hideAll();
     LoadedFile& file = ctx.file;
     const QString path = ctx.fileLocation.isEmpty() || ctx.fileLocation.endsWith(QLatin1Char('/'))
@@ -33,8 +34,12 @@ bool run(RenderContext& ctx)
         ctx.noData = true;
         return false;
     }
-    if (file.FileFormat == 2)
-        MemoryRecords::decode(file, modified);
+    if (file.FileFormat == 2) {
+        const QString listing = MemoryRecords::listingPath();
+        if (const QString reason = MemoryRecords::decode(file, modified, listing); !reason.isEmpty())
+            ctx.listingFailure = QStringLiteral("The record listing could not be written: ") + listing +
+                                 QStringLiteral(" (") + reason + QLatin1Char(')');
+    }
     ctx.editors.DevName.text = file.DeviceName;
     ctx.editors.DevName.Tag.clear();
     return true;

@@ -5,7 +5,7 @@
 #include "RenderContext.h"
 #include "RenderFrame.h"
 
-#include <QPrinter>
+#include <QPagedPaintDevice>
 
 namespace {
 
@@ -28,7 +28,7 @@ void copySettings(RenderContext& to, const RenderContext& from)
 
 namespace PrintJob {
 
-QString print(QPrinter& printer, const RenderContext& view, bool* noData)
+QString print(QPagedPaintDevice& printer, const RenderContext& view, bool* noData, QString* listingFailure)
 {
     PrinterTarget target(printer);
     RenderContext ctx(target, view.editors, view.logger, view.file);
@@ -38,6 +38,8 @@ QString print(QPrinter& printer, const RenderContext& view, bool* noData)
     target.endDoc();
     if (noData)
         *noData = ctx.noData;
+    if (listingFailure)
+        *listingFailure = ctx.listingFailure;
     return target.failure();
 }
 

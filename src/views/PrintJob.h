@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-class QPrinter;
+class QPagedPaintDevice;
 struct RenderContext;
 
 // One print job of the current file view: the same stages as the window's render, once,
@@ -9,7 +9,9 @@ struct RenderContext;
 namespace PrintJob {
 // `view` supplies the settings, the file, the editors and (when the window prints) the
 // window's picture in ctx.picture; its target is not drawn on. Returns an empty text when
-// the printer took the job, otherwise why it did not. *noData tells whether the file held
-// no data (the page then carries only that message).
-QString print(QPrinter& printer, const RenderContext& view, bool* noData = nullptr);
+// the printer (or the PDF document) took the job, otherwise why it did not. *noData tells whether the file held
+// no data (the page then carries only that message), *listingFailure what the loading
+// stage could not write (RenderContext::listingFailure).
+QString print(QPagedPaintDevice& printer, const RenderContext& view, bool* noData = nullptr,
+              QString* listingFailure = nullptr);
 }

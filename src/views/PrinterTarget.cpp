@@ -2,7 +2,15 @@
 
 #include <QPrinter>
 
-PrinterTarget::PrinterTarget(QPrinter& p) : printer(p) { resetScale(); }
+namespace {
+// The printable area in device pixels; a QPrinter's page rectangle is the same.
+QRectF printableArea(const QPagedPaintDevice& device)
+{
+    return device.pageLayout().paintRectPixels(device.logicalDpiX());
+}
+}
+
+PrinterTarget::PrinterTarget(QPagedPaintDevice& p) : printer(p) { resetScale(); }
 
 PrinterTarget::~PrinterTarget()
 {
@@ -35,12 +43,13 @@ void PrinterTarget::endDoc()
     if (active->isActive() && !active->end() && failureText.isEmpty())
         failureText = QStringLiteral("the printer could not finish the job");
     active.reset();
-    if (printer.printerState() == QPrinter::Error && failureText.isEmpty())
+    const auto* system = dynamic_cast<QPrinter*>(&printer);
+    if (system && system->printerState() == QPrinter::Error && failureText.isEmpty())
         failureText = QStringLiteral("the printer reported an error");
 }
 
-double PrinterTarget::deviceWidth() const { return printer.pageRect(QPrinter::DevicePixel).width(); }
-double PrinterTarget::deviceHeight() const { return printer.pageRect(QPrinter::DevicePixel).height(); }
+double PrinterTarget::deviceWidth() const { return printableArea(printer).width(); }
+double PrinterTarget::deviceHeight() const { return printableArea(printer).height(); }
 double PrinterTarget::dpiX() const { return printer.logicalDpiX(); }
 double PrinterTarget::dpiY() const { return printer.logicalDpiY(); }
 QPaintDevice* PrinterTarget::metricsDevice() const { return &printer; }

@@ -4,13 +4,13 @@
 #include <QString>
 #include <optional>
 
-class QPrinter;
+class QPagedPaintDevice;
 
-// A print job: the system's printer or a PDF file. The job opens at the first drawing
-// call and is sent by endDoc().
+// A print job: the system's printer (QPrinter) or a PDF document (QPdfWriter). The job
+// opens at the first drawing call and is sent by endDoc().
 class PrinterTarget : public PainterTarget {
 public:
-    explicit PrinterTarget(QPrinter& printer);
+    explicit PrinterTarget(QPagedPaintDevice& printer);
     ~PrinterTarget() override;
 
     void newPage() override;
@@ -29,7 +29,7 @@ protected:
     QPaintDevice* metricsDevice() const override;
 
 private:
-    QPrinter& printer;
+    QPagedPaintDevice& printer;
     std::optional<QPainter> active;
     QString failureText;
 };

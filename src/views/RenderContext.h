@@ -65,6 +65,9 @@ struct RenderContext : ViewSettings {
 
     // Set by the file loading stage when the file holds no data (the message was printed).
     bool noData = false;
+    // Set by the file loading stage when the record listing could not be written: the
+    // message to tell (which file, and why), else empty.
+    QString listingFailure;
 
     RenderContext(DrawTarget& t, EditorRows& e, LoggerState& l, LoadedFile& f)
         : target(t), editors(e), logger(l), file(f)

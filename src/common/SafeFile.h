@@ -1,0 +1,29 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+// Writing output files so that nothing is lost and nothing is reported falsely. Only
+// regular files are replaced: a device, pipe, socket or folder under the name is refused
+// and left alone, and nothing ever opens it (opening a pipe would wait for a reader for
+// ever). A replacement goes to a temporary file in the same folder that is written, flushed
+// to the disk, closed and renamed over the old file, every step checked: a failure at any
+// step leaves the old file whole. Failures are the system's reason in words ("No space left
+// on device"). Paths are texts of FileName, so any name the system has can be written.
+namespace SafeFile {
+
+// Why path may not be written as an output, or empty when it may: it is not a regular file,
+// it or its folder may not be written, the folder is missing. Nothing is created or opened.
+QString refusal(const QString& path);
+
+// The steps of a replacement, reported to `reached` as each one is done (tests stop the
+// process there).
+enum class Step { Written, Synced, Closed, Renamed };
+
+// Replaces the file at path with bytes; empty when done, otherwise why not.
+QString replace(const QString& path, const QByteArray& bytes, const std::function<void(Step)>& reached = {});
+
+// Appends bytes to the file at path, creating it; empty when done, otherwise why not.
+QString append(const QString& path, const QByteArray& bytes);
+
+}

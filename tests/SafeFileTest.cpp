@@ -1,0 +1,149 @@
+#include "common/FileName.h"
+#include "common/SafeFile.h"
+#include "files/DownloadFileWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void put(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+TEST(FileName, EveryByteSequenceComesBackAndValidUtf8ReadsAsText)
+{
+    const QByteArray names[] = {
+        "plain.CSV",
+        "K\xC3\xBC" "che.CSV",       // UTF-8
+        "K\xFC" "che.CSV",           // Windows-1252, not UTF-8
+        "\x80\x81\xFE\xFF",          // no valid UTF-8 at all
+        "\xC3",                      // a sequence cut short at the end
+        "\xE2\x82" "x",              // cut short in the middle
+        "\xC0\xAF",                  // an overlong slash
+        "\xED\xA0\x80",              // an encoded surrogate
+        "\xF0\x9F\x98\x80" "\xFC",   // a character outside the BMP, then a stray byte
+    };
+    for (const QByteArray& bytes : names)
+        EXPECT_EQ(FileName::encode(FileName::decode(bytes)), bytes) << bytes.toHex().constData();
+    EXPECT_EQ(FileName::decode("K\xC3\xBC" "che.CSV"), QString::fromUtf8("Küche.CSV"));
+    EXPECT_EQ(FileName::shown(FileName::decode("K\xFC" "che.CSV")), QString::fromUtf8("K\xEF\xBF\xBD" "che.CSV"));
+    // A real character whose low half lies in the carrying range stays a character.
+    const QString emoji = QString::fromUtf8("\xF0\x90\x82\x80"); // U+10080: D800 DC80
+    EXPECT_EQ(FileName::encode(emoji), emoji.toUtf8());
+    EXPECT_EQ(FileName::shown(emoji), emoji);
+}
+
+TEST(SafeFile, ReplacesKeepingThePermissionsAndLeavesNoTemporary)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.CSV"));
+    put(path, "old");
+    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0640), 0);
+    EXPECT_EQ(SafeFile::replace(path, "new"), QString());
+    EXPECT_EQ(contents(path), "new");
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"d.CSV"});
+}
+
+TEST(SafeFile, ALinkKeepsPointingAtTheReplacedFile)
+{
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("real.CSV"));
+    const QString link = dir.filePath(QStringLiteral("link.CSV"));
+    put(real, "old");
+    ASSERT_TRUE(QFile::link(real, link));
+    EXPECT_EQ(SafeFile::replace(link, "new"), QString());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(contents(real), "new");
+    // A link to a device is refused like the device.
+    const QString toDevice = dir.filePath(QStringLiteral("null.CSV"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), toDevice));
+    EXPECT_EQ(SafeFile::replace(toDevice, "new"), QStringLiteral("it is not a regular file"));
+    EXPECT_TRUE(QFileInfo(toDevice).isSymLink());
+}
+
+// The download file's bytes, replaced by a process killed after each step: the name holds
+// the old file before the rename and the new one after it, always whole.
+TEST(SafeFile, AKillAtAnyStepLeavesTheOldOrTheNewFileWhole)
+{
+    LoggerState state;
+    state.InfoBytes[1] = 42;
+    state.MemoryImage[100] = 7;
+    const QByteArray fresh = DownloadFileWriter::fileText(state, {});
+    const QByteArray old = QByteArray(300000, 'o');
+    struct Case {
+        SafeFile::Step step;
+        bool newFile;
+    };
+    const Case cases[] = {{SafeFile::Step::Written, false},
+                          {SafeFile::Step::Synced, false},
+                          {SafeFile::Step::Closed, false},
+                          {SafeFile::Step::Renamed, true}};
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("d.CSV"));
+        put(path, old);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SafeFile::replace(path, fresh, [&](SafeFile::Step reached) {
+                if (reached == c.step)
+                    raise(SIGKILL);
+            });
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << int(c.step);
+        EXPECT_EQ(contents(path), c.newFile ? fresh : old) << int(c.step);
+        // Whatever was left is hidden and not named like a download file.
+        for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("*.csv")}, QDir::Files | QDir::Hidden))
+            EXPECT_EQ(name, QStringLiteral("d.CSV"));
+    }
+}
+
+TEST(SafeFile, AppendAddsToTheEndAndRefusesWhatIsNotARegularFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Log.txt"));
+    EXPECT_EQ(SafeFile::append(path, "a\r\n"), QString());
+    EXPECT_EQ(SafeFile::append(path, "b\r\n"), QString());
+    EXPECT_EQ(contents(path), "a\r\nb\r\n");
+    const QString fifo = dir.filePath(QStringLiteral("fifo.txt"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_EQ(SafeFile::append(fifo, "x"), QStringLiteral("it is not a regular file"));
+    EXPECT_EQ(SafeFile::append(dir.path(), "x"), QStringLiteral("it is a folder"));
+    EXPECT_EQ(SafeFile::append(dir.filePath(QStringLiteral("no/such.txt")), "x"), QStringLiteral("No such file or directory"));
+}
+
+TEST(SafeFile, AskingChangesNothingOnDisk)
+{
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath(QStringLiteral("new.pdf"));
+    EXPECT_EQ(SafeFile::refusal(fresh), QString());
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+    EXPECT_EQ(SafeFile::refusal(dir.filePath(QStringLiteral("no/such/x.pdf"))), QStringLiteral("No such file or directory"));
+    EXPECT_EQ(SafeFile::refusal(QString()), QStringLiteral("no file name given"));
+    EXPECT_EQ(SafeFile::refusal(dir.path() + QLatin1Char('/')), QStringLiteral("it is a folder"));
+    EXPECT_EQ(SafeFile::refusal(QStringLiteral("/dev/full")), QStringLiteral("it is not a regular file"));
+}
+
+}
