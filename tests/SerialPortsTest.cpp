@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -127,4 +129,29 @@ TEST_F(SerialPortsOnPty, AVanishedPortIsReopenedByTheNextScan)
     ASSERT_TRUE(ports.isOpen(1)) << ports.openError(1).toStdString();
     terminal->write("back");
     EXPECT_TRUE(pumpUntil([&] { return received.byInstance[1].endsWith("back"); }));
+}
+
+// A port held by another program is busy, not forbidden; one the user may not open says how
+// to be let in.
+TEST_F(SerialPortsOnPty, OpenFailuresSayWhetherThePortIsBusyOrForbidden)
+{
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.isOpen());
+    {
+        QtSerialPorts first(QStringList{pty.slavePath()});
+        first.scan(0);
+        ASSERT_TRUE(first.isOpen(1)) << first.openError(1).toStdString();
+        QtSerialPorts second(QStringList{pty.slavePath()});
+        second.scan(0);
+        EXPECT_FALSE(second.isOpen(1));
+        EXPECT_EQ(second.openError(1), QStringLiteral("it is in use by another program"));
+    }
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may open any device";
+    QtSerialPorts lone(QStringList{pty.slavePath()});
+    ASSERT_EQ(chmod(QFile::encodeName(pty.slavePath()).constData(), 0), 0);
+    lone.scan(0);
+    EXPECT_TRUE(lone.openError(1).startsWith(QStringLiteral("permission denied: add yourself to the group ")))
+        << lone.openError(1).toStdString();
+    EXPECT_TRUE(lone.openError(1).endsWith(QStringLiteral(" and log in again")));
 }

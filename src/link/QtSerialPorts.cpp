@@ -1,7 +1,38 @@
 #include "QtSerialPorts.h"
 
+#include <QFile>
 #include <QSerialPort>
 #include <QSerialPortInfo>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The group that may open the device: its own group unless that is root's, else dialout.
+QString deviceGroup(const QByteArray& path)
+{
+    struct stat st {};
+    if (stat(path.constData(), &st) == 0 && st.st_gid != 0)
+        if (const group* g = getgrgid(st.st_gid))
+            return QString::fromLocal8Bit(g->gr_name);
+    return QStringLiteral("dialout");
+}
+
+// QSerialPort says "permission" both when the user may not open the device and when another
+// program holds it (its lock file or exclusive mode); the device's own permissions tell them
+// apart.
+QString openFailure(const QSerialPort& port, const QString& path)
+{
+    if (port.error() != QSerialPort::PermissionError)
+        return port.errorString();
+    const QByteArray device = QFile::encodeName(path);
+    if (access(device.constData(), R_OK | W_OK) == 0)
+        return QStringLiteral("it is in use by another program");
+    return QStringLiteral("permission denied: add yourself to the group %1 and log in again").arg(deviceGroup(device));
+}
+
+}
 
 struct QtSerialPorts::Instance {
     std::unique_ptr<QSerialPort> port;
@@ -103,7 +134,7 @@ void QtSerialPorts::open(int instance, const QString& path)
     if (port.open(QIODevice::ReadWrite))
         slot.error.clear();
     else
-        slot.error = port.errorString();
+        slot.error = openFailure(port, path);
 }
 
 void QtSerialPorts::failed(int instance)
