@@ -9,11 +9,9 @@
 #include "support/WindowFixture.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
-#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -47,15 +45,6 @@ std::vector<int> rules(const QImage& image)
     }
     return tops;
 }
-
-// The daily log is written to the working folder: keep it out of the build tree, also when
-// an assertion ends the test early.
-struct WorkingFolder {
-    QTemporaryDir folder;
-    QString previous = QDir::currentPath();
-    WorkingFolder() { QDir::setCurrent(folder.path()); }
-    ~WorkingFolder() { QDir::setCurrent(previous); }
-};
 
 class RenderSetupTest : public ::testing::Test {
 protected:
@@ -112,17 +101,10 @@ TEST_F(RenderSetupTest, TotalsRowsOfTheWindowAndOfOrvaRenderMeet)
 
 TEST_F(RenderSetupTest, LiveRowsOfTheWindowAndOfOrvaRenderMeet)
 {
-    WorkingFolder working;
     SimulatedHidLibrary hid;
     f.hid = &hid;
     f.open();
-    const auto polled = [&] { return f.window->link().state().UsbLoggerPresent && f.window->link().queue().isEmpty(); };
-    for (int i = 0; i < 2000 && !polled(); ++i) {
-        f.window->cycle()->tick();
-        QApplication::processEvents();
-        QThread::msleep(2);
-    }
-    ASSERT_TRUE(polled());
+    ASSERT_TRUE(f.tickUntilPolled());
     f.window->LogList->setCurrentRow(0);
     f.window->ShowData();
     const QImage window = windowPicture();

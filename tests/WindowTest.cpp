@@ -65,22 +65,12 @@ protected:
                          modifiers);
         QCoreApplication::sendEvent(widget, &down);
     }
-    // Ticks of the main timer with the library's notifications between them, until done.
-    bool runUntil(const std::function<bool()>& done)
-    {
-        return pumpUntil([&] {
-            if (done())
-                return true;
-            f.window->cycle()->tick();
-            return false;
-        }, std::chrono::seconds(20));
-    }
     // Opens the window with the simulated USB logger and waits until it has been polled.
     bool openWithDemoLogger()
     {
         f.useHid<SimulatedHidLibrary>();
         f.open();
-        return runUntil([&] { return f.window->link().state().UsbLoggerPresent && f.window->link().queue().isEmpty(); });
+        return f.tickUntilPolled();
     }
     void TearDown() override
     {
@@ -404,7 +394,7 @@ TEST_F(WindowTest, DemoLoggerDownloadsIntoTheFileLocation)
     f.prompts.fileName = path;
     f.window->downloadClicked();
     EXPECT_FALSE(f.window->link().queue().isEmpty());
-    ASSERT_TRUE(runUntil([&] { return !f.prompts.messages.isEmpty(); }));
+    ASSERT_TRUE(f.tickUntil([&] { return !f.prompts.messages.isEmpty(); }));
     EXPECT_EQ(f.prompts.messages, QStringList({"Data download complete into " + path}));
     EXPECT_TRUE(QFileInfo(path).size() > 0);
     // The next render lists the new file.
@@ -452,7 +442,7 @@ void WindowTest::liveEntriesStayWithTheirPort(const QString& pf, const QStringLi
         f.window->downloadClicked();
         if (toFileView)
             select("Dwl0001.CSV");
-        ASSERT_TRUE(runUntil([&] { return !f.prompts.messages.isEmpty(); }));
+        ASSERT_TRUE(f.tickUntil([&] { return !f.prompts.messages.isEmpty(); }));
         EXPECT_EQ(f.prompts.messages.value(0), "Data download complete into " + f.prompts.fileName);
         f.window->ShowData(); // lists the new file
     };

@@ -1,7 +1,9 @@
 #pragma once
 #include "app/Prompts.h"
 #include "app/frmORVA.h"
+#include "link/LoggerLink.h"
 #include "link/hid/HidLibrary.h"
+#include "support/PumpUntil.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -10,6 +12,7 @@
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 // Answers every dialog the window asks, and remembers what it was asked.
@@ -94,6 +97,23 @@ struct WindowFixture {
             window->activateWindow();
             QApplication::processEvents();
         }
+    }
+
+    // Ticks of the main timer with the events between them, until `done` holds or the
+    // deadline passes (a loaded machine is slow to deliver the simulated logger's answers).
+    bool tickUntil(const std::function<bool()>& done, QDeadlineTimer deadline = QDeadlineTimer(20000))
+    {
+        return pumpUntil([&] {
+            if (done())
+                return true;
+            window->cycle()->tick();
+            return false;
+        }, deadline);
+    }
+    // Until the USB logger has been found and its standard questions answered.
+    bool tickUntilPolled()
+    {
+        return tickUntil([&] { return window->link().state().UsbLoggerPresent && window->link().queue().isEmpty(); });
     }
 };
 
