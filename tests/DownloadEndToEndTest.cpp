@@ -4,6 +4,10 @@
 #include "support/DownloadFileMaker.h"
 #include "support/PseudoTerminal.h"
 #include "support/PumpUntil.h"
+#include "support/ViewFixture.h"
+#include "views/FileLoadStage.h"
+#include "views/PortPass.h"
+#include "views/UsageStage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -191,9 +195,9 @@ TEST_F(DownloadEndToEnd, BitErrorsAndDroppedAnswersGiveTheSameFile)
 
 TEST_F(DownloadEndToEnd, DemoDownloadOverTheSimulatedUsbLogger)
 {
-    const Outcome run = runOrva({"download", "--demo", out("demo.CSV")});
+    const Outcome run = runOrva({"download", "--demo", out("demo.CSV")}, {"ORVA_SIM_SPEED=0"});
     ASSERT_EQ(run.exitCode, 0) << run.err.constData();
-    const LoggerModel logger = LoggerModel::generate({});
+    const LoggerModel logger = LoggerModel::demo();
     const LoggerModel file = LoggerModel::fromDownloadText(readAll(out("demo.CSV")));
     const int lastBlock = (logger.memoryPosition() - 512) / 64 + 1 + 8;
     // A USB poll reads header blocks 0..7 and all four information answers.
@@ -210,6 +214,25 @@ TEST_F(DownloadEndToEnd, DemoDownloadOverTheSimulatedUsbLogger)
     const QByteArray port1 = text.mid(text.indexOf("Port01,"), text.indexOf("\r\n", text.indexOf("Port01,")) - text.indexOf("Port01,"));
     EXPECT_TRUE(port1.startsWith("Port01," + name + ",")) << port1.constData();
     EXPECT_TRUE(port1.contains(",230,1.0,")) << port1.constData();
+}
+
+// Six weeks of records: the Weekday chart has a group of bars for each week.
+TEST_F(DownloadEndToEnd, DemoDownloadFillsTheWeekdayChartWithSeveralWeeks)
+{
+    ASSERT_EQ(runOrva({"download", "--demo", out("weeks.CSV")}, {"ORVA_SIM_SPEED=0"}).exitCode, 0);
+    ViewFixture v;
+    v.ctx.fileLocation = QFileInfo(out("weeks.CSV")).absolutePath();
+    v.ctx.fileName = QStringLiteral("weeks.CSV");
+    v.prepare();
+    ASSERT_TRUE(FileLoadStage::run(v.ctx));
+    UsageStage::run(v.ctx);
+    for (int p = 1; p <= 30; ++p)
+        v.editors.ChkUse[size_t(p)].checked = v.file.Ports[size_t(p)].InUse != 0;
+    PortPass::run(v.ctx);
+    EXPECT_GE(v.file.WeekCount, 6);
+    for (int weekday = 1; weekday <= 7; ++weekday)
+        for (int week = 2; week <= 6; ++week)
+            EXPECT_GT(v.file.DayTotals[size_t(weekday)][size_t(week)], 0) << weekday << " " << week;
 }
 
 TEST_F(DownloadEndToEnd, FullDownloadAsksEveryBlockAboveTheHeader)

@@ -21,6 +21,8 @@ constexpr int kNameBlocks = 8;
 constexpr int kFirstDataBlock = kNameBlocks;
 constexpr int kRecordStart = kFirstDataBlock * kBlockSize;
 constexpr int kMemoryEnd = 65500;
+// A record's first word holds the port in its top 5 bits and the hour slot in the low 11.
+constexpr int kMaxSlot = 2047;
 
 // Question addresses. Memory blocks are asked by their block number; an address whose high
 // byte is below 8 counts as one.

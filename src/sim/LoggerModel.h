@@ -1,4 +1,5 @@
 #pragma once
+#include "Recording.h"
 #include "common/LoggerProtocol.h"
 
 #include <QByteArray>
@@ -24,10 +25,20 @@ public:
         uint32_t seed = 1;
         int ports = 10;
         int hours = 240;
+        // Loads that follow the weekday of a calendar too, and room in the meters to go on
+        // logging up to the hour counter's end (a logger that lives on, as the demo's does).
+        bool calendar = false;
     };
 
     LoggerModel();
     static LoggerModel generate(const Shape& shape);
+    // The demo's logger: six weeks of ten ports with daily and weekly rhythms, the same at
+    // every start, ready to go on logging with advance().
+    static LoggerModel demo();
+    // Lets simulated time pass: every whole hour adds a record per port (while the memory has
+    // room), and the totals, the logged hours and the memory position grow; the present
+    // currents move a little at each call.
+    void advance(double simulatedSeconds);
     // The memory image and information words of a download file (its "Device" line, port
     // lines and dump lines); the file's own current values are unknown and read as 0.
     static std::optional<LoggerModel> fromDownloadFile(const QString& path, QString* error = nullptr);
@@ -65,6 +76,9 @@ public:
 
 private:
     void refreshClockWord();
+    void beginHour();
+    void endHour();
+    void showLivePorts();
 
     std::array<uint8_t, LoggerProtocol::kInfoSize> infoBytes{};
     std::array<uint8_t, LoggerProtocol::kMemorySize> memoryBytes{};
@@ -72,4 +86,6 @@ private:
     int clockAtSet = 0;
     int loggerDay = 0;
     int displayUnit = 0;
+    Recording recording;
+    bool hourBegun = false;
 };

@@ -5,23 +5,10 @@
 #include <QFile>
 #include <QStringList>
 #include <algorithm>
-#include <random>
 
 // Building a logger's memory: generated from a seed, or taken from a download file.
 
 namespace {
-
-// std::mt19937 is the same everywhere; the distributions of <random> are not, so a seed
-// gives the same logger on every machine only with plain arithmetic on its output.
-class Dice {
-public:
-    explicit Dice(uint32_t seed) : engine(seed) {}
-    int below(int n) { return n <= 0 ? 0 : int(engine() % uint32_t(n)); }
-    int between(int low, int high) { return low + below(high - low + 1); }
-
-private:
-    std::mt19937 engine;
-};
 
 const char* const kMachineNames[] = {"Pump", "Fan", "Heater", "Lights", "Chiller", "Press",
                                      "Oven", "Mixer", "Drill", "Lathe", "Compr", "Saw"};
@@ -32,21 +19,7 @@ void putName(std::array<uint8_t, LoggerProtocol::kMemorySize>& memory, int offse
     std::copy_n(bytes.constData(), 10, memory.begin() + offset);
 }
 
-struct SimPort {
-    int number = 0;  // 1..30
-    int baseMilliamps = 0;
-    qint64 totalMilliampHours = 0;
-    int presentMilliamps = 0;
-};
-
-// Busy in the working hours of the hour counter's day, idling otherwise.
-int loadPercent(int slot, Dice& dice)
-{
-    const int hour = slot % 24;
-    return (hour >= 8 && hour < 18) ? dice.between(85, 100) : dice.between(15, 30);
-}
-
-std::vector<SimPort> choosePorts(const LoggerModel::Shape& shape, int hours, Dice& dice)
+std::vector<Recording::Port> choosePorts(const LoggerModel::Shape& shape, int hours, Dice& dice)
 {
     std::array<int, LoggerModel::kPortCount> numbers{};
     for (int i = 0; i < LoggerModel::kPortCount; ++i)
@@ -56,9 +29,9 @@ std::vector<SimPort> choosePorts(const LoggerModel::Shape& shape, int hours, Dic
     const int count = std::clamp(shape.ports, 0, LoggerModel::kPortCount);
     std::sort(numbers.begin(), numbers.begin() + count);
 
-    std::vector<SimPort> ports;
+    std::vector<Recording::Port> ports;
     for (int i = 0; i < count; ++i) {
-        SimPort port;
+        Recording::Port port;
         port.number = numbers[size_t(i)];
         port.totalMilliampHours = dice.below(500000);
         // The meter word counts 0.1 Ah in 16 bits: keep the whole recording below its top.
@@ -74,49 +47,115 @@ std::vector<SimPort> choosePorts(const LoggerModel::Shape& shape, int hours, Dic
 LoggerModel LoggerModel::generate(const Shape& shape)
 {
     LoggerModel model;
-    Dice dice(shape.seed);
-    const int hours = std::clamp(shape.hours, 0, 2047);
+    Recording& r = model.recording;
+    r.dice = Dice(shape.seed);
+    Dice& dice = r.dice;
+    const int hours = std::clamp(shape.hours, 0, LoggerProtocol::kMaxSlot);
 
     const int serial = dice.between(1000, 9999);
     model.setInfoWord(0, serial);
     model.setInfoWord(2, dice.below(20));
     model.setInfoWord(12, dice.below(5));
     putName(model.memoryBytes, 2, QStringLiteral("Shop %1").arg(dice.between(10, 99)));
-    model.setMemoryWord(12, dice.between(43000, 46000)); // start stamp: day and 2-second units
-    model.setMemoryWord(14, dice.below(43200));
+    const int startDay = dice.between(43000, 46000);
+    const int startTwoSeconds = dice.below(43200);
+    model.setMemoryWord(12, startDay); // start stamp: day and 2-second units
+    model.setMemoryWord(14, startTwoSeconds);
+    r.calendar = shape.calendar;
+    r.startDay = startDay;
+    r.startHour = startTwoSeconds / 1800;
 
-    std::vector<SimPort> ports = choosePorts(shape, hours, dice);
-    for (const SimPort& port : ports)
+    // A logger that lives on needs room in its meters for every hour until its memory is full:
+    // ten ports fill it in about 1600 hours, at well under half their full load on average.
+    constexpr int kFullLoadHoursOfALivingLogger = 1024;
+    r.ports = choosePorts(shape, shape.calendar ? kFullLoadHoursOfALivingLogger : hours, dice);
+    for (const Recording::Port& port : r.ports)
         putName(model.memoryBytes, 16 * (port.number + 1) + 2,
                 QStringLiteral("%1 %2").arg(QLatin1String(kMachineNames[dice.below(12)]))
                     .arg(port.number, 2, 10, QLatin1Char('0')));
     for (int p = 1; p <= kPortCount; ++p)
-        if (std::none_of(ports.begin(), ports.end(), [p](const SimPort& s) { return s.number == p; }))
+        if (std::none_of(r.ports.begin(), r.ports.end(), [p](const Recording::Port& s) { return s.number == p; }))
             putName(model.memoryBytes, 16 * (p + 1) + 2, QString());
 
-    int position = LoggerProtocol::kRecordStart;
+    model.setInfoWord(8, LoggerProtocol::kRecordStart);
+    model.setInfoWord(10, 0);
     for (int slot = 1; slot <= hours; ++slot) {
-        for (SimPort& port : ports) {
-            port.presentMilliamps = port.baseMilliamps * loadPercent(slot, dice) / 100;
-            port.totalMilliampHours += port.presentMilliamps;
-            if (position + 4 > LoggerProtocol::kMemoryEnd)
-                continue;
-            model.setMemoryWord(position, port.number << 11 | slot);
-            model.setMemoryWord(position + 2, int(port.totalMilliampHours / 100));
-            position += 4;
-        }
+        model.beginHour();
+        model.endHour();
     }
-    model.setInfoWord(8, position);
-    model.setInfoWord(10, hours);
-
-    for (const SimPort& port : ports) {
-        const int base = 16 + 8 * (port.number - 1);
-        model.setInfoWord(base, dice.between(2000, 61999));
-        model.setInfoWord(base + 2, port.presentMilliamps);
-        model.setInfoWord(base + 4, int(port.totalMilliampHours / 10000));
-        model.setInfoWord(base + 6, int(port.totalMilliampHours % 10000));
-    }
+    for (const Recording::Port& port : r.ports)
+        model.setInfoWord(16 + 8 * (port.number - 1), dice.between(2000, 61999));
+    model.showLivePorts();
     return model;
+}
+
+LoggerModel LoggerModel::demo()
+{
+    // Six weeks of a ten-port shop; the seed fixes everything, so every demo starts alike.
+    LoggerModel model = generate({1, 10, 6 * 7 * 24, true});
+    model.beginHour();
+    model.showLivePorts();
+    return model;
+}
+
+// The loads of the next hour are drawn when it begins and added to the meters when it ends.
+void LoggerModel::beginHour()
+{
+    const int slot = recording.hours + 1;
+    for (Recording::Port& port : recording.ports) {
+        port.hourMilliamps = port.baseMilliamps * recording.loadPercent(slot) / 100;
+        port.presentMilliamps = port.hourMilliamps;
+    }
+    hourBegun = true;
+}
+
+void LoggerModel::endHour()
+{
+    const int slot = recording.hours + 1;
+    int position = infoWord(8);
+    for (Recording::Port& port : recording.ports) {
+        port.totalMilliampHours += port.hourMilliamps;
+        if (slot > LoggerProtocol::kMaxSlot || position + 4 > LoggerProtocol::kMemoryEnd)
+            continue;
+        setMemoryWord(position, port.number << 11 | slot);
+        setMemoryWord(position + 2, int(port.totalMilliampHours / 100));
+        position += 4;
+    }
+    recording.hours = slot;
+    hourBegun = false;
+    setInfoWord(8, position);
+    setInfoWord(10, std::min(slot, LoggerProtocol::kMaxSlot));
+}
+
+void LoggerModel::advance(double simulatedSeconds)
+{
+    if (!(simulatedSeconds > 0))
+        return;
+    if (!hourBegun)
+        beginHour();
+    recording.pendingSeconds += simulatedSeconds;
+    while (recording.pendingSeconds >= 3600) {
+        recording.pendingSeconds -= 3600;
+        endHour();
+        beginHour();
+    }
+    for (Recording::Port& port : recording.ports)
+        port.presentMilliamps = port.hourMilliamps * recording.dice.between(95, 105) / 100;
+    showLivePorts();
+}
+
+// The per-port information words: present current and the meter, with the part of the hour
+// that has passed.
+void LoggerModel::showLivePorts()
+{
+    const double hourPart = recording.pendingSeconds / 3600;
+    for (const Recording::Port& port : recording.ports) {
+        const int base = 16 + 8 * (port.number - 1);
+        const qint64 total = port.totalMilliampHours + qint64(port.hourMilliamps * hourPart);
+        setInfoWord(base + 2, port.presentMilliamps);
+        setInfoWord(base + 4, int(total / 10000));
+        setInfoWord(base + 6, int(total % 10000));
+    }
 }
 
 LoggerModel LoggerModel::fromDownloadText(const QByteArray& text)

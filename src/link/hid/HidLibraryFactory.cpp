@@ -5,7 +5,9 @@
 
 std::unique_ptr<HidLibrary> makeHidLibrary(bool demo)
 {
-    if (demo || qgetenv("ORVA_HID") == "sim")
-        return std::make_unique<SimulatedHidLibrary>();
-    return std::make_unique<HidapiLibrary>();
+    if (!demo && qgetenv("ORVA_HID") != "sim")
+        return std::make_unique<HidapiLibrary>();
+    auto demoLogger = std::make_unique<SimulatedHidLibrary>(LoggerModel::demo());
+    demoLogger->setSpeed(SimulatedHidLibrary::speedFromEnvironment());
+    return demoLogger;
 }

@@ -1,6 +1,8 @@
 #include "SimulatedHidLibrary.h"
 
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 
 SimulatedHidLibrary::SimulatedHidLibrary(LoggerModel model, LoggerProtocol::UsbId id)
     : logger(std::move(model)), vendor(id.vendor), product(id.product)
@@ -8,6 +10,33 @@ SimulatedHidLibrary::SimulatedHidLibrary(LoggerModel model, LoggerProtocol::UsbI
 }
 
 SimulatedHidLibrary::~SimulatedHidLibrary() = default;
+
+void SimulatedHidLibrary::setSpeed(double simulatedSecondsPerSecond)
+{
+    liveOn();
+    speed = std::max(0.0, simulatedSecondsPerSecond);
+    simulatedSeconds = 0;
+    lived.start();
+}
+
+double SimulatedHidLibrary::speedFromEnvironment()
+{
+    constexpr double kDefaultSpeed = 60;
+    if (!qEnvironmentVariableIsSet("ORVA_SIM_SPEED"))
+        return kDefaultSpeed;
+    bool ok = false;
+    const double value = qEnvironmentVariable("ORVA_SIM_SPEED").trimmed().toDouble(&ok);
+    return ok && value >= 0 && std::isfinite(value) ? value : kDefaultSpeed;
+}
+
+void SimulatedHidLibrary::liveOn()
+{
+    if (speed <= 0 || !lived.isValid())
+        return;
+    const double now = lived.nsecsElapsed() / 1e9 * speed;
+    logger.advance(now - simulatedSeconds);
+    simulatedSeconds = now;
+}
 
 void SimulatedHidLibrary::post(std::function<void()> call)
 {
@@ -100,6 +129,7 @@ void SimulatedHidLibrary::WriteEx(uint32_t vendorId, uint32_t productId, const H
     if (!connected || !attached || vendorId != vendor || productId != product)
         return;
     ++writes;
+    liveOn();
     const std::optional<LoggerModel::Payload> answer = logger.answerUsb(report);
     if (!answer)
         return;

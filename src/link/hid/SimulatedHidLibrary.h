@@ -3,6 +3,7 @@
 
 #include "sim/LoggerModel.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <deque>
 
@@ -19,6 +20,11 @@ public:
     ~SimulatedHidLibrary() override;
 
     void setResponseDelay(int milliseconds) { responseDelayMs = milliseconds; }
+    // How many simulated seconds pass per real second while the logger lives (0: it stays as
+    // it started). Time is brought up to date at every question.
+    void setSpeed(double simulatedSecondsPerSecond);
+    // ORVA_SIM_SPEED, or 60 (a new record hour every minute) when unset or not a number >= 0.
+    static double speedFromEnvironment();
     LoggerModel& model() { return logger; }
     void plug();
     void unplug();
@@ -37,6 +43,7 @@ public:
 private:
     void post(std::function<void()> call);
     void deliver(const LoggerModel::Payload& payload);
+    void liveOn();
 
     LoggerModel logger;
     uint32_t vendor;
@@ -46,6 +53,9 @@ private:
     bool attached = true;
     bool readNotify = false;
     int writes = 0;
+    double speed = 0;
+    double simulatedSeconds = 0; // passed so far at that speed
+    QElapsedTimer lived;
     Notifications notify;
     std::deque<HidBuffer> pending;
     // Timers and posted notifications are owned by this object, so that none of them fires
