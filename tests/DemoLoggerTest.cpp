@@ -1,12 +1,11 @@
 #include "link/hid/SimulatedHidLibrary.h"
 #include "sim/LoggerModel.h"
+#include "support/PumpUntil.h"
 
 #include <QDate>
-#include <QElapsedTimer>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <map>
-#include <thread>
 
 namespace {
 
@@ -152,11 +151,7 @@ TEST(DemoLogger, SimulatedUsbLoggerLivesAtItsSpeed)
     frozen.setSpeed(0);
     living.setSpeed(3600 * 50); // an hour every 20 ms
     const int start = positionAfterPoll(living);
-    QElapsedTimer deadline;
-    deadline.start();
-    while (positionAfterPoll(living) == start && deadline.elapsed() < 5000)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_GT(positionAfterPoll(living), start);
+    EXPECT_TRUE(pumpUntil([&] { return positionAfterPoll(living) > start; }));
     EXPECT_EQ(positionAfterPoll(frozen), LoggerModel::demo().memoryPosition());
 }
 
