@@ -103,7 +103,7 @@ TEST(DetailGraph, PortInUseWithoutUsageIsStillBanded)
     const Op* total = v.target.findText(QStringLiteral(" 0Ah"));
     ASSERT_NE(total, nullptr);
     EXPECT_NEAR(total->x1, v.ctx.CW, 1e-6);
-    EXPECT_NEAR(total->y1, top + 2 * LH + 15, 1e-6);
+    EXPECT_NEAR(total->y1, top + 2 * LH, 1e-6); // between the serial number and the voltage lines
 
     const std::vector<Op> frames = v.target.ofKind(Op::Box);
     ASSERT_EQ(frames.size(), 1u);

@@ -106,13 +106,49 @@ TEST(FileSummary, SkipsDateLabelsThatWouldOverlap)
     ASSERT_GT(labels.size(), 2u);
     EXPECT_LT(labels.size(), 85u);
     EXPECT_EQ(labels.front().text, QStringLiteral("1-Jan"));
+    // At least a blank between two labels ("21-Dec22-Dec" reads as one word)...
+    const double blank = v.target.textWidth(QStringLiteral(" "));
     for (size_t i = 1; i < labels.size(); ++i)
-        EXPECT_GT(labels[i].x1, labels[i - 1].x1 + v.target.textWidth(labels[i - 1].text) - 1e-6)
+        EXPECT_GE(labels[i].x1, labels[i - 1].x1 + v.target.textWidth(labels[i - 1].text) + blank - 1e-6)
             << labels[i].text.toStdString();
-    // The gap between shown labels stays below two label widths: nothing is skipped needlessly.
+    // ...and no more than a day beyond that: nothing is skipped needlessly.
     const double dayWidth = (v.ctx.W - 14 * v.ctx.CW) / 85;
     for (size_t i = 1; i < labels.size(); ++i)
-        EXPECT_LE(labels[i].x1 - labels[i - 1].x1, v.target.textWidth(labels[i - 1].text) + dayWidth + 1e-6);
+        EXPECT_LE(labels[i].x1 - labels[i - 1].x1, v.target.textWidth(labels[i - 1].text) + blank + dayWidth + 1e-6);
+}
+
+TEST(FileSummary, BoxTextsShrinkToTheirBoxes)
+{
+    // A quarter of 600 pixels holds "Start date: 2026-12-21" at 12 pt only in a smaller size.
+    for (double size : {8.0, 12.0, 24.0}) {
+        ViewFixture v(600, 800);
+        v.ctx.view = ViewButton::Detail;
+        v.ctx.fontSize = size;
+        v.file.FileFormat = 2;
+        v.file.StartDate = ViewFixture::day(2026, 12, 21);
+        v.file.EndDate = v.file.StartDate + 87;
+        v.prepare();
+        FileSummary::run(v.ctx);
+        const std::vector<Op> boxes = v.target.ofKind(Op::Box);
+        ASSERT_EQ(boxes.size(), 6u);
+        std::vector<Op> texts;
+        for (const Op& op : v.target.ofKind(Op::Text))
+            if (op.text.contains(QLatin1Char(':')))
+                texts.push_back(op);
+        ASSERT_EQ(texts.size(), 6u);
+        // The font after the boxes is the chosen one again.
+        EXPECT_DOUBLE_EQ(v.target.fontSize(), size);
+        for (size_t i = 0; i < 6; ++i) {
+            v.target.setFontSize(texts[i].fontSize);
+            EXPECT_LE(texts[i].x1 + v.target.textWidth(texts[i].text), boxes[i].x2 + 1e-6)
+                << texts[i].text.toStdString() << " at " << size << "pt";
+            EXPECT_LE(texts[i].fontSize, size);
+        }
+        if (size == 8)
+            EXPECT_DOUBLE_EQ(texts[0].fontSize, 8); // what fits keeps its size
+        if (size == 24)
+            EXPECT_LT(texts[0].fontSize, 24);
+    }
 }
 
 TEST(FileSummary, MonthNamesFollowTheLocale)

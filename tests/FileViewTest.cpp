@@ -87,7 +87,8 @@ TEST(FileView, DataStartingOnASundayLeavesTheFirstWeekEmpty)
     const PortColours& colours = PortColours::standard();
     std::vector<Op> week1, week2;
     for (const Op& op : f.target.ofKind(Op::Fill))
-        (op.colour == colours.PortColour[1] ? week1 : week2).push_back(op);
+        if (op.y2 <= op.y1) // bars rise from the base line; the key's boxes are not bars
+            (op.colour == colours.PortColour[1] ? week1 : week2).push_back(op);
     ASSERT_EQ(week1.size(), 7u);
     ASSERT_EQ(week2.size(), 7u);
     for (const Op& bar : week1)
@@ -95,6 +96,10 @@ TEST(FileView, DataStartingOnASundayLeavesTheFirstWeekEmpty)
     EXPECT_GT(week2[0].y1 - week2[0].y2, 0); // Sunday
     EXPECT_GT(week2[1].y1 - week2[1].y2, 0); // Monday
     EXPECT_NEAR(week2[2].y1, week2[2].y2, 1e-9);
+    // The key names the weeks that hold a day: week 2 from Sunday 5 June, in week 2's colour.
+    const Op* key = f.target.findText(QStringLiteral("05/06"));
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->colour, colours.PortColour[2]);
     EXPECT_NE(f.target.findText(QStringLiteral(" 40Ah")), nullptr); // Monday's 24 Ah is the largest day
 }
 

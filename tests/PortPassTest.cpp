@@ -26,6 +26,9 @@ TEST(PortPass, DataStartingOnASundayLeavesWeekOneEmpty)
     EXPECT_FLOAT_EQ(t[3][2], 1 * 1.5f);  // Tuesday 00:00
     EXPECT_EQ(v.file.WeekCount, 2);
     EXPECT_FLOAT_EQ(v.file.MaxDayTotal, 36);
+    // Week 1 holds no day; week 2 begins on Sunday 5 June.
+    EXPECT_EQ(v.file.WeekFirstDay[1], 0);
+    EXPECT_DOUBLE_EQ(v.file.WeekFirstDay[2], ViewFixture::day(2011, 6, 5));
 }
 
 TEST(PortPass, WeekAdvancesAtEachSunday)
@@ -42,6 +45,9 @@ TEST(PortPass, WeekAdvancesAtEachSunday)
     EXPECT_FLOAT_EQ(t[1][2], 24 * 2); // Sunday
     EXPECT_FLOAT_EQ(t[2][2], 5 * 2);  // Monday 00:00..04:00
     EXPECT_EQ(v.file.WeekCount, 2);
+    EXPECT_DOUBLE_EQ(v.file.WeekFirstDay[1], ViewFixture::day(2011, 6, 4));
+    EXPECT_DOUBLE_EQ(v.file.WeekFirstDay[2], ViewFixture::day(2011, 6, 5));
+    EXPECT_EQ(v.file.WeekFirstDay[3], 0);
 }
 
 TEST(PortPass, TotalsRoundHalvesToEvenAndGrandTotalKeepsFractions)

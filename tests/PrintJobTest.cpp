@@ -96,8 +96,8 @@ TEST(PrintJob, OtherViewsPrintOnePage)
     } cases[] = {
         {ViewButton::Totals, {"Total Usage by Port", "%", "Ah"}},
         {ViewButton::Daily, {"Daily Usage", "/05", "Ah"}},
-        {ViewButton::Hourly, {"Hourly Usage", "00h", "23h", "Ah"}},
-        {ViewButton::Weekdays, {"Usage by day of week", "Sun", "Sat", "Ah"}},
+        {ViewButton::Hourly, {"Hourly Usage", "00h", "22h", "Ah", "01 Boiler", "30 Cellar"}},
+        {ViewButton::Weekdays, {"Usage by day of week", "Sun", "Sat", "Ah", "09/05", "29/05"}},
     };
     PrintFixture f;
     for (const auto& c : cases) {
@@ -111,16 +111,17 @@ TEST(PrintJob, OtherViewsPrintOnePage)
     }
 }
 
-TEST(PrintJob, TotalsOnPaperCarryOnlyTitleAndValueColumns)
+TEST(PrintJob, TotalsOnPaperCarryPortNamesAndValuesWithoutTheEditorColumns)
 {
     PrintFixture f;
     const QString pdf = f.pdf("totals.pdf");
     ASSERT_EQ(f.print(ViewButton::Totals, pdf), QString());
     const QString text = Pdf::text(pdf, 1);
-    EXPECT_EQ(text.count(QLatin1Char('%')), 30);
+    EXPECT_EQ(text.count(QLatin1Char('%')), 30 + 1); // and the head "%/Tot"
+    EXPECT_TRUE(text.contains(QStringLiteral("Boiler")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Cellar")));
     EXPECT_FALSE(text.contains(QStringLiteral("Description:")));
-    EXPECT_FALSE(text.contains(QStringLiteral("Boiler")));
-    EXPECT_FALSE(text.contains(QStringLiteral("%/Tot")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Volt")));
 }
 
 TEST(PrintJob, TotalsWithTheWindowsPictureRedrawTheTableThere)

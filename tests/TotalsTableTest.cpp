@@ -10,7 +10,8 @@ namespace {
 using Op = RecordingTarget::Op;
 
 struct TotalsFixture : ViewFixture {
-    explicit TotalsFixture(int widthPx = 1920, bool printer = false) : ViewFixture(widthPx, 1080, printer)
+    explicit TotalsFixture(int widthPx = 1920, bool printer = false, int heightPx = 1080)
+        : ViewFixture(widthPx, heightPx, printer)
     {
         memoryFile(day(2011, 5, 30), 18, 1, 30);
         ctx.view = ViewButton::Totals;
@@ -50,8 +51,9 @@ TEST(TotalsTable, TableWithSharesAndTotals)
     EXPECT_TRUE(title->bold);
     EXPECT_NEAR(title->y1, 2 * v.ctx.LH, 1e-6);
     EXPECT_FALSE(v.target.bold());
+    // Centred over the table, which reaches the picture's right edge with its bar column.
     v.target.setBold(true);
-    EXPECT_NEAR(title->x1, (S - v.target.textWidth(title->text)) / 2, 1e-6);
+    EXPECT_NEAR(title->x1, (v.target.scaleLeft() + S - v.target.textWidth(title->text)) / 2, 1e-6);
     v.target.setBold(false);
 
     EXPECT_NEAR(v.target.findText(QStringLiteral("Description:"))->y1, 2 * RH, 1e-6);
@@ -169,19 +171,31 @@ TEST(TotalsTable, PictureGrowsToHoldAllThirtyRows)
     EXPECT_DOUBLE_EQ(tall.ctx.pictureHeight, 60000);
 }
 
-TEST(TotalsTable, OnPaperOnlyTheTitleAndValueColumns)
+TEST(TotalsTable, OnPaperEachRowCarriesItsPortAndName)
 {
     TotalsFixture v(1920, true);
     RecordingTarget picture(1920, 1080);
     picture.setHorizontalScale(-picture.scaleWidth() / 20, 1.1 * picture.scaleWidth());
     v.ctx.picture = &picture;
+    v.usePort(3, QStringLiteral("Boiler"), 1);
+    v.editors.Inp[3].text = QStringLiteral("Boiler");
     v.file.Ports[3].Total = 30;
     v.file.GrandTotal = 30;
     v.draw();
 
+    // Title, four heads, and per row its number, name, share and total; no boxes.
     std::vector<QString> paper = v.target.texts();
-    ASSERT_EQ(paper.size(), 1u + 2 * 30);
+    ASSERT_EQ(paper.size(), 1u + 4 + 4 * 30);
     EXPECT_EQ(paper[0], QStringLiteral("Total Usage by Port"));
+    const Op* port = v.target.findText(QStringLiteral(" 03"));
+    const Op* name = v.target.findText(QStringLiteral(" Boiler"));
+    const Op* share = v.target.findText(QStringLiteral("100%"));
+    ASSERT_NE(port, nullptr);
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(share, nullptr);
+    EXPECT_DOUBLE_EQ(name->y1, port->y1);
+    EXPECT_DOUBLE_EQ(share->y1, port->y1);
+    EXPECT_EQ(v.target.findText(QStringLiteral(" Volt")), nullptr);
     EXPECT_TRUE(v.target.ofKind(Op::Box).empty());
     EXPECT_TRUE(v.target.ofKind(Op::Fill).empty());
     EXPECT_TRUE(v.target.ofKind(Op::Clear).empty());
@@ -194,13 +208,42 @@ TEST(TotalsTable, OnPaperOnlyTheTitleAndValueColumns)
     EXPECT_TRUE(v.editors.Inp[1].visible);
 }
 
-TEST(TotalsTable, OnPaperWithoutAWindowOnlyTheValues)
+TEST(TotalsTable, OnPaperTheFontStepsDownUntilTheTableFitsThePage)
+{
+    // A4's printable area at 96 dpi.
+    for (double size : {8.0, 12.0, 18.0, 24.0}) {
+        TotalsFixture v(718, true, 1047);
+        v.ctx.fontSize = size;
+        for (int p = 1; p <= 30; ++p) {
+            v.file.Ports[size_t(p)].Total = 123456;
+            v.editors.Inp[size_t(p)].text = QStringLiteral("Compressor");
+        }
+        v.file.GrandTotal = 30 * 123456.0f;
+        v.draw();
+        EXPECT_DOUBLE_EQ(v.target.fontSize(), size);
+        const double right = v.target.scaleLeft() + v.target.scaleWidth();
+        double smallest = size;
+        for (const Op& text : v.target.ofKind(Op::Text)) {
+            v.target.setFontSize(text.fontSize);
+            v.target.setBold(text.bold);
+            EXPECT_LE(text.x1 + v.target.textWidth(text.text), right + 1e-6) << text.text.toStdString() << " " << size;
+            EXPECT_LE(text.y1 + v.target.textHeight(), v.target.scaleHeight() + 1e-6) << text.text.toStdString();
+            smallest = std::min(smallest, text.fontSize);
+        }
+        if (size <= 12)
+            EXPECT_DOUBLE_EQ(smallest, size); // what fits keeps its size
+        else
+            EXPECT_LT(smallest, size);
+    }
+}
+
+TEST(TotalsTable, OnPaperWithoutAWindowOnlyTheTexts)
 {
     TotalsFixture v(1920, true);
     v.file.Ports[3].Total = 30;
     v.file.GrandTotal = 30;
     v.draw();
-    EXPECT_EQ(v.target.texts().size(), 1u + 2 * 30);
+    EXPECT_EQ(v.target.texts().size(), 1u + 4 + 4 * 30);
     EXPECT_TRUE(v.target.ofKind(Op::Box).empty());
     EXPECT_FALSE(v.editors.Inp[1].visible);
 }

@@ -35,7 +35,30 @@ struct ChartFixture : ViewFixture {
                 labels.push_back(ops[i + 1].text);
         return labels;
     }
-    std::vector<Op> fills() const { return target.ofKind(Op::Fill); }
+    // The bars: filled from their base upwards (the key's boxes are drawn downwards).
+    std::vector<Op> fills() const
+    {
+        std::vector<Op> bars;
+        for (const Op& op : target.ofKind(Op::Fill))
+            if (op.y2 <= op.y1 + 1e-9)
+                bars.push_back(op);
+        return bars;
+    }
+    // The base line, where the columns' boxes end.
+    double base() const
+    {
+        const Op box = target.ofKind(Op::Box).front();
+        return std::max(box.y1, box.y2);
+    }
+    // The key: the texts below the category labels.
+    std::vector<Op> keyTexts() const
+    {
+        std::vector<Op> key;
+        for (const Op& op : target.ofKind(Op::Text))
+            if (op.y1 > base() + 0.5 * ctx.LH)
+                key.push_back(op);
+        return key;
+    }
 };
 
 std::vector<QString> labelsFor(double fs, const QString& prefix, const QString& suffix, const QLocale& locale)
@@ -59,7 +82,11 @@ TEST(UsageCharts, ValueLabelsOfEveryChart)
     for (ViewButton view : {ViewButton::Weekdays, ViewButton::Hourly, ViewButton::Daily}) {
         ChartFixture v(view);
         v.draw();
-        EXPECT_EQ(v.valueLabels(), labelsFor(20, " ", "kWh", english)) << int(view);
+        std::vector<QString> expected = labelsFor(20, " ", "kWh", english);
+        // The 0 on the base line would touch the first hour's or day's label: it is left out.
+        if (view != ViewButton::Weekdays)
+            expected.pop_back();
+        EXPECT_EQ(v.valueLabels(), expected) << int(view);
         EXPECT_EQ(v.valueLabels()[1], QStringLiteral(" 17.5kWh"));
         EXPECT_DOUBLE_EQ(v.ctx.pictureHeight, 900 * 15);
     }
@@ -81,7 +108,7 @@ TEST(UsageCharts, LargestDayOf20GivesForty)
 
 TEST(UsageCharts, CurrencyAndDecimalSeparator)
 {
-    ChartFixture v(ViewButton::Hourly);
+    ChartFixture v(ViewButton::Weekdays);
     v.ctx.unit = 3;
     v.ctx.currencySymbol = QStringLiteral("€");
     v.ctx.locale = QLocale(QLocale::German, QLocale::Germany);
@@ -107,7 +134,7 @@ TEST(UsageCharts, WeekdayBarsOfASingleWeek)
     ASSERT_EQ(bars.size(), 7u);
     for (int d = 1; d <= 7; ++d) {
         const Op& bar = bars[size_t(d - 1)];
-        EXPECT_NEAR(bar.x1, (d - 1) * 9.0 / 8 + 0.675, 1e-9) << d;
+        EXPECT_NEAR(bar.x1, (d - 1) * 9.0 / 8 + (9.0 / 8 - 0.9) / 2, 1e-9) << d; // in the column's middle
         EXPECT_NEAR(bar.x2 - bar.x1, 0.9, 1e-9) << d;
         EXPECT_NEAR(bar.y1, v.y0(), 1e-6);
         EXPECT_EQ(bar.colour, PortColours::standard().PortColour[1]);
@@ -122,7 +149,7 @@ TEST(UsageCharts, WeekdayBarsOfASingleWeek)
     EXPECT_NEAR(title->y1, 3 * v.ctx.LH, 1e-6);
     const Op* sunday = v.target.findText(QStringLiteral("Sun"));
     ASSERT_NE(sunday, nullptr);
-    EXPECT_NEAR(sunday->x1 + v.target.textWidth(QStringLiteral("Sun")) / 2, -0.3 + 0.5 * 9 / 8, 1e-9);
+    EXPECT_NEAR(sunday->x1 + v.target.textWidth(QStringLiteral("Sun")) / 2, 0.5 * 9 / 8, 1e-9);
     EXPECT_NEAR(sunday->y1, 4 * v.ctx.LH, 1e-6);
     const std::vector<Op> boxes = v.target.ofKind(Op::Box);
     ASSERT_EQ(boxes.size(), 7u);
@@ -142,6 +169,152 @@ TEST(UsageCharts, WeekdayGroupsOfSeveralWeeksSideBySide)
         EXPECT_NEAR(bars[size_t(w - 1)].x2 - bars[size_t(w - 1)].x1, 0.9 / 3, 1e-9);
     }
     EXPECT_NEAR(bars[1].x1, bars[0].x2, 1e-9);
+}
+
+TEST(UsageCharts, WeekBarsLieInsideTheirDayColumn)
+{
+    for (int n : {1, 2, 4, 5, 13}) {
+        ChartFixture v(ViewButton::Weekdays);
+        v.file.WeekCount = n;
+        for (int w = 1; w <= n; ++w)
+            v.file.DayTotals[1][size_t(w)] = float(w);
+        v.file.MaxDayTotal = float(n);
+        v.draw();
+        const std::vector<Op> bars = v.fills();
+        ASSERT_EQ(bars.size(), size_t(7 * n)) << n;
+        const double column = 9.0 / 8;
+        for (size_t i = 0; i < bars.size(); ++i) {
+            const int d = int(i) / n + 1;
+            const int w = int(i) % n + 1;
+            EXPECT_GE(bars[i].x1, (d - 1) * column - 1e-9) << n << " weeks, day " << d << " week " << w;
+            EXPECT_LE(bars[i].x2, d * column + 1e-9) << n << " weeks, day " << d << " week " << w;
+            EXPECT_EQ(bars[i].colour, PortColours::standard().PortColour[size_t(w % 10)]);
+            if (w > 1)
+                EXPECT_NEAR(bars[i].x1, bars[i - 1].x2, 1e-9);
+        }
+    }
+}
+
+TEST(UsageCharts, TitlesStandOverTheMiddleOfTheirCharts)
+{
+    const struct {
+        ViewButton view;
+        const char* title;
+    } cases[] = {{ViewButton::Weekdays, "Usage by day of week"}, {ViewButton::Hourly, "Hourly Usage"},
+                 {ViewButton::Daily, "Daily Usage"}};
+    for (const auto& c : cases) {
+        ChartFixture v(c.view);
+        v.draw();
+        const Op* title = v.target.findText(QString::fromLatin1(c.title));
+        ASSERT_NE(title, nullptr) << c.title;
+        // The middle of the columns in the chart's own scale (which the target keeps).
+        const std::vector<Op> boxes = v.target.ofKind(Op::Box);
+        const double middle = (boxes.front().x1 + boxes.back().x2) / 2;
+        v.target.setBold(true);
+        EXPECT_NEAR(title->x1 + v.target.textWidth(title->text) / 2, middle, 1e-9) << c.title;
+    }
+}
+
+// Whether two texts share any area, or lie side by side closer than a blank.
+bool crowded(RecordingTarget& t, const Op& a, const Op& b)
+{
+    t.setFontSize(a.fontSize);
+    t.setBold(a.bold);
+    const double blank = t.textWidth(QStringLiteral(" "));
+    const QRectF ra(a.x1, a.y1, t.textWidth(a.text), t.textHeight());
+    t.setFontSize(b.fontSize);
+    t.setBold(b.bold);
+    const QRectF rb(b.x1, b.y1, t.textWidth(b.text), t.textHeight());
+    return ra.adjusted(-blank, 0, blank, 0).intersects(rb);
+}
+
+TEST(UsageCharts, LabelsStayInThePictureAndApartOfAnyOther)
+{
+    // 87 days with a largest day of 1000, at the smallest and the largest font.
+    for (ViewButton view : {ViewButton::Weekdays, ViewButton::Hourly, ViewButton::Daily}) {
+        for (double size : {8.0, 24.0}) {
+            ChartFixture v(view);
+            v.memoryFile(ViewFixture::day(2011, 3, 7), 0, 0, 87 * 24 - 1);
+            v.usePort(1, QStringLiteral("Boiler"), 1);
+            v.setUsage(1, 40, 999);
+            v.file.WeekCount = 13;
+            v.file.MaxDayTotal = 999;
+            v.ctx.fontSize = size;
+            v.draw();
+            std::vector<Op> texts = v.target.ofKind(Op::Text);
+            const double left = v.target.scaleLeft(), right = left + v.target.scaleWidth();
+            for (const Op& text : texts) {
+                v.target.setFontSize(text.fontSize);
+                v.target.setBold(text.bold);
+                EXPECT_GE(text.x1, left - 1e-9) << text.text.toStdString() << " at " << size << "pt";
+                EXPECT_LE(text.x1 + v.target.textWidth(text.text), right + 1e-9) << text.text.toStdString();
+            }
+            for (size_t i = 0; i < texts.size(); ++i)
+                for (size_t j = i + 1; j < texts.size(); ++j)
+                    EXPECT_FALSE(crowded(v.target, texts[i], texts[j]))
+                        << int(view) << " at " << size << "pt: '" << texts[i].text.toStdString() << "' and '"
+                        << texts[j].text.toStdString() << "'";
+        }
+    }
+    ChartFixture daily(ViewButton::Daily);
+    daily.memoryFile(ViewFixture::day(2011, 3, 7), 0, 0, 87 * 24 - 1);
+    daily.file.MaxDayTotal = 999;
+    daily.draw();
+    // "1000kWh" starts at the picture's left edge, not left of it where "00kWh" would show.
+    const Op* top = daily.target.findText(QStringLiteral(" 1000kWh"));
+    ASSERT_NE(top, nullptr);
+    EXPECT_DOUBLE_EQ(top->x1, daily.target.scaleLeft());
+}
+
+void expectKey(const std::vector<Op>& key, const std::vector<std::pair<QString, int>>& expected)
+{
+    ASSERT_EQ(key.size(), expected.size());
+    for (size_t i = 0; i < key.size(); ++i) {
+        EXPECT_EQ(key[i].text, expected[i].first);
+        EXPECT_EQ(key[i].colour, PortColours::standard().PortColour[size_t(expected[i].second)]) << i;
+    }
+}
+
+TEST(UsageCharts, KeysNameThePortsInUseAndTheWeeksInTheirColours)
+{
+    ChartFixture hourly(ViewButton::Hourly);
+    hourly.usePort(1, QStringLiteral("Boiler"), 1);
+    hourly.usePort(12, QStringLiteral("Lathe"), 2);
+    hourly.setUsage(1, 2, 3);
+    hourly.draw();
+    const std::vector<Op> ports = hourly.keyTexts();
+    expectKey(ports, {{QStringLiteral("01 Boiler"), 1}, {QStringLiteral("12 Lathe"), 2}});
+    // Below the hour labels, so that it hides no bar.
+    ASSERT_FALSE(ports.empty());
+    EXPECT_GE(ports[0].y1, hourly.y0() + hourly.ctx.LH);
+
+    ChartFixture week(ViewButton::Weekdays);
+    week.file.WeekCount = 2;
+    week.file.WeekFirstDay[1] = ViewFixture::day(2011, 5, 30);
+    week.file.WeekFirstDay[2] = ViewFixture::day(2011, 6, 5);
+    week.draw();
+    expectKey(week.keyTexts(), {{QStringLiteral("30/05"), 1}, {QStringLiteral("05/06"), 2}});
+}
+
+TEST(UsageCharts, AKeyTooLongForTheFootRaisesTheBaseLine)
+{
+    ChartFixture v(ViewButton::Hourly, true);
+    for (int p = 1; p <= 30; ++p)
+        v.usePort(p, QStringLiteral("Compressor"), p);
+    v.setUsage(1, 2, 3);
+    v.ctx.fontSize = 24;
+    v.draw();
+    const std::vector<Op> key = v.keyTexts();
+    ASSERT_EQ(key.size(), 30u);
+    const double base = v.base();
+    EXPECT_LT(base, v.y0());
+    for (const Op& text : key) {
+        EXPECT_GE(text.y1, base + v.ctx.LH - 1e-6) << text.text.toStdString();
+        v.target.setFontSize(text.fontSize);
+        EXPECT_LE(text.y1 + v.target.textHeight(), v.target.scaleHeight() + 1e-6) << text.text.toStdString();
+    }
+    for (const Op& bar : v.fills())
+        EXPECT_NEAR(bar.y1, base, 1e-6);
 }
 
 TEST(UsageCharts, PerSampleWeekdayChartShowsOneEmptyWeek)
@@ -186,13 +359,6 @@ TEST(UsageCharts, HourlyStacksAndTotalsFollowTheUseBoxes)
     ASSERT_EQ(boxes.size(), 24u);
     EXPECT_NEAR(boxes[23].x1, 23, 1e-9);
     EXPECT_NEAR(boxes[23].y2, 5 * v.ctx.LH, 1e-6);
-    const Op* title = v.target.findText(QStringLiteral("Hourly Usage"));
-    ASSERT_NE(title, nullptr);
-    // Centred (by its formula) in the file views' scale, before the hourly scale is set.
-    const double W = v.ctx.W;
-    v.target.setHorizontalScale(-W / 20, 1.1 * W);
-    v.target.setBold(true);
-    EXPECT_NEAR(title->x1, (1.1 * W - v.target.textWidth(title->text)) / 2, 1e-6);
 }
 
 TEST(UsageCharts, HourlyLabelsSkippedWithAWideFont)

@@ -51,6 +51,8 @@ struct LoadedFile {
     float GrandTotal = 0;
     std::array<std::array<float, 16>, 8> DayTotals{}; // [weekday 1..7][week 1..15]
     int32_t WeekCount = 0;
+    // The first logged day of each week (day numbers; 0: the week holds no day).
+    std::array<double, 16> WeekFirstDay{};
     float MaxDayTotal = 0;
 
     HourCell& cell(int port, int slot) { return HourUsage[size_t(port) * kSlots + size_t(slot)]; }

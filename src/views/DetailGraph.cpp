@@ -98,7 +98,8 @@ void Graph::drawMemoryBand(int p)
     }
 
     t.box(0, y(top), W, base);
-    DrawText(t, CW, y(top + 2 * LH + 15), CW, y(top + 2 * LH + 15),
+    // On its own line: 15 twips lower it would run into the voltage line below.
+    DrawText(t, CW, y(top + 2 * LH), CW, y(top + 2 * LH),
              UnitText::total(total, ctx.unit, ctx.currencySymbol, ctx.locale), QString());
     ++BandIndex;
 }

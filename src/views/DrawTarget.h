@@ -51,6 +51,8 @@ public:
     const QFont& currentFont() const { return font; }
 
     QColor foreground() const { return fore; }
+    // Colour of texts and of outlines drawn without a colour of their own.
+    void setForeground(const QColor& colour) { fore = colour; }
 
     // Pages: newPage starts a page (printer only), endDoc ends the document and sends it.
     virtual void newPage() {}

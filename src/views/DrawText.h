@@ -4,6 +4,8 @@
 class DrawTarget;
 
 // Prints a blank and the text at (x1, y1), leaving the print position after it; with
-// blockAround exactly "B" a box from (x1, y1) to (x2, y2) is drawn first.
+// blockAround exactly "B" a box from (x1, y1) to (x2, y2) is drawn first, and a text wider
+// than the box is printed in a smaller size of the font, so that boxes side by side never
+// print over each other.
 void DrawText(DrawTarget& target, double x1, double y1, double x2, double y2, const QString& textToWrite,
               const QString& blockAround);

@@ -1,6 +1,7 @@
 #include "FileSummary.h"
 
 #include "DrawText.h"
+#include "LabelSpace.h"
 #include "RenderContext.h"
 #include "common/DateNumber.h"
 #include "files/LoadedFile.h"
@@ -56,8 +57,8 @@ void drawBoxes(RenderContext& ctx)
     DrawText(t, W / 4, 4 * CH, W / 2, 5 * CH, QStringLiteral("Meter at end: 0.0"), B);
 }
 
-// One label per midnight of the time axis; a label that would start inside the previous
-// one is left out, so long periods label every second or third day.
+// One label per midnight of the time axis; a label that would come within a blank of the
+// previous one is left out, so long periods label every second or third day.
 void drawDateLabels(RenderContext& ctx)
 {
     const LoadedFile& f = ctx.file;
@@ -67,14 +68,10 @@ void drawDateLabels(RenderContext& ctx)
     if (days <= 0)
         return;
     const double dayWidth = (ctx.W - plotLeft) / days;
-    double last = 0;
+    LabelSpace labels(t);
     for (double d = f.StartDate; d <= f.EndDate - 1; d += 1) {
         const double x = plotLeft + dayWidth * (d - f.StartDate) - 2 * ctx.CW;
-        if (x > last) {
-            t.setCurrent(x, 8 * ctx.LH);
-            t.print(ctx.locale.toString(DateNumber::toDateTime(d).date(), QStringLiteral("d-MMM")));
-            last = t.currentX();
-        }
+        labels.print(x, 8 * ctx.LH, ctx.locale.toString(DateNumber::toDateTime(d).date(), QStringLiteral("d-MMM")));
     }
 }
 

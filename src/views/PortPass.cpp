@@ -7,6 +7,7 @@
 #include "files/PortUsage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -28,32 +29,55 @@ struct SlotRange {
     int last;
 };
 
-// The weekday (Sunday = 1) of every shown hour slot; the same for every port.
-std::vector<int> slotWeekdays(const LoadedFile& f, SlotRange range)
+// The weekday (Sunday = 1) and week number of every shown hour slot; the same for every
+// port. The week steps up at every Sunday the slots reach, so data that begins on a Sunday
+// leaves week 1 empty.
+struct SlotDays {
+    std::vector<int> weekday;
+    std::vector<int> week;
+};
+
+SlotDays slotDays(const LoadedFile& f, SlotRange range)
 {
-    std::vector<int> days;
+    SlotDays days;
     if (range.first > range.last)
         return days;
-    days.reserve(size_t(range.last - range.first + 1));
-    for (int s = range.first; s <= range.last; ++s)
-        days.push_back(DateNumber::weekday(f.StartDate + (f.StartHour + s) / 24.0));
-    return days;
-}
-
-// Adds up one port over the shown slots into its total and the day totals.
-float walkPort(LoadedFile& f, int p, int unit, SlotRange range, const std::vector<int>& weekdays)
-{
-    float total = 0;
+    days.weekday.reserve(size_t(range.last - range.first + 1));
+    days.week.reserve(size_t(range.last - range.first + 1));
     int week = 1;
-    int weekday = 0;
+    int current = 0;
     for (int s = range.first; s <= range.last; ++s) {
-        const float v = PortUsage::value(f.cell(p, s), unit);
-        const int d = weekdays[size_t(s - range.first)];
-        if (d != weekday) {
-            weekday = d;
+        const int d = DateNumber::weekday(f.StartDate + (f.StartHour + s) / 24.0);
+        if (d != current) {
+            current = d;
             if (d == 1)
                 ++week;
         }
+        days.weekday.push_back(d);
+        days.week.push_back(week);
+    }
+    return days;
+}
+
+// The first day each week reaches, which the weekday chart's key names.
+void findWeekFirstDays(LoadedFile& f, SlotRange range, const SlotDays& days)
+{
+    for (int s = range.first; s <= range.last; ++s) {
+        const int week = days.week[size_t(s - range.first)];
+        if (week < int(f.WeekFirstDay.size()) && f.WeekFirstDay[size_t(week)] == 0)
+            f.WeekFirstDay[size_t(week)] = std::floor(f.StartDate + (f.StartHour + s) / 24.0);
+    }
+}
+
+// Adds up one port over the shown slots into its total and the day totals.
+float walkPort(LoadedFile& f, int p, int unit, SlotRange range, const SlotDays& days)
+{
+    float total = 0;
+    int week = 1;
+    for (int s = range.first; s <= range.last; ++s) {
+        const float v = PortUsage::value(f.cell(p, s), unit);
+        const int weekday = days.weekday[size_t(s - range.first)];
+        week = days.week[size_t(s - range.first)];
         if (week < int(f.DayTotals[0].size())) {
             float& cell = f.DayTotals[size_t(weekday)][size_t(week)];
             cell += v;
@@ -90,17 +114,19 @@ void run(RenderContext& ctx)
     f.MaxDayTotal = 0;
     f.GrandTotal = 0;
     f.WeekCount = 0;
+    f.WeekFirstDay.fill(0);
     if (f.FileFormat != 2)
         return; // per-sample files have no hourly usage
     const SlotRange range{std::max(f.FirstSlot, 0), std::min(f.LastSlot, LoadedFile::kSlots - 1)};
-    const std::vector<int> weekdays = slotWeekdays(f, range);
+    const SlotDays days = slotDays(f, range);
+    findWeekFirstDays(f, range, days);
     for (int p = 1; p <= 30; ++p) {
         if (f.Ports[size_t(p)].InUse != 1) {
             ctx.editors.Inp[size_t(p)].visible = false;
             continue;
         }
         fillEditors(ctx, p);
-        const float total = walkPort(f, p, ctx.unit, range, weekdays);
+        const float total = walkPort(f, p, ctx.unit, range, days);
         f.Ports[size_t(p)].Total = roundedTotal(total);
         f.GrandTotal += total;
     }

@@ -101,6 +101,72 @@ void printRightAligned(DrawTarget& t, double right, double y, const QString& tex
     t.print(text, true);
 }
 
+// The title in bold, centred over the table (0 to `right`), with its top at y.
+void drawTitle(DrawTarget& t, double right, double y)
+{
+    const QString title = QStringLiteral("Total Usage by Port");
+    t.setBold(true);
+    t.setCurrent((right - t.textWidth(title)) / 2, y);
+    t.print(title, true);
+    t.setBold(false);
+}
+
+// Each port's share of the grand total and its total, right-aligned in their columns.
+void drawValues(RenderContext& ctx, double RowHeight, double CW)
+{
+    const LoadedFile& f = ctx.file;
+    if (!(f.GrandTotal > 0))
+        return;
+    DrawTarget& t = ctx.target;
+    for (int p = 1; p <= 30; ++p) {
+        const double y = (p + 3) * RowHeight;
+        const qint32 total = f.Ports[size_t(p)].Total;
+        printRightAligned(t, 40 * CW, y, NumberText::formatFixed(100.0 * total / f.GrandTotal, 0, ctx.locale) + QStringLiteral("%"));
+        printRightAligned(t, 48 * CW, y, UnitText::total(total, ctx.unit, ctx.currencySymbol, ctx.locale));
+    }
+}
+
+// The paper has no boxes: each row carries its port number and the name its box shows,
+// then the share and the total. The font steps down until the table fits the page.
+struct PaperTable {
+    double size;
+    double RowHeight;
+    double CW;
+};
+
+PaperTable fitPaper(DrawTarget& t, double chosen)
+{
+    const double right = t.scaleLeft() + t.scaleWidth();
+    PaperTable paper{chosen, 0, 0};
+    for (;;) {
+        t.setFontSize(paper.size);
+        paper.RowHeight = t.textHeight() + 30;
+        paper.CW = t.textWidth(QStringLiteral("X"));
+        const bool fits = 48 * paper.CW <= right && 34 * paper.RowHeight <= t.scaleTop() + t.scaleHeight();
+        if (fits || paper.size <= 4)
+            return paper;
+        paper.size = std::max(4.0, paper.size - 0.5);
+    }
+}
+
+void drawPaper(RenderContext& ctx)
+{
+    DrawTarget& t = ctx.target;
+    const PaperTable paper = fitPaper(t, ctx.fontSize);
+    const double RH = paper.RowHeight, CW = paper.CW;
+    drawTitle(t, 48 * CW, 2 * t.textHeight());
+    const std::pair<double, const char*> heads[] = {{0, " Port"}, {6, " Name"}, {35, " %/Tot"}, {42, " Total"}};
+    for (const auto& [at, text] : heads)
+        printLine(t, at * CW, 3 * RH, QString::fromLatin1(text));
+    for (int p = 1; p <= 30; ++p) {
+        const double y = (p + 3) * RH;
+        printLine(t, 0, y, QStringLiteral(" %1").arg(p, 2, 10, QLatin1Char('0')));
+        printLine(t, 6 * CW, y, QStringLiteral(" ") + ctx.editors.Inp[size_t(p)].text);
+    }
+    drawValues(ctx, RH, CW);
+    t.setFontSize(ctx.fontSize);
+}
+
 }
 
 namespace TotalsTable {
@@ -108,16 +174,10 @@ namespace TotalsTable {
 void draw(RenderContext& ctx)
 {
     DrawTarget& t = ctx.target;
-    // On paper only the title and the value columns; the rest goes to the window.
+    // On paper the table's texts only; its boxes and bars go to the window.
     DrawTarget* pic = ctx.picture ? ctx.picture : (t.isPrinter() ? nullptr : &t);
     if (pic)
         pic->clear();
-
-    const QString title = QStringLiteral("Total Usage by Port");
-    t.setBold(true);
-    t.setCurrent((t.scaleWidth() - t.textWidth(title)) / 2, 2 * ctx.LH);
-    t.print(title, true);
-    t.setBold(false);
 
     EditorRows& e = ctx.editors;
     QRectF templateBox = e.Inp[0].geometry;
@@ -134,16 +194,14 @@ void draw(RenderContext& ctx)
         for (int p = 1; p <= 30; ++p)
             table.drawRow(p);
     }
-
-    const LoadedFile& f = ctx.file;
-    if (!(f.GrandTotal > 0))
+    if (t.isPrinter()) {
+        drawPaper(ctx);
         return;
-    for (int p = 1; p <= 30; ++p) {
-        const double y = (p + 3) * RowHeight;
-        const qint32 total = f.Ports[size_t(p)].Total;
-        printRightAligned(t, 40 * CW, y, NumberText::formatFixed(100.0 * total / f.GrandTotal, 0, ctx.locale) + QStringLiteral("%"));
-        printRightAligned(t, 48 * CW, y, UnitText::total(total, ctx.unit, ctx.currencySymbol, ctx.locale));
     }
+    // Over the visible table: with the bar column it reaches the picture's right edge.
+    const double S = t.scaleWidth();
+    drawTitle(t, S > 55 * CW ? t.scaleLeft() + S : 49 * CW, 2 * ctx.LH);
+    drawValues(ctx, RowHeight, CW);
 }
 
 }

@@ -1,5 +1,7 @@
 #include "UsageCharts.h"
 
+#include "ColourKey.h"
+#include "LabelSpace.h"
 #include "RenderContext.h"
 #include "UnitText.h"
 #include "common/DateNumber.h"
@@ -16,7 +18,9 @@ namespace {
 const QColor kDayBar(128, 128, 128);
 
 // The frame the three charts share: a base line at 90 % of the height, the top value
-// line at 5 LH and a full scale in steps of 20.
+// line at 5 LH and a full scale in steps of 20. A colour key goes below the category
+// labels; when it needs more room than the frame leaves there, its font steps down and
+// then the base line moves up, so that the key hides no bar.
 struct Chart {
     RenderContext& ctx;
     DrawTarget& t;
@@ -24,8 +28,11 @@ struct Chart {
     double y0;
     double H;
     double FS = 20;
+    LabelSpace labels;
+    double keyTop = 0;
+    double keySize = 0;
 
-    Chart(RenderContext& c, double largest) : ctx(c), t(c.target), LH(c.LH)
+    Chart(RenderContext& c, double largest) : ctx(c), t(c.target), LH(c.LH), labels(c.target)
     {
         const double SH = t.scaleHeight();
         y0 = 0.9 * SH;
@@ -35,18 +42,58 @@ struct Chart {
 
     double y(double v) const { return y0 - H * v / FS; }
 
-    void title(const QString& text)
+    // Call after the chart's horizontal scale is set and before anything is drawn.
+    void makeRoomForKey(const ColourKey& key, double x1, double x2)
+    {
+        if (key.empty())
+            return;
+        const double SH = t.scaleHeight();
+        const double gap = 0.25 * LH;
+        const double least = std::max(6.0, 0.6 * ctx.fontSize);
+        double size = ctx.fontSize;
+        double height = 0;
+        for (;;) {
+            t.setFontSize(size);
+            height = key.height(t, x1, x2);
+            if (y0 + LH + gap + height <= SH || size <= least)
+                break;
+            size = std::max(least, size - 0.5);
+        }
+        t.setFontSize(ctx.fontSize);
+        keySize = size;
+        y0 = std::min(y0, SH - height - gap - LH);
+        H = y0 - 5 * LH;
+        keyTop = y0 + LH + gap;
+    }
+
+    void drawKey(const ColourKey& key, double x1, double x2)
+    {
+        if (key.empty())
+            return;
+        t.setFontSize(keySize);
+        key.draw(t, x1, x2, keyTop);
+        t.setFontSize(ctx.fontSize);
+    }
+
+    // Centred on `centre`, the middle of the area it titles.
+    void title(const QString& text, double centre)
     {
         t.setBold(true);
-        t.setCurrent((t.scaleWidth() - t.textWidth(text)) / 2, 3 * LH);
+        const double x = centre - t.textWidth(text) / 2;
+        labels.reserve(x, 3 * LH, text);
+        t.setCurrent(x, 3 * LH);
         t.print(text, true);
         t.setBold(false);
     }
+
+    // A label of a category just below the base line.
+    void categoryLabel(double x, const QString& text) { labels.print(x, y0, text); }
 
     QString number(double v) const { return UnitText::shortNumber(v, ctx.locale); }
     QString label(double v) const { return ctx.UnitPrefix + number(v) + ctx.UnitSuffix; }
 
     // Nine lines from the top (FS) to the base line (0); labelX gives each label's left.
+    // A label that would touch a category label (the 0 on the base line) is left out.
     template <typename LabelX>
     void valueLines(double x1, double x2, LabelX labelX)
     {
@@ -54,11 +101,12 @@ struct Chart {
             const double v = k * FS / 8;
             const double lineY = 5 * LH + H * v / FS;
             t.line(x1, lineY, x2, lineY);
-            t.setCurrent(labelX(FS - v), lineY);
-            t.print(label(FS - v), true);
+            labels.print(labelX(FS - v), lineY, label(FS - v));
         }
     }
 };
+
+QString dayText(double day) { return DateNumber::toDateTime(day).date().toString(QStringLiteral("dd/MM")); }
 
 bool ticked(const RenderContext& ctx, int p) { return ctx.editors.ChkUse[size_t(p)].checked; }
 
@@ -68,6 +116,17 @@ std::pair<int, int> slotRange(const LoadedFile& f)
     return {std::max(f.FirstSlot, 0), std::min(f.LastSlot, LoadedFile::kSlots - 1)};
 }
 
+// Week w in its colour, named by the first day it holds.
+ColourKey weekKey(const RenderContext& ctx, int weeks)
+{
+    std::vector<ColourKey::Entry> entries;
+    const LoadedFile& f = ctx.file;
+    for (int w = 1; w <= weeks && w < int(f.WeekFirstDay.size()); ++w)
+        if (f.WeekFirstDay[size_t(w)] != 0)
+            entries.push_back({ctx.colours.PortColour[size_t(w % 10)], dayText(f.WeekFirstDay[size_t(w)])});
+    return ColourKey(std::move(entries));
+}
+
 void weekdays(RenderContext& ctx)
 {
     const LoadedFile& f = ctx.file;
@@ -75,25 +134,46 @@ void weekdays(RenderContext& ctx)
     t.setHorizontalScale(-0.3, 9);
     const double SW = 9;
     Chart chart(ctx, f.MaxDayTotal);
-    chart.title(QStringLiteral("Usage by day of week"));
 
     // A per-sample file fills no week: it shows one empty group.
     const int maxWeek = int(f.DayTotals[0].size()) - 1;
     const int n = f.FileFormat == 1 ? 1 : std::clamp(f.WeekCount, 1, maxWeek);
+    const ColourKey key = f.FileFormat == 1 ? ColourKey({}) : weekKey(ctx, n);
+    chart.makeRoomForKey(key, 0, 7 * SW / 8);
+    chart.title(QStringLiteral("Usage by day of week"), 7 * SW / 16);
+
     static const char* const names[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    const double column = SW / 8;
+    const double group = SW / 10;
     for (int d = 1; d <= 7; ++d) {
-        const double column = (d - 1.2) * SW / 8;
+        // The n week bars side by side, together SW/10 wide, in the middle of the column.
+        const double left = (d - 1) * column + (column - group) / 2;
         for (int w = 1; w <= n; ++w) {
             const double v = f.DayTotals[size_t(d)][size_t(w)];
-            t.fillBox(column + double(w) / n * SW / 10, chart.y0, column + double(w + 1) / n * SW / 10, chart.y(v),
+            t.fillBox(left + double(w - 1) / n * group, chart.y0, left + double(w) / n * group, chart.y(v),
                       ctx.colours.PortColour[size_t(w % 10)]);
         }
-        t.box((d - 1) * SW / 8, 5 * ctx.LH, d * SW / 8, chart.y0);
+        t.box((d - 1) * column, 5 * ctx.LH, d * column, chart.y0);
         const QString name = QString::fromLatin1(names[d - 1]);
-        t.setCurrent(-0.3 + (d - 0.5) * SW / 8 - t.textWidth(name) / 2, 4 * ctx.LH);
+        t.setCurrent((d - 0.5) * column - t.textWidth(name) / 2, 4 * ctx.LH);
         t.print(name, true);
     }
-    chart.valueLines(0, 7 * SW / 8, [](double) { return 0.0; });
+    chart.valueLines(0, 7 * column, [](double) { return 0.0; });
+    chart.drawKey(key, 0, 7 * column);
+}
+
+// Every port in use in its colour, with its number and name.
+ColourKey portKey(const RenderContext& ctx)
+{
+    std::vector<ColourKey::Entry> entries;
+    const LoadedFile& f = ctx.file;
+    if (f.FileFormat != 2)
+        return ColourKey(std::move(entries));
+    for (int p = 1; p <= 30; ++p)
+        if (f.Ports[size_t(p)].InUse == 1)
+            entries.push_back({ctx.colours.PortColour[size_t(p % 10)],
+                               QStringLiteral("%1 %2").arg(p, 2, 10, QLatin1Char('0')).arg(f.Ports[size_t(p)].Name)});
+    return ColourKey(std::move(entries));
 }
 
 void hourly(RenderContext& ctx)
@@ -116,16 +196,13 @@ void hourly(RenderContext& ctx)
     const double largest = std::max(0.0, *std::max_element(hourTotals.begin(), hourTotals.end()));
 
     Chart chart(ctx, largest);
-    chart.title(QStringLiteral("Hourly Usage"));
     t.setHorizontalScale(-1, 26);
-    double last = -1;
+    const ColourKey key = portKey(ctx);
+    chart.makeRoomForKey(key, 0, 24);
+    chart.title(QStringLiteral("Hourly Usage"), 12);
     for (int h = 0; h < 24; ++h) {
         t.box(h, chart.y0, h + 1, 5 * ctx.LH);
-        if (h > last) {
-            t.setCurrent(h, chart.y0);
-            t.print(QStringLiteral("%1h").arg(h, 2, 10, QLatin1Char('0')));
-            last = t.currentX();
-        }
+        chart.categoryLabel(h, QStringLiteral("%1h").arg(h, 2, 10, QLatin1Char('0')));
         double bottom = 0;
         for (int p = 1; p <= 30; ++p) {
             const double top = bottom + byPort[size_t(p)][size_t(h)];
@@ -135,6 +212,7 @@ void hourly(RenderContext& ctx)
         }
     }
     chart.valueLines(0, 24, [](double) { return 0.0; });
+    chart.drawKey(key, 0, 24);
 }
 
 void daily(RenderContext& ctx)
@@ -142,8 +220,8 @@ void daily(RenderContext& ctx)
     const LoadedFile& f = ctx.file;
     DrawTarget& t = ctx.target;
     Chart chart(ctx, f.MaxDayTotal);
-    chart.title(QStringLiteral("Daily Usage"));
     t.setHorizontalScale(f.StartDate - 1, f.EndDate - f.StartDate + 3);
+    chart.title(QStringLiteral("Daily Usage"), (f.StartDate + f.EndDate + 1) / 2);
 
     const int days = int(std::clamp(f.EndDate - f.StartDate, 0.0, 100000.0));
     std::vector<double> dayTotals(size_t(days) + 1, 0.0);
@@ -159,17 +237,11 @@ void daily(RenderContext& ctx)
             }
         }
     }
-    double last = 0;
     for (int i = 0; i <= days; ++i) {
         const double d = f.StartDate + i;
         t.box(d, chart.y0, d + 1, 5 * ctx.LH);
-        const QString label = DateNumber::toDateTime(d).date().toString(QStringLiteral("dd/MM"));
-        const double x = d - t.textWidth(label) / 2;
-        if (x > last) {
-            t.setCurrent(x, chart.y0);
-            t.print(label);
-            last = t.currentX();
-        }
+        const QString label = dayText(d);
+        chart.categoryLabel(d - t.textWidth(label) / 2, label);
         t.fillBox(d + 0.2, chart.y0, d + 0.8, chart.y(dayTotals[size_t(i)]), kDayBar);
     }
     chart.valueLines(f.StartDate, f.EndDate + 1, [&](double v) {
