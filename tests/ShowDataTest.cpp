@@ -30,7 +30,7 @@ struct FakeHost : ShowDataHost {
     double list_h = 0;
     QString location;
     bool settingsShown = false;
-    double pictureLeft = -1, pictureWidth = 9000;
+    double pictureLeft = -1, pictureWidth = 9000, picTop = 0;
     struct Place { bool visible = true; double left = -1, width = -1; };
     std::map<FrameButton, Place> buttons;
     double progressLeft = -1, progressTop = -1, progressWidth = -1, progressHeight = -1;
@@ -79,11 +79,14 @@ struct FakeHost : ShowDataHost {
     // 100 twips a character.
     double windowTextWidth(const QString& text) const override { return 100.0 * text.size(); }
     QString fileLocation() const override { return location; }
-    void placePicture(double left, double, double width) override
+    void placePicture(double left, double top, double width) override
     {
         pictureLeft = left;
+        picTop = top;
         pictureWidth = width;
     }
+    double pictureTop() const override { return picTop; }
+    void setPictureTop(double top) override { picTop = top; }
     void placeSettings(double, double, double, double) override {}
     void showSettings(bool s) override { settingsShown = s; }
     double pictureInnerWidth() const override { return pictureWidth; }
@@ -319,6 +322,30 @@ TEST(Render, PictureIsAtLeast135LinesOrTheWindowTall)
     EXPECT_DOUBLE_EQ(f.lastPictureHeight, 1e6);
 }
 
+TEST(Render, TheLiveViewKeepsItsPlaceAcrossRendersAndOtherItemsStartAtTheTop)
+{
+    Frame f;
+    f.host.items = {QStringLiteral("Connect"), QStringLiteral("Settings")};
+    f.host.index = 0;
+    f.host.inner_h = 4000;
+    f.render();
+    const double lowest = 4000 - f.lastPictureHeight;
+    ASSERT_LT(lowest, -2000);
+    // Dragged or scrolled down the live view: the next renders leave it there.
+    f.host.picTop = -2000;
+    f.render();
+    f.render();
+    EXPECT_DOUBLE_EQ(f.host.picTop, -2000);
+    // Never beyond the picture's bottom edge, also when the picture got shorter.
+    f.host.picTop = -1e7;
+    f.render();
+    EXPECT_DOUBLE_EQ(f.host.picTop, lowest);
+    // Another item starts at its top.
+    f.host.index = 1;
+    f.render();
+    EXPECT_DOUBLE_EQ(f.host.picTop, 0);
+}
+
 TEST(Render, AFailingStepIsSkippedAndTheRenderGoesOn)
 {
     Frame f;
@@ -409,6 +436,26 @@ TEST(PictureDragTest, MovesWithinTheWindowOnly)
         PictureDrag drag;
         drag.mouseDown(true, c.startY);
         EXPECT_EQ(drag.mouseMove(true, c.moveY, c.top, c.pictureHeight, c.innerHeight), c.expected);
+    }
+}
+
+TEST(PictureDragTest, TheWheelMovesWithinTheWindowOnly)
+{
+    struct Case {
+        const char* name;
+        double top, distance, pictureHeight, innerHeight;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        {"not taller than the window", 0, -900, 5000, 5000, std::nullopt},
+        {"towards the top at the top edge", 0, 700, 20000, 5000, std::nullopt},
+        {"down a little", -1000, -500, 20000, 5000, -1500.0},
+        {"back up a little", -1500, 500, 20000, 5000, -1000.0},
+        {"down past the bottom edge", -14000, -3000, 20000, 5000, -15000.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PictureDrag::wheel(c.distance, c.top, c.pictureHeight, c.innerHeight), c.expected);
     }
 }
 

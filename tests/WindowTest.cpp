@@ -23,6 +23,7 @@
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -344,7 +345,37 @@ TEST_F(WindowTest, DraggingMovesThePictureWithinTheWindow)
     QCoreApplication::sendEvent(pic, &again);
     EXPECT_EQ(pic->y(), -250);
     f.window->ShowData();
-    EXPECT_EQ(pic->y(), 0) << "the next render puts the picture back at the top";
+    f.window->ShowData();
+    EXPECT_EQ(pic->y(), -250) << "the live view stays where it was dragged to across its renders";
+    f.window->LogList->setCurrentRow(1);
+    EXPECT_EQ(pic->y(), 0) << "another item of the list starts at the top";
+}
+
+TEST_F(WindowTest, TheWheelScrollsThePictureWithinTheWindow)
+{
+    f.open();
+    f.window->ShowData();
+    PictureWidget* pic = f.window->GPic;
+    const int lowest = f.window->centralWidget()->height() - pic->height();
+    ASSERT_LT(lowest, -100);
+    auto turn = [&](int notches) {
+        QWheelEvent wheel(QPointF(10, 100), pic->mapToGlobal(QPointF(10, 100)), QPoint(), QPoint(0, 120 * notches),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(pic, &wheel);
+    };
+    turn(-1);
+    const int step = -pic->y();
+    EXPECT_NEAR(step, 3 * pic->fontMetrics().height(), 1);
+    turn(-1);
+    EXPECT_NEAR(pic->y(), -2 * step, 1);
+    turn(1);
+    EXPECT_NEAR(pic->y(), -step, 1);
+    turn(10);
+    EXPECT_EQ(pic->y(), 0);
+    turn(-10000);
+    EXPECT_EQ(pic->y(), lowest);
+    f.window->ShowData();
+    EXPECT_EQ(pic->y(), lowest);
 }
 
 TEST_F(WindowTest, ProgressBarFillsFromTheLeftAsTheQueueDrains)

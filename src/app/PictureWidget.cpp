@@ -176,3 +176,4 @@ void PictureWidget::paintEvent(QPaintEvent*)
 void PictureWidget::mousePressEvent(QMouseEvent* event) { mouseDown(event); }
 void PictureWidget::mouseMoveEvent(QMouseEvent* event) { mouseMove(event); }
 void PictureWidget::mouseReleaseEvent(QMouseEvent* event) { mouseUp(event); }
+void PictureWidget::wheelEvent(QWheelEvent* event) { wheel(event); }

@@ -61,12 +61,15 @@ public:
     std::function<void(QMouseEvent*)> mouseDown = [](QMouseEvent*) {};
     std::function<void(QMouseEvent*)> mouseMove = [](QMouseEvent*) {};
     std::function<void(QMouseEvent*)> mouseUp = [](QMouseEvent*) {};
+    // The wheel over the picture or any of its controls (they leave it to the picture).
+    std::function<void(QWheelEvent*)> wheel = [](QWheelEvent*) {};
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void makeRow(int i);

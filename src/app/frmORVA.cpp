@@ -112,6 +112,7 @@ void frmORVA::connectControls()
     connect(GPic->button(FrameButton::Delete), &QPushButton::clicked, this, &frmORVA::deleteClicked);
     GPic->mouseDown = [this](QMouseEvent* e) { pictureMouseDown(e); };
     GPic->mouseMove = [this](QMouseEvent* e) { pictureMouseMove(e); };
+    GPic->wheel = [this](QWheelEvent* e) { pictureWheel(e); };
     GPic->mouseUp = [this](QMouseEvent* e) {
         if (e->button() == Qt::LeftButton)
             drag.mouseUp();
@@ -384,6 +385,9 @@ void frmORVA::placePicture(double left, double top, double width)
     GPic->setWidthTwips(width);
 }
 
+double frmORVA::pictureTop() const { return GPic->y() * tpp; }
+void frmORVA::setPictureTop(double top) { GPic->move(GPic->x(), px(top)); }
+
 void frmORVA::placeSettings(double left, double top, double width, double height)
 {
     SettingsPic->setGeometry(px(left), px(top), px(width), px(height));
@@ -482,6 +486,8 @@ void frmORVA::listClicked()
     // Pending edits of the entry left behind are dropped.
     editors.clearMarks();
     unsavedEditsPath.clear();
+    // The chosen item starts at its top, however far the one before was moved.
+    setPictureTop(0);
     requestRender();
 }
 
@@ -579,6 +585,17 @@ void frmORVA::pictureMouseMove(QMouseEvent* event)
                                     GPic->heightTwips(), innerHeight());
     if (top)
         GPic->move(GPic->x(), px(*top));
+}
+
+void frmORVA::pictureWheel(QWheelEvent* event)
+{
+    // Three lines of the chosen font a notch, or the pixels a touchpad reports.
+    const double lines = event->angleDelta().y() / 120.0;
+    const double pixels = event->pixelDelta().isNull() ? lines * 3 * GPic->fontMetrics().height() : event->pixelDelta().y();
+    const auto top = PictureDrag::wheel(pixels * tpp, pictureTop(), GPic->heightTwips(), innerHeight());
+    if (top)
+        setPictureTop(*top);
+    event->accept();
 }
 
 void frmORVA::DisconnectHid() { loggerLink->DisconnectHid(); }

@@ -80,6 +80,8 @@ public:
     double windowTextWidth(const QString& text) const override;
     QString fileLocation() const override;
     void placePicture(double left, double top, double width) override;
+    double pictureTop() const override;
+    void setPictureTop(double top) override;
     void placeSettings(double left, double top, double width, double height) override;
     void showSettings(bool settings) override;
     double pictureInnerWidth() const override;
@@ -116,6 +118,7 @@ public:
     void deleteClicked();
     void pictureMouseDown(QMouseEvent* event);
     void pictureMouseMove(QMouseEvent* event);
+    void pictureWheel(QWheelEvent* event);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

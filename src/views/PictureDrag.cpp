@@ -1,5 +1,7 @@
 #include "PictureDrag.h"
 
+#include <algorithm>
+
 void PictureDrag::mouseDown(bool leftButton, double y)
 {
     if (leftButton && !DragMoved)
@@ -21,10 +23,20 @@ std::optional<double> PictureDrag::mouseMove(bool onlyLeftHeld, double y, double
     if (pictureHeight <= innerHeight)
         return std::nullopt;
     DragMoved = true;
-    double moved = top + y - DragStartY;
-    if (moved > 0)
-        moved = 0;
-    if (moved < innerHeight - pictureHeight)
-        moved = innerHeight - pictureHeight;
+    return clampTop(top + y - DragStartY, pictureHeight, innerHeight);
+}
+
+std::optional<double> PictureDrag::wheel(double distance, double top, double pictureHeight, double innerHeight)
+{
+    const double moved = clampTop(top + distance, pictureHeight, innerHeight);
+    if (moved == top)
+        return std::nullopt;
     return moved;
+}
+
+double PictureDrag::clampTop(double top, double pictureHeight, double innerHeight)
+{
+    if (pictureHeight <= innerHeight)
+        return 0;
+    return std::clamp(top, innerHeight - pictureHeight, 0.0);
 }

@@ -11,6 +11,11 @@ public:
     // The picture's new top, or nothing when the move leaves it where it is.
     std::optional<double> mouseMove(bool onlyLeftHeld, double y, double top, double pictureHeight,
                                     double innerHeight);
+    // The mouse wheel moves the picture by `distance` (positive: towards its top), clamped
+    // as a drag is. The picture's new top, or nothing when it stays where it is.
+    static std::optional<double> wheel(double distance, double top, double pictureHeight, double innerHeight);
+    // A top that uncovers nothing above the picture's top edge or below its bottom edge.
+    static double clampTop(double top, double pictureHeight, double innerHeight);
 
     double DragStartY = 0;
     bool DragMoved = false;

@@ -2,6 +2,7 @@
 
 #include "FileView.h"
 #include "LiveView.h"
+#include "PictureDrag.h"
 #include "RenderFrame.h"
 #include "ShowDataHost.h"
 #include "common/Guarded.h"
@@ -100,7 +101,9 @@ void placeAreas(ShowDataHost& host, RenderContext& ctx)
     guarded([&] {
         const double left = host.listWidth();
         const double width = host.innerWidth() - left;
-        host.placePicture(left, 0, width);
+        // The live view redraws five times a second: it stays where the user dragged or
+        // scrolled it. Every other render starts at the picture's top.
+        host.placePicture(left, host.listIndex() == kConnect ? host.pictureTop() : 0, width);
         host.placeSettings(left, 0, width, host.innerHeight());
         // The picture's width may have changed: its scale starts again at twips.
         ctx.target.resetScale();
@@ -159,6 +162,8 @@ void run(ShowDataHost& host, RenderContext& ctx)
     guarded([&] { RenderFrame::prepare(ctx); });
     guarded([&] { RenderFrame::startPicture(ctx); });
     branch(host, ctx);
+    // The view may have made the picture shorter than the place it was moved to.
+    guarded([&] { host.setPictureTop(PictureDrag::clampTop(host.pictureTop(), ctx.pictureHeight, host.innerHeight())); });
     guarded([&] { host.renderDone(ctx); });
 }
 

@@ -39,6 +39,9 @@ public:
 
     // The picture and the settings panel.
     virtual void placePicture(double left, double top, double width) = 0;
+    // Where the picture's top stands now (0, or above the window's top after a drag or the wheel).
+    virtual double pictureTop() const = 0;
+    virtual void setPictureTop(double top) = 0;
     virtual void placeSettings(double left, double top, double width, double height) = 0;
     // true: the settings panel shows and the picture hides; false the reverse.
     virtual void showSettings(bool settings) = 0;
