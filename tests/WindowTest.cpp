@@ -18,12 +18,13 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QPushButton>
+#include <QWheelEvent>
 #include <QWindow>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -395,13 +396,39 @@ TEST_F(WindowTest, ProgressBarFillsFromTheLeftAsTheQueueDrains)
     EXPECT_EQ(QColor(most.pixel(x, y)), QColor(0, 0, 255));
 }
 
-TEST_F(WindowTest, PrintWithoutAPrinterSaysSo)
+TEST_F(WindowTest, PrintWithoutAPrinterOffersToSaveTheViewAsAPdf)
 {
     if (!QPrinterInfo::defaultPrinter().isNull())
         GTEST_SKIP() << "this machine has a printer";
-    f.open();
+    ASSERT_TRUE(DownloadFileMaker::write(location.filePath("Dwl0007.CSV"), DownloadFileMaker::full30Ports().memoryImageFile()));
+    openListed();
+    select(2);
+    const QString pdf = location.filePath("chosen.pdf");
+    f.prompts.fileName = pdf;
+
+    f.prompts.answerYes = false; // declined: nothing is asked further, nothing written
     f.window->printClicked();
-    EXPECT_EQ(f.prompts.messages, QStringList({"No printer is available"}));
+    EXPECT_EQ(f.prompts.questions, QStringList({"Print: No printer is available. Save the view as a PDF file?"}));
+    EXPECT_TRUE(f.prompts.savedFolder.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+
+    f.prompts.answerYes = true;
+    f.window->printClicked();
+    EXPECT_EQ(f.prompts.savedFolder, location.filePath("Dwl0007.pdf")) << "named after the download file";
+    EXPECT_TRUE(f.prompts.messages.isEmpty()) << f.prompts.messages.join(';').toStdString();
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString words = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(words.contains("Total Usage by Port"));
+    EXPECT_TRUE(words.contains("Boiler"));
+
+    // A folder that cannot be written is named with the reason.
+    f.prompts.fileName = location.filePath("no/such/folder/x.pdf");
+    f.window->printClicked();
+    ASSERT_EQ(f.prompts.messages.size(), 1);
+    EXPECT_TRUE(f.prompts.messages[0].startsWith("The PDF file could not be written: " + f.prompts.fileName))
+        << f.prompts.messages[0].toStdString();
 }
 
 TEST_F(WindowTest, CopyPutsTheFileOnTheClipboard)

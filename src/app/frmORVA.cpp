@@ -524,19 +524,40 @@ void frmORVA::resetClicked() { loggerLink->reset(); }
 void frmORVA::printClicked()
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        prompts.message(QStringLiteral("No printer is available"), QString());
-        return;
-    }
-    QPrinter printer(info, QPrinter::HighResolution);
     RenderContext ctx(GPic->image(), editors, loggerLink->state(), *file);
     fillContext(ctx);
     ctx.picture = &GPic->image();
     ctx.fileName = listItem(LogList->currentRow());
+    if (info.isNull()) {
+        printToPdf(ctx);
+        return;
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
     const QString failure = PrintJob::print(printer, ctx);
     GPic->showChanges(); // the Totals view redraws its table part on the picture
     if (!failure.isEmpty())
         prompts.message(QStringLiteral("Printing failed: ") + failure, QString());
+}
+
+// Without a printer the view can still go to paper later: as a PDF file, by the same print
+// job as orva print --pdf, named after the download file in the file location.
+void frmORVA::printToPdf(const RenderContext& ctx)
+{
+    if (!prompts.askYesNo(QStringLiteral("No printer is available. Save the view as a PDF file?"), QStringLiteral("Print")))
+        return;
+    const QString suggested = QDir(SettingsPic->FileBox->text()).filePath(QFileInfo(ctx.fileName).completeBaseName() +
+                                                                           QStringLiteral(".pdf"));
+    QString path = prompts.saveFileName(suggested, QStringLiteral("PDF files (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    const QString failure = PrintJob::printPdf(path, ctx);
+    GPic->showChanges();
+    if (!failure.isEmpty())
+        prompts.message(QStringLiteral("The PDF file could not be written: ") + path + QStringLiteral(" (") + failure +
+                            QLatin1Char(')'),
+                        QString());
 }
 
 void frmORVA::copyClicked()

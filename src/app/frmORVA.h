@@ -114,6 +114,7 @@ public:
     void downloadClicked();
     void resetClicked();
     void printClicked();
+    void printToPdf(const RenderContext& ctx);
     void copyClicked();
     void deleteClicked();
     void pictureMouseDown(QMouseEvent* event);

@@ -1,16 +1,12 @@
 #include "Commands.h"
 #include "ViewOptions.h"
 
-#include "common/SafeFile.h"
 #include "files/LoadedFile.h"
 #include "link/LoggerState.h"
 #include "views/EditorRows.h"
 #include "views/PrintJob.h"
 #include "views/RecordingTarget.h"
 
-#include <QBuffer>
-#include <QPdfWriter>
-#include <QPrinter>
 #include <QTextStream>
 
 namespace {
@@ -45,20 +41,6 @@ int print(const QStringList& args)
 
     if (const QString reason = options->unreadableReason(); !reason.isEmpty())
         return failed(QStringLiteral("cannot read %1: %2").arg(options->file, reason));
-    // Asked before the work; the PDF printer would only say that it did not accept the job.
-    if (const QString reason = SafeFile::refusal(pdf); !reason.isEmpty())
-        return failed(QStringLiteral("cannot write %1: %2").arg(pdf, reason));
-
-    // The page as the PDF printer lays it out, drawn into memory and written as a whole:
-    // the printer's own file writing ignores a full disk.
-    QPrinter layout(QPrinter::HighResolution);
-    layout.setOutputFormat(QPrinter::PdfFormat);
-    QBuffer document;
-    document.open(QIODevice::WriteOnly);
-    QPdfWriter printer(&document);
-    printer.setResolution(layout.resolution());
-    printer.setPageLayout(layout.pageLayout());
-
     // Without a window there is no picture to carry the table part of the Totals view;
     // the context's own target is never drawn on.
     LoadedFile file;
@@ -70,9 +52,7 @@ int print(const QStringList& args)
     options->setup(unused.twipsPerPixelY()).applyTo(view);
     bool noData = false;
     QString listingFailure;
-    QString failure = PrintJob::print(printer, view, &noData, &listingFailure);
-    if (failure.isEmpty())
-        failure = SafeFile::replace(pdf, document.data());
+    const QString failure = PrintJob::printPdf(pdf, view, &noData, &listingFailure);
     if (!failure.isEmpty())
         return failed(QStringLiteral("cannot write %1: %2").arg(pdf, failure));
     if (noData)

@@ -5,7 +5,12 @@
 #include "RenderContext.h"
 #include "RenderFrame.h"
 
+#include "common/SafeFile.h"
+
+#include <QBuffer>
 #include <QPagedPaintDevice>
+#include <QPdfWriter>
+#include <QPrinter>
 
 namespace {
 
@@ -41,6 +46,22 @@ QString print(QPagedPaintDevice& printer, const RenderContext& view, bool* noDat
     if (listingFailure)
         *listingFailure = ctx.listingFailure;
     return target.failure();
+}
+
+QString printPdf(const QString& pdf, const RenderContext& view, bool* noData, QString* listingFailure)
+{
+    // Asked before the work; the PDF printer would only say that it did not accept the job.
+    if (const QString reason = SafeFile::refusal(pdf); !reason.isEmpty())
+        return reason;
+    QPrinter layout(QPrinter::HighResolution);
+    layout.setOutputFormat(QPrinter::PdfFormat);
+    QBuffer document;
+    document.open(QIODevice::WriteOnly);
+    QPdfWriter printer(&document);
+    printer.setResolution(layout.resolution());
+    printer.setPageLayout(layout.pageLayout());
+    const QString failure = print(printer, view, noData, listingFailure);
+    return failure.isEmpty() ? SafeFile::replace(pdf, document.data()) : failure;
 }
 
 }

@@ -14,4 +14,9 @@ namespace PrintJob {
 // stage could not write (RenderContext::listingFailure).
 QString print(QPagedPaintDevice& printer, const RenderContext& view, bool* noData = nullptr,
               QString* listingFailure = nullptr);
+// The same job as a PDF file at `pdf`, laid out as the PDF printer lays out its pages. The
+// document is made in memory and replaces the file as a whole (the printer's own file
+// writing ignores a full disk). Empty when written, otherwise why not.
+QString printPdf(const QString& pdf, const RenderContext& view, bool* noData = nullptr,
+                 QString* listingFailure = nullptr);
 }

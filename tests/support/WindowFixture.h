@@ -21,6 +21,7 @@ struct FakePrompts : Prompts {
     QStringList questions;
     bool answerYes = true;
     QString fileName;
+    QString savedFolder; // where the last file-save dialog started
     bool fontChosen = false;
     QString fontName;
     double fontSize = 0;
@@ -31,7 +32,11 @@ struct FakePrompts : Prompts {
         questions << title + ": " + text;
         return answerYes;
     }
-    QString saveFileName(const QString&, const QString&) override { return fileName; }
+    QString saveFileName(const QString& folder, const QString&) override
+    {
+        savedFolder = folder;
+        return fileName;
+    }
     bool chooseFont(QString& name, double& size) override
     {
         if (!fontChosen)
