@@ -1,8 +1,8 @@
 #include "cli/Commands.h"
 #include "support/DownloadFileMaker.h"
+#include "support/StoredSettings.h"
 
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <cstdio>
@@ -49,8 +49,7 @@ protected:
 
     void SetUp() override
     {
-        QSettings settings(QStringLiteral("ORVA"), QStringLiteral("ORVA"));
-        settings.remove(QStringLiteral("Settings"));
+        clearSettings();
         DownloadFileMaker m;
         m.setDeviceName(QStringLiteral("Rig 7"));
         m.setLoggedHours(30);
@@ -95,11 +94,8 @@ TEST_F(CopyCommand, PrintsTheClipboardTextOfTheFile)
 
 TEST_F(CopyCommand, UnitAndCostFromOptionsOrSettings)
 {
-    {
-        QSettings settings(QStringLiteral("ORVA"), QStringLiteral("ORVA"));
-        settings.setValue(QStringLiteral("Settings/Units"), QStringLiteral("1"));
-        settings.setValue(QStringLiteral("Settings/CurrDefault"), QStringLiteral("0.2"));
-    }
+    storeSetting(Setting::Units, QStringLiteral("1"));
+    storeSetting(Setting::CurrDefault, QStringLiteral("0.2"));
     EXPECT_EQ(port3(rows(runCopy({path}).out).value(7)), QByteArray("2.829"));
     EXPECT_EQ(port3(rows(runCopy({path, QStringLiteral("--unit"), QStringLiteral("2")}).out).value(7)),
               QByteArray("2.546"));

@@ -51,7 +51,7 @@ protected:
     void SetUp() override
     {
         clearSettings();
-        storeSetting("FileLocation", full.dir.path());
+        storeSetting(Setting::FileLocation, full.dir.path());
     }
     void TearDown() override { clearSettings(); }
 

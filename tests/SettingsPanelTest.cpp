@@ -36,8 +36,8 @@ protected:
 
 TEST_F(SettingsPanelTest, BuildingThePanelStoresNothing)
 {
-    for (const char* key : {"Units", "VoltDefault", "PFDefault", "CurrDefault", "ScanUSB", "FileLocation"})
-        EXPECT_EQ(storedSetting(key), "") << key;
+    for (const SettingsSchema::Entry& e : SettingsSchema::entries())
+        EXPECT_EQ(storedSetting(e.key), "") << e.name;
     EXPECT_TRUE(panel->UnitOption[0]->isChecked());
     EXPECT_EQ(panel->CurrLabel->text(), "#");
 }
@@ -45,28 +45,28 @@ TEST_F(SettingsPanelTest, BuildingThePanelStoresNothing)
 TEST_F(SettingsPanelTest, FileLocationIsStoredAtEveryKeystrokeOfTheUser)
 {
     panel->FileBox->setText("/data/");
-    EXPECT_EQ(storedSetting("FileLocation"), "") << "a text set by the program is not stored";
+    EXPECT_EQ(storedSetting(Setting::FileLocation), "") << "a text set by the program is not stored";
     panel->FileBox->setCursorPosition(6);
     typeInto(panel->FileBox, "o");
-    EXPECT_EQ(storedSetting("FileLocation"), "/data/o");
+    EXPECT_EQ(storedSetting(Setting::FileLocation), "/data/o");
     typeInto(panel->FileBox, "rv");
-    EXPECT_EQ(storedSetting("FileLocation"), "/data/orv");
+    EXPECT_EQ(storedSetting(Setting::FileLocation), "/data/orv");
 }
 
 TEST_F(SettingsPanelTest, TextBoxesStoreEveryChangeAsTyped)
 {
     struct Case {
         QLineEdit* box;
-        const char* key;
+        Setting key;
         const char* text;
     };
-    const Case cases[] = {{panel->VoltDefault, "VoltDefault", "11"},
-                          {panel->PFDefault, "PFDefault", "abc"},
-                          {panel->CurrDefault, "CurrDefault", ""},
-                          {panel->CurrDefault, "CurrDefault", "0.3"}};
+    const Case cases[] = {{panel->VoltDefault, Setting::VoltDefault, "11"},
+                          {panel->PFDefault, Setting::PFDefault, "abc"},
+                          {panel->CurrDefault, Setting::CurrDefault, ""},
+                          {panel->CurrDefault, Setting::CurrDefault, "0.3"}};
     for (const Case& c : cases) {
         c.box->setText(c.text);
-        EXPECT_EQ(storedSetting(c.key), c.text) << c.key;
+        EXPECT_EQ(storedSetting(c.key), c.text) << keyName(c.key);
     }
 }
 
@@ -74,18 +74,18 @@ TEST_F(SettingsPanelTest, UnitButtonsAndScanBoxesStoreAtOnce)
 {
     for (int k : {3, 1, 0, 2}) {
         panel->UnitOption[size_t(k)]->click();
-        EXPECT_EQ(storedSetting("Units"), QString::number(k));
+        EXPECT_EQ(storedSetting(Setting::Units), QString::number(k));
         EXPECT_EQ(panel->unit(), k);
     }
     struct Case {
         QCheckBox* box;
-        const char* key;
+        Setting key;
     };
-    for (const Case c : {Case{panel->ChkUSB, "ScanUSB"}, Case{panel->chkRS232, "ScanRS232"}}) {
+    for (const Case c : {Case{panel->ChkUSB, Setting::ScanUSB}, Case{panel->chkRS232, Setting::ScanRS232}}) {
         c.box->click();
-        EXPECT_EQ(storedSetting(c.key), "1") << c.key;
+        EXPECT_EQ(storedSetting(c.key), "1") << keyName(c.key);
         c.box->click();
-        EXPECT_EQ(storedSetting(c.key), "0") << c.key;
+        EXPECT_EQ(storedSetting(c.key), "0") << keyName(c.key);
     }
 }
 
@@ -95,15 +95,15 @@ TEST_F(SettingsPanelTest, FontButtonStoresTheDialogsFont)
     prompts.fontName = "Liberation Serif";
     prompts.fontSize = 10.5;
     panel->FontBut->click();
-    EXPECT_EQ(storedSetting("FontName"), "Liberation Serif");
-    EXPECT_EQ(storedSetting("FontSize"), "10.5");
+    EXPECT_EQ(storedSetting(Setting::FontName), "Liberation Serif");
+    EXPECT_EQ(storedSetting(Setting::FontSize), "10.5");
     EXPECT_EQ(panel->fontName(), "Liberation Serif");
 
     // Cancelling stores the unchanged font again.
     prompts.fontChosen = false;
-    storeSetting("FontName", "");
+    storeSetting(Setting::FontName, "");
     panel->FontBut->click();
-    EXPECT_EQ(storedSetting("FontName"), "Liberation Serif");
+    EXPECT_EQ(storedSetting(Setting::FontName), "Liberation Serif");
     EXPECT_DOUBLE_EQ(panel->fontSize(), 10.5);
 }
 

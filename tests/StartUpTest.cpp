@@ -1,7 +1,7 @@
 #include "app/PictureWidget.h"
 #include "app/SettingsPanel.h"
 #include "app/StartUp.h"
-#include "common/SettingsStore.h"
+#include "common/SettingsSchema.h"
 #include "support/WindowFixture.h"
 
 #include <QCheckBox>
@@ -90,7 +90,7 @@ TEST(PlacementRepairTest, RaisesSmallAndNegativeValues)
 
 TEST_F(StartUpTest, FirstStartWithAnEmptyStoreTakesEveryDefault)
 {
-    const QString location = SettingsStore::defaultFileLocation();
+    const QString location = SettingsSchema::defaultFileLocation();
     QDir(location).removeRecursively();
     f.open();
     SettingsPanel& s = *f.window->SettingsPic;
@@ -123,15 +123,15 @@ TEST_F(StartUpTest, FirstStartWithAnEmptyStoreTakesEveryDefault)
 TEST_F(StartUpTest, StoredSettingsComeBack)
 {
     QTemporaryDir location;
-    storeSetting("ScanUSB", "0");
-    storeSetting("ScanRS232", "1");
-    storeSetting("FileLocation", location.path());
-    storeSetting("VoltDefault", "110");
-    storeSetting("PFDefault", "0.85");
-    storeSetting("CurrDefault", "0.25");
-    storeSetting("Units", "3");
-    storeSetting("FontName", "Liberation Serif");
-    storeSetting("FontSize", "10.5");
+    storeSetting(Setting::ScanUSB, "0");
+    storeSetting(Setting::ScanRS232, "1");
+    storeSetting(Setting::FileLocation, location.path());
+    storeSetting(Setting::VoltDefault, "110");
+    storeSetting(Setting::PFDefault, "0.85");
+    storeSetting(Setting::CurrDefault, "0.25");
+    storeSetting(Setting::Units, "3");
+    storeSetting(Setting::FontName, "Liberation Serif");
+    storeSetting(Setting::FontSize, "10.5");
     f.open();
     SettingsPanel& s = *f.window->SettingsPic;
     EXPECT_FALSE(s.ChkUSB->isChecked());
@@ -144,22 +144,22 @@ TEST_F(StartUpTest, StoredSettingsComeBack)
     EXPECT_EQ(s.fontName(), "Liberation Serif");
     EXPECT_DOUBLE_EQ(s.fontSize(), 10.5);
     // Restoring changes nothing that was stored.
-    EXPECT_EQ(storedSetting("FileLocation"), location.path());
-    EXPECT_EQ(storedSetting("ScanUSB"), "0");
+    EXPECT_EQ(storedSetting(Setting::FileLocation), location.path());
+    EXPECT_EQ(storedSetting(Setting::ScanUSB), "0");
 }
 
 TEST_F(StartUpTest, UnusableStoredValuesLeaveTheControls)
 {
     // "Units" of "7" keeps the design's "Current (Amp)"; a state that is no number keeps the box.
-    storeSetting("Units", "7");
-    storeSetting("ScanUSB", "yes");
-    storeSetting("FontSize", "big");
-    storeSetting("WindowWidth", "wide");
+    storeSetting(Setting::Units, "7");
+    storeSetting(Setting::ScanUSB, "yes");
+    storeSetting(Setting::FontSize, "big");
+    storeSetting(Setting::WindowWidth, "wide");
     f.open();
     SettingsPanel& s = *f.window->SettingsPic;
     EXPECT_TRUE(s.UnitOption[0]->isChecked());
     EXPECT_EQ(s.unit(), 0);
-    EXPECT_EQ(storedSetting("Units"), "7");
+    EXPECT_EQ(storedSetting(Setting::Units), "7");
     EXPECT_FALSE(s.ChkUSB->isChecked());
     EXPECT_DOUBLE_EQ(s.fontSize(), 12);
     EXPECT_NEAR(f.window->placementTwips().width(), 14445, f.window->twipsPerPixel());
@@ -170,14 +170,14 @@ TEST_F(StartUpTest, FontSizesNoFontDialogGivesAreSkipped)
     // A size of 5000 points would fill the window with one list entry.
     for (const char* size : {"0", "-3", "0.5", "513", "5000", "nan", "inf"}) {
         clearSettings();
-        storeSetting("FontSize", size);
+        storeSetting(Setting::FontSize, size);
         WindowFixture w;
         w.open(false);
         EXPECT_DOUBLE_EQ(w.window->SettingsPic->fontSize(), 12) << size;
     }
     for (const char* size : {"1", "512"}) {
         clearSettings();
-        storeSetting("FontSize", size);
+        storeSetting(Setting::FontSize, size);
         WindowFixture w;
         w.open(false);
         EXPECT_DOUBLE_EQ(w.window->SettingsPic->fontSize(), QString(size).toDouble()) << size;
@@ -187,10 +187,10 @@ TEST_F(StartUpTest, FontSizesNoFontDialogGivesAreSkipped)
 TEST_F(StartUpTest, PlacementsBeyondEveryScreenAreSkipped)
 {
     // Taken as they were, these would ask for a window of gigabytes, or one nobody can see.
-    storeSetting("WindowLeft", "99999999");
-    storeSetting("WindowTop", "1e30");
-    storeSetting("WindowWidth", "99999999");
-    storeSetting("WindowHeight", "9e9");
+    storeSetting(Setting::WindowLeft, "99999999");
+    storeSetting(Setting::WindowTop, "1e30");
+    storeSetting(Setting::WindowWidth, "99999999");
+    storeSetting(Setting::WindowHeight, "9e9");
     f.open(false);
     const QRectF place = f.window->placementTwips();
     const double tpp = f.window->twipsPerPixel();
@@ -202,10 +202,10 @@ TEST_F(StartUpTest, PlacementsBeyondEveryScreenAreSkipped)
 
 TEST_F(StartUpTest, StoredPlacementIsRepaired)
 {
-    storeSetting("WindowLeft", "-200");
-    storeSetting("WindowTop", "300");
-    storeSetting("WindowWidth", "3000");
-    storeSetting("WindowHeight", "100");
+    storeSetting(Setting::WindowLeft, "-200");
+    storeSetting(Setting::WindowTop, "300");
+    storeSetting(Setting::WindowWidth, "3000");
+    storeSetting(Setting::WindowHeight, "100");
     f.open(false);
     const QRectF place = f.window->placementTwips();
     const double tpp = f.window->twipsPerPixel();

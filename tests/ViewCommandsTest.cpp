@@ -1,11 +1,11 @@
 #include "support/FullFile.h"
+#include "support/StoredSettings.h"
 
 #include "cli/Commands.h"
 #include "cli/ViewOptions.h"
 #include "files/MemoryRecords.h"
 
 #include <QImage>
-#include <QSettings>
 #include <QTemporaryFile>
 #include <cstdio>
 #include <functional>
@@ -188,14 +188,10 @@ TEST(ViewCommands, FileWithoutDataGivesOneAndThePictureSaysSo)
 
 TEST(ViewCommands, OptionsFallBackToTheStoredSettings)
 {
-    {
-        QSettings settings(QStringLiteral("ORVA"), QStringLiteral("ORVA"));
-        settings.beginGroup(QStringLiteral("Settings"));
-        settings.setValue(QStringLiteral("Units"), QStringLiteral("3"));
-        settings.setValue(QStringLiteral("CurrDefault"), QStringLiteral("0.25"));
-        settings.setValue(QStringLiteral("FontName"), QStringLiteral("Liberation Serif"));
-        settings.setValue(QStringLiteral("FontSize"), QStringLiteral("9.5"));
-    }
+    storeSetting(Setting::Units, QStringLiteral("3"));
+    storeSetting(Setting::CurrDefault, QStringLiteral("0.25"));
+    storeSetting(Setting::FontName, QStringLiteral("Liberation Serif"));
+    storeSetting(Setting::FontSize, QStringLiteral("9.5"));
     QString error;
     std::optional<ViewOptions> o = ViewOptions::parse({QStringLiteral("f.CSV")}, {}, true, &error);
     ASSERT_TRUE(o);
@@ -215,17 +211,13 @@ TEST(ViewCommands, OptionsFallBackToTheStoredSettings)
     EXPECT_FALSE(ViewOptions::parse({QStringLiteral("f.CSV"), QStringLiteral("--view"), QStringLiteral("daily")}, {}, false,
                                     &error));
 
-    {
-        QSettings settings(QStringLiteral("ORVA"), QStringLiteral("ORVA"));
-        settings.beginGroup(QStringLiteral("Settings"));
-        settings.setValue(QStringLiteral("Units"), QStringLiteral("7")); // selects nothing: the first unit stays
-        settings.remove(QStringLiteral("FontSize"));
-    }
+    storeSetting(Setting::Units, QStringLiteral("7")); // selects nothing: the first unit stays
+    forgetSetting(Setting::FontSize);
     o = ViewOptions::parse({QStringLiteral("f.CSV")}, {}, true, &error);
     ASSERT_TRUE(o);
     EXPECT_EQ(o->settings.unit, 0);
     EXPECT_DOUBLE_EQ(o->settings.fontSize, 12);
-    QSettings(QStringLiteral("ORVA"), QStringLiteral("ORVA")).clear();
+    clearSettings();
 }
 
 }

@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         clearSettings();
-        storeSetting("FileLocation", location.path());
+        storeSetting(Setting::FileLocation, location.path());
     }
     void touch(const QString& name, const QByteArray& bytes = {})
     {
@@ -145,9 +145,9 @@ TEST_F(WindowTest, EveryRenderStoresThePlacementInTwips)
     f.window->resize(900, 600);
     f.window->ShowData();
     const double tpp = f.window->twipsPerPixel();
-    EXPECT_EQ(storedSetting("WindowWidth"), QString::number(float(900 * tpp)));
-    EXPECT_EQ(storedSetting("WindowHeight"), QString::number(float(600 * tpp)));
-    EXPECT_EQ(storedSetting("WindowLeft"), QString::number(float(f.window->x() * tpp)));
+    EXPECT_EQ(storedSetting(Setting::WindowWidth), QString::number(float(900 * tpp)));
+    EXPECT_EQ(storedSetting(Setting::WindowHeight), QString::number(float(600 * tpp)));
+    EXPECT_EQ(storedSetting(Setting::WindowLeft), QString::number(float(f.window->x() * tpp)));
 }
 
 TEST_F(WindowTest, RendersOfAnUnchangedWindowLeaveTheSettingsFileAlone)
@@ -172,7 +172,7 @@ TEST_F(WindowTest, RendersOfAnUnchangedWindowLeaveTheSettingsFileAlone)
     ::unlink(keep.constData());
     f.window->resize(950, 600);
     f.window->ShowData();
-    EXPECT_EQ(storedSetting("WindowWidth"), QString::number(float(950 * f.window->twipsPerPixel())));
+    EXPECT_EQ(storedSetting(Setting::WindowWidth), QString::number(float(950 * f.window->twipsPerPixel())));
 }
 
 TEST_F(WindowTest, DeleteMovesTheSelectionAndKeepsTheAnnotationFile)

@@ -1,6 +1,7 @@
 #include "SettingsPanel.h"
 
 #include "Prompts.h"
+#include "common/SettingsSchema.h"
 #include "common/SettingsStore.h"
 
 #include <QButtonGroup>
@@ -23,7 +24,7 @@ SettingsPanel::SettingsPanel(SettingsStore& store, Prompts& prompts, double twip
     place(FileBox, 2040, 120, 4335, 405);
     // Only the user's typing is stored: textEdited fires for the user's own changes.
     connect(FileBox, &QLineEdit::textEdited, this,
-            [this](const QString& text) { this->store.write(QStringLiteral("FileLocation"), text); });
+            [this](const QString& text) { this->store.write(Setting::FileLocation, text); });
 
     labels[1] = label(QStringLiteral("Display Units"), 240, 840, 1575, 375);
     const char* units[4] = {"Current (Amp)", "Apparent Power (VA)", "Power (kW)", "Currency"};
@@ -37,27 +38,28 @@ SettingsPanel::SettingsPanel(SettingsStore& store, Prompts& prompts, double twip
             UnitOption[k]->setChecked(true); // the design's selection, not a user's choice
         connect(UnitOption[k], &QRadioButton::toggled, this, [this, k](bool on) {
             if (on)
-                this->store.write(QStringLiteral("Units"), QString::number(k));
+                this->store.write(Setting::Units, QString::number(k));
         });
     }
 
     labels[2] = label(QStringLiteral("Default voltage:"), 240, 2760, 1815, 375);
-    VoltDefault = textBox(QStringLiteral("VoltDefault"), QStringLiteral("230"), 2040, 2760, 1215, 405);
+    VoltDefault = textBox(Setting::VoltDefault, SettingsSchema::defaultText(Setting::VoltDefault), 2040, 2760, 1215, 405);
     labels[3] = label(QStringLiteral("Power factor:"), 240, 3240, 1815, 375);
-    PFDefault = textBox(QStringLiteral("PFDefault"), QStringLiteral("1.0"), 2040, 3240, 1215, 405);
+    PFDefault = textBox(Setting::PFDefault, SettingsSchema::defaultText(Setting::PFDefault), 2040, 3240, 1215, 405);
     labels[4] = label(QStringLiteral("Cost per kWh:"), 240, 3720, 1815, 375);
     CurrLabel = label(QStringLiteral("#"), 2040, 3720, 375, 375);
     CurrLabel->setObjectName(QStringLiteral("CurrLabel"));
-    CurrDefault = textBox(QStringLiteral("CurrDefault"), QStringLiteral("1.0"), 2400, 3720, 615, 405);
+    // The design's text; start-up replaces it with the stored cost, empty when none is.
+    CurrDefault = textBox(Setting::CurrDefault, QStringLiteral("1.0"), 2400, 3720, 615, 405);
 
     labels[5] = label(QStringLiteral("Font:"), 240, 4320, 1575, 375);
-    FontBut = new QPushButton(QStringLiteral("Arial"), this);
+    FontBut = new QPushButton(cdFontName, this);
     FontBut->setObjectName(QStringLiteral("FontBut"));
     place(FontBut, 2040, 4200, 2655, 495);
     connect(FontBut, &QPushButton::clicked, this, &SettingsPanel::fontClicked);
 
-    ChkUSB = checkBox(QStringLiteral("ScanUSB"), QStringLiteral("Enable USB"), 240, 4800, 2055, 375);
-    chkRS232 = checkBox(QStringLiteral("ScanRS232"), QStringLiteral("Enable RS-232"), 240, 5280, 2055, 375);
+    ChkUSB = checkBox(Setting::ScanUSB, QStringLiteral("Enable USB"), 240, 4800, 2055, 375);
+    chkRS232 = checkBox(Setting::ScanRS232, QStringLiteral("Enable RS-232"), 240, 5280, 2055, 375);
 }
 
 void SettingsPanel::place(QWidget* control, int left, int top, int width, int height)
@@ -73,21 +75,21 @@ QLabel* SettingsPanel::label(const QString& text, int left, int top, int width, 
     return l;
 }
 
-QLineEdit* SettingsPanel::textBox(const QString& key, const QString& text, int left, int top, int width, int height)
+QLineEdit* SettingsPanel::textBox(Setting key, const QString& text, int left, int top, int width, int height)
 {
     auto* box = new QLineEdit(text, this);
-    box->setObjectName(key);
+    box->setObjectName(SettingsSchema::name(key));
     place(box, left, top, width, height);
     // Every change is stored as it stands, unchecked.
     connect(box, &QLineEdit::textChanged, this, [this, key](const QString& t) { store.write(key, t); });
     return box;
 }
 
-QCheckBox* SettingsPanel::checkBox(const QString& key, const QString& caption, int left, int top, int width,
+QCheckBox* SettingsPanel::checkBox(Setting key, const QString& caption, int left, int top, int width,
                                    int height)
 {
     auto* box = new QCheckBox(caption, this);
-    box->setObjectName(key == QLatin1String("ScanUSB") ? QStringLiteral("ChkUSB") : QStringLiteral("chkRS232"));
+    box->setObjectName(key == Setting::ScanUSB ? QStringLiteral("ChkUSB") : QStringLiteral("chkRS232"));
     // The caption stands left of the box.
     box->setLayoutDirection(Qt::RightToLeft);
     place(box, left, top, width, height);
@@ -131,8 +133,8 @@ void SettingsPanel::fontClicked()
     if (prompts.chooseFont(name, size))
         setCdFont(name, size);
     // A cancelled dialog stores the unchanged font again.
-    store.write(QStringLiteral("FontName"), cdFontName);
-    store.write(QStringLiteral("FontSize"), QString::number(float(cdFontSize)));
+    store.write(Setting::FontName, cdFontName);
+    store.write(Setting::FontSize, QString::number(float(cdFontSize)));
 }
 
 void SettingsPanel::applyFont(const QFont& font)

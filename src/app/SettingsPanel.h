@@ -1,4 +1,6 @@
 #pragma once
+#include "common/Setting.h"
+#include "common/SettingsSchema.h"
 #include "views/ViewSettings.h"
 
 #include <QWidget>
@@ -43,14 +45,14 @@ public:
 private:
     void place(QWidget* control, int left, int top, int width, int height);
     QLabel* label(const QString& text, int left, int top, int width, int height);
-    QLineEdit* textBox(const QString& key, const QString& text, int left, int top, int width, int height);
-    QCheckBox* checkBox(const QString& key, const QString& caption, int left, int top, int width, int height);
+    QLineEdit* textBox(Setting key, const QString& text, int left, int top, int width, int height);
+    QCheckBox* checkBox(Setting key, const QString& caption, int left, int top, int width, int height);
     void fontClicked();
 
     SettingsStore& store;
     Prompts& prompts;
     double twipsPerPixel;
-    QString cdFontName = QStringLiteral("Arial");
-    double cdFontSize = 12;
+    QString cdFontName = SettingsSchema::defaultText(Setting::FontName);
+    double cdFontSize = SettingsSchema::defaultText(Setting::FontSize).toDouble();
     std::array<QLabel*, 6> labels{};
 };

@@ -8,6 +8,7 @@
 #include "common/Guarded.h"
 #include "common/NumberText.h"
 #include "common/SafeFile.h"
+#include "common/SettingsSchema.h"
 #include "files/AnnotationFile.h"
 #include "link/LoggerLink.h"
 #include "views/ClipboardText.h"
@@ -53,8 +54,13 @@ double screenRatio()
     return screen ? screen->devicePixelRatio() : 1.0;
 }
 
-// The window's design placement, twips.
-const QRectF kDesignPlacement(1185, 1695, 14445, 9345);
+// The window's design placement, twips: where it stands before anything is stored.
+QRectF designPlacement()
+{
+    auto number = [](Setting key) { return SettingsSchema::defaultText(key).toDouble(); };
+    return {number(Setting::WindowLeft), number(Setting::WindowTop), number(Setting::WindowWidth),
+            number(Setting::WindowHeight)};
+}
 
 }
 
@@ -95,7 +101,7 @@ void frmORVA::buildControls()
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(200);
     setMinimumSize(px(ShowData::kMinWindowWidth), px(ShowData::kMinWindowHeight));
-    applyPlacement(kDesignPlacement);
+    applyPlacement(designPlacement());
 }
 
 void frmORVA::connectControls()
@@ -149,16 +155,16 @@ void frmORVA::startUp()
     guarded([&] { GPic->createRowCopies(); mirror->connectRows(); });
     guarded([&] { restoreScanBoxes(); });
     guarded([&] { restorePlacement(); });
-    guarded([&] { SettingsPic->FileBox->setText(store.read(QStringLiteral("FileLocation"), SettingsStore::defaultFileLocation())); });
+    guarded([&] { SettingsPic->FileBox->setText(store.read(Setting::FileLocation)); });
     guarded([&] {
         CurrencySymbol = StartUp::currencySymbol();
         SettingsPic->CurrLabel->setText(CurrencySymbol);
     });
     guarded([&] { showProductPicture(); });
     guarded([&] {
-        SettingsPic->VoltDefault->setText(store.read(QStringLiteral("VoltDefault"), QStringLiteral("230")));
-        SettingsPic->PFDefault->setText(store.read(QStringLiteral("PFDefault"), QStringLiteral("1.0")));
-        SettingsPic->CurrDefault->setText(store.read(QStringLiteral("CurrDefault"), QString()));
+        SettingsPic->VoltDefault->setText(store.read(Setting::VoltDefault));
+        SettingsPic->PFDefault->setText(store.read(Setting::PFDefault));
+        SettingsPic->CurrDefault->setText(store.read(Setting::CurrDefault));
     });
     guarded([&] {
         const QString location = SettingsPic->FileBox->text();
@@ -178,13 +184,13 @@ void frmORVA::startUp()
 
 void frmORVA::restoreScanBoxes()
 {
-    auto restore = [this](QCheckBox* box, const QString& key) {
-        const auto state = NumberText::toWholeNumber(store.read(key, QStringLiteral("1")));
+    auto restore = [this](QCheckBox* box, Setting key) {
+        const auto state = NumberText::toWholeNumber(store.read(key));
         if (state && (*state == 0 || *state == 1))
             box->setChecked(*state == 1);
     };
-    guarded([&] { restore(SettingsPic->ChkUSB, QStringLiteral("ScanUSB")); });
-    guarded([&] { restore(SettingsPic->chkRS232, QStringLiteral("ScanRS232")); });
+    guarded([&] { restore(SettingsPic->ChkUSB, Setting::ScanUSB); });
+    guarded([&] { restore(SettingsPic->chkRS232, Setting::ScanRS232); });
 }
 
 void frmORVA::restorePlacement()
@@ -192,20 +198,21 @@ void frmORVA::restorePlacement()
     QRectF place = placementTwips();
     // A value beyond every screen is not used: a window a million pixels wide takes gigabytes,
     // one placed past the desktop cannot be seen. The design placement always fits.
-    QRectF desktop = kDesignPlacement.united(QRectF(0, 0, 1, 1));
+    QRectF desktop = designPlacement().united(QRectF(0, 0, 1, 1));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect all = screen->virtualGeometry();
         desktop = desktop.united(QRectF(all.x() * tpp, all.y() * tpp, all.width() * tpp, all.height() * tpp));
     }
-    auto value = [this](const QString& key, double current, double most) {
-        const auto stored = NumberText::toSingle(store.read(key, QString::number(float(current))));
+    // Nothing stored reads as the design placement, which the window still has.
+    auto value = [this](Setting key, double current, double most) {
+        const auto stored = NumberText::toSingle(store.read(key));
         return stored && std::isfinite(*stored) && *stored <= most ? double(*stored) : current;
     };
     // Top, left, height, width, each on its own.
-    place.moveTop(value(QStringLiteral("WindowTop"), place.top(), desktop.bottom()));
-    place.moveLeft(value(QStringLiteral("WindowLeft"), place.left(), desktop.right()));
-    place.setHeight(value(QStringLiteral("WindowHeight"), place.height(), desktop.height()));
-    place.setWidth(value(QStringLiteral("WindowWidth"), place.width(), desktop.width()));
+    place.moveTop(value(Setting::WindowTop, place.top(), desktop.bottom()));
+    place.moveLeft(value(Setting::WindowLeft, place.left(), desktop.right()));
+    place.setHeight(value(Setting::WindowHeight, place.height(), desktop.height()));
+    place.setWidth(value(Setting::WindowWidth, place.width(), desktop.width()));
     applyPlacement(place);
 }
 
@@ -225,7 +232,7 @@ void frmORVA::showProductPicture()
 
 void frmORVA::restoreUnit()
 {
-    const QString units = store.read(QStringLiteral("Units"), QStringLiteral("2"));
+    const QString units = store.read(Setting::Units);
     for (int k = 0; k < 4; ++k)
         if (units == QString::number(k))
             SettingsPic->UnitOption[size_t(k)]->setChecked(true);
@@ -233,12 +240,7 @@ void frmORVA::restoreUnit()
 
 void frmORVA::restoreFont()
 {
-    QString name = store.read(QStringLiteral("FontName"), QStringLiteral("Arial"));
-    double size = SettingsPic->fontSize();
-    const auto stored = NumberText::toSingle(store.read(QStringLiteral("FontSize"), QStringLiteral("12")));
-    if (stored && SettingsStore::usableFontSize(*stored))
-        size = *stored;
-    SettingsPic->setCdFont(name, size);
+    SettingsPic->setCdFont(store.read(Setting::FontName), store.fontSize().value_or(SettingsPic->fontSize()));
 }
 
 QRectF frmORVA::placementTwips() const
@@ -318,10 +320,10 @@ bool frmORVA::windowNormal() const
 void frmORVA::storePlacement()
 {
     const QRectF place = placementTwips();
-    store.write(QStringLiteral("WindowTop"), QString::number(float(place.top())));
-    store.write(QStringLiteral("WindowLeft"), QString::number(float(place.left())));
-    store.write(QStringLiteral("WindowHeight"), QString::number(float(place.height())));
-    store.write(QStringLiteral("WindowWidth"), QString::number(float(place.width())));
+    store.write(Setting::WindowTop, QString::number(float(place.top())));
+    store.write(Setting::WindowLeft, QString::number(float(place.left())));
+    store.write(Setting::WindowHeight, QString::number(float(place.height())));
+    store.write(Setting::WindowWidth, QString::number(float(place.width())));
 }
 
 double frmORVA::innerWidth() const { return centralWidget()->width() * tpp; }

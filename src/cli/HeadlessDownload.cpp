@@ -133,8 +133,8 @@ void HeadlessDownload::fillLiveTable()
 {
     LoggerState& state = link->state();
     SettingsStore settings;
-    const QString volt = settings.read(QStringLiteral("VoltDefault"), QStringLiteral("230"));
-    const QString pf = settings.read(QStringLiteral("PFDefault"), QStringLiteral("1.0"));
+    const QString volt = settings.read(Setting::VoltDefault);
+    const QString pf = settings.read(Setting::PFDefault);
     for (int i = 0; i < 30; ++i) {
         const size_t row = size_t(i);
         state.PortSerial[row] = state.IntValue(16 + 8 * i);

@@ -1,7 +1,6 @@
 #include "ViewOptions.h"
 
 #include "common/SettingsStore.h"
-#include "common/NumberText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,18 +26,16 @@ std::optional<ViewButton> viewNamed(const QString& name)
 void readSettings(ViewOptions& o)
 {
     const SettingsStore store;
-    const QString units = store.read(QStringLiteral("Units"), QStringLiteral("2"));
+    const QString units = store.read(Setting::Units);
     // A stored text other than 0..3 selects nothing and the first unit stays selected.
     const QStringList known = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
     ViewSettings& s = o.settings;
     s.unit = known.contains(units) ? units.toInt() : 0;
-    s.costText = store.read(QStringLiteral("CurrDefault"), QString());
-    s.voltDefault = store.read(QStringLiteral("VoltDefault"), QStringLiteral("230"));
-    s.pfDefault = store.read(QStringLiteral("PFDefault"), QStringLiteral("1.0"));
-    s.fontName = store.read(QStringLiteral("FontName"), QStringLiteral("Arial"));
-    const std::optional<float> size = NumberText::toSingle(store.read(QStringLiteral("FontSize"), QStringLiteral("12")));
-    if (size && SettingsStore::usableFontSize(*size))
-        s.fontSize = *size;
+    s.costText = store.read(Setting::CurrDefault);
+    s.voltDefault = store.read(Setting::VoltDefault);
+    s.pfDefault = store.read(Setting::PFDefault);
+    s.fontName = store.read(Setting::FontName);
+    s.fontSize = store.fontSize().value_or(s.fontSize);
     s.currencySymbol = QLocale::system().currencySymbol();
 }
 

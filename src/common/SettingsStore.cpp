@@ -1,7 +1,7 @@
 #include "SettingsStore.h"
 
-#include <QDir>
-#include <QStandardPaths>
+#include "NumberText.h"
+#include "SettingsSchema.h"
 
 namespace {
 const QString kGroup = QStringLiteral("Settings");
@@ -12,30 +12,39 @@ SettingsStore::SettingsStore()
 {
 }
 
-QString SettingsStore::read(const QString& key, const QString& defaultValue) const
+QString SettingsStore::read(Setting key) const
 {
     settings.beginGroup(kGroup);
-    const QVariant value = settings.value(key);
+    const QVariant value = settings.value(SettingsSchema::name(key));
     settings.endGroup();
-    return value.isValid() ? value.toString() : defaultValue;
+    return value.isValid() ? value.toString() : SettingsSchema::defaultText(key);
 }
 
-void SettingsStore::write(const QString& key, const QString& value)
+void SettingsStore::write(Setting key, const QString& value)
 {
+    const QString name = SettingsSchema::name(key);
     settings.beginGroup(kGroup);
     // The placement is stored at every render, five times a second in the live view: a text
     // the store already holds is not written again, so the file is not rewritten for nothing.
-    const QVariant stored = settings.value(key);
+    const QVariant stored = settings.value(name);
     const bool same = stored.isValid() && stored.toString() == value;
     if (!same)
-        settings.setValue(key, value);
+        settings.setValue(name, value);
     settings.endGroup();
     if (!same)
         settings.sync();
 }
 
-QString SettingsStore::defaultFileLocation()
+void SettingsStore::clear()
 {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir::cleanPath(QDir(documents).filePath(QStringLiteral("orva")));
+    settings.clear();
+    settings.sync();
+}
+
+std::optional<double> SettingsStore::fontSize() const
+{
+    const std::optional<float> size = NumberText::toSingle(read(Setting::FontSize));
+    if (size && SettingsSchema::usableFontSize(*size))
+        return *size;
+    return std::nullopt;
 }

@@ -1,22 +1,24 @@
 #pragma once
+#include "Setting.h"
+
 #include <QSettings>
 #include <QString>
+#include <optional>
 
 // The user's settings: organisation and application "ORVA", group "Settings". Values are
-// texts; every write reaches the store at once.
+// texts; every write reaches the store at once. Names and defaults come from SettingsSchema.
 class SettingsStore {
 public:
     SettingsStore();
 
-    QString read(const QString& key, const QString& defaultValue) const;
-    void write(const QString& key, const QString& value);
+    // The stored text, or the key's default while nothing is stored.
+    QString read(Setting key) const;
+    void write(Setting key, const QString& value);
+    // Forgets every stored setting.
+    void clear();
 
-    // The documents folder followed by "orva".
-    static QString defaultFileLocation();
-
-    // A stored font size the font dialog could have given (1 to 512 points). Anything else
-    // was not written by this program, and a giant size would leave no usable window.
-    static bool usableFontSize(double points) { return points >= 1 && points <= 512; }
+    // The stored font size when the font dialog could have given it.
+    std::optional<double> fontSize() const;
 
 private:
     mutable QSettings settings;

@@ -1,12 +1,15 @@
 #include "DrawTarget.h"
 
+#include "common/SettingsSchema.h"
+
 #include <QFontMetricsF>
 #include <QPaintDevice>
 
 DrawTarget::DrawTarget()
 {
-    font.setFamily(QStringLiteral("Arial"));
-    font.setPointSizeF(12);
+    // The settings' first-start font until a render sets the chosen one.
+    font.setFamily(SettingsSchema::defaultText(Setting::FontName));
+    font.setPointSizeF(SettingsSchema::defaultText(Setting::FontSize).toDouble());
 }
 
 void DrawTarget::resetScale()

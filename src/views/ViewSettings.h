@@ -1,15 +1,18 @@
 #pragma once
+#include "common/SettingsSchema.h"
+
 #include <QString>
 
-// The stored settings a render works with, as the settings panel's controls hold them.
+// The stored settings a render works with, as the settings panel's controls hold them;
+// until filled, what a first start has.
 struct ViewSettings {
-    int unit = 2; // 0 Current, 1 Apparent Power, 2 Power, 3 Currency
+    int unit = SettingsSchema::defaultText(Setting::Units).toInt(); // 0 Current, 1 Apparent Power, 2 Power, 3 Currency
     QString currencySymbol;
-    QString voltDefault = QStringLiteral("230");
-    QString pfDefault = QStringLiteral("1.0");
-    QString costText;
-    QString fontName = QStringLiteral("Arial");
-    double fontSize = 12;
+    QString voltDefault = SettingsSchema::defaultText(Setting::VoltDefault);
+    QString pfDefault = SettingsSchema::defaultText(Setting::PFDefault);
+    QString costText = SettingsSchema::defaultText(Setting::CurrDefault);
+    QString fontName = SettingsSchema::defaultText(Setting::FontName);
+    double fontSize = SettingsSchema::defaultText(Setting::FontSize).toDouble();
     // The folder of the download files.
     QString fileLocation;
 };

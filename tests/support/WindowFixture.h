@@ -2,6 +2,7 @@
 #include "app/Prompts.h"
 #include "app/frmORVA.h"
 #include "link/LoggerLink.h"
+#include "support/StoredSettings.h"
 #include "link/hid/HidLibrary.h"
 #include "support/PumpUntil.h"
 
@@ -9,7 +10,6 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
@@ -46,27 +46,6 @@ struct FakePrompts : Prompts {
         return true;
     }
 };
-
-// The settings store of the test run, emptied.
-inline void clearSettings()
-{
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "ORVA", "ORVA");
-    settings.clear();
-    settings.sync();
-}
-
-inline QString storedSetting(const QString& key)
-{
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "ORVA", "ORVA");
-    return settings.value("Settings/" + key).toString();
-}
-
-inline void storeSetting(const QString& key, const QString& value)
-{
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "ORVA", "ORVA");
-    settings.setValue("Settings/" + key, value);
-    settings.sync();
-}
 
 // A window built the way the program builds it, with no timer, no transports and a folder of
 // its own as the executable's folder.

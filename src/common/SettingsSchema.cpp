@@ -1,0 +1,58 @@
+#include "SettingsSchema.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <array>
+
+namespace {
+
+// The window's placement before the first start is its design placement, twips.
+constexpr std::array<SettingsSchema::Entry, 13> kEntries{{
+    {Setting::ScanUSB, "ScanUSB", "1"},
+    {Setting::ScanRS232, "ScanRS232", "1"},
+    {Setting::WindowTop, "WindowTop", "1695"},
+    {Setting::WindowLeft, "WindowLeft", "1185"},
+    {Setting::WindowHeight, "WindowHeight", "9345"},
+    {Setting::WindowWidth, "WindowWidth", "14445"},
+    {Setting::FileLocation, "FileLocation", nullptr},
+    {Setting::VoltDefault, "VoltDefault", "230"},
+    {Setting::PFDefault, "PFDefault", "1.0"},
+    {Setting::CurrDefault, "CurrDefault", ""},
+    {Setting::Units, "Units", "2"},
+    {Setting::FontName, "FontName", "Arial"},
+    {Setting::FontSize, "FontSize", "12"},
+}};
+
+const SettingsSchema::Entry& entry(Setting key) { return kEntries[size_t(key)]; }
+
+// The table is in the enum's order, so a key is its own index.
+constexpr bool inKeyOrder()
+{
+    for (size_t i = 0; i < kEntries.size(); ++i)
+        if (size_t(kEntries[i].key) != i)
+            return false;
+    return true;
+}
+static_assert(inKeyOrder() && kEntries.size() == size_t(Setting::FontSize) + 1);
+
+}
+
+namespace SettingsSchema {
+
+std::span<const Entry> entries() { return kEntries; }
+
+QString name(Setting key) { return QString::fromLatin1(entry(key).name); }
+
+QString defaultText(Setting key)
+{
+    const char* text = entry(key).defaultText;
+    return text ? QString::fromLatin1(text) : defaultFileLocation();
+}
+
+QString defaultFileLocation()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir::cleanPath(QDir(documents).filePath(QStringLiteral("orva")));
+}
+
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include "Setting.h"
+
+#include <QString>
+#include <span>
+
+// The one table of the stored settings: each key's name in the store and the text a read
+// gives while nothing is stored.
+namespace SettingsSchema {
+
+struct Entry {
+    Setting key;
+    const char* name;
+    // nullptr: the default is worked out when read (the file location).
+    const char* defaultText;
+};
+
+std::span<const Entry> entries();
+QString name(Setting key);
+QString defaultText(Setting key);
+
+// The documents folder followed by "orva".
+QString defaultFileLocation();
+
+// A stored font size the font dialog could have given (1 to 512 points). Anything else was
+// not written by this program, and a giant size would leave no usable window.
+inline bool usableFontSize(double points) { return points >= 1 && points <= 512; }
+
+}

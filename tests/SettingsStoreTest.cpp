@@ -1,0 +1,69 @@
+#include "common/SettingsSchema.h"
+#include "common/SettingsStore.h"
+#include "support/StoredSettings.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { clearSettings(); }
+    void TearDown() override { clearSettings(); }
+};
+
+// Every key under its stored name, with the default a first start has.
+TEST_F(SettingsStoreTest, EveryKeyReadsItsDefaultUntilWritten)
+{
+    struct Case {
+        Setting key;
+        const char* name;
+        QString defaultText;
+    };
+    const Case cases[] = {
+        {Setting::ScanUSB, "ScanUSB", "1"},
+        {Setting::ScanRS232, "ScanRS232", "1"},
+        {Setting::WindowTop, "WindowTop", "1695"},
+        {Setting::WindowLeft, "WindowLeft", "1185"},
+        {Setting::WindowHeight, "WindowHeight", "9345"},
+        {Setting::WindowWidth, "WindowWidth", "14445"},
+        {Setting::FileLocation, "FileLocation", SettingsSchema::defaultFileLocation()},
+        {Setting::VoltDefault, "VoltDefault", "230"},
+        {Setting::PFDefault, "PFDefault", "1.0"},
+        {Setting::CurrDefault, "CurrDefault", ""},
+        {Setting::Units, "Units", "2"},
+        {Setting::FontName, "FontName", "Arial"},
+        {Setting::FontSize, "FontSize", "12"},
+    };
+    ASSERT_EQ(SettingsSchema::entries().size(), std::size(cases));
+    SettingsStore store;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SettingsSchema::name(c.key), c.name);
+        EXPECT_EQ(store.read(c.key), c.defaultText);
+        store.write(c.key, "x");
+        EXPECT_EQ(storedSetting(c.key), "x");
+        EXPECT_EQ(store.read(c.key), "x");
+    }
+    store.clear();
+    for (const Case& c : cases)
+        EXPECT_EQ(store.read(c.key), c.defaultText) << c.name;
+    EXPECT_TRUE(SettingsSchema::defaultFileLocation().endsWith("/orva"));
+}
+
+TEST_F(SettingsStoreTest, AFontSizeIsUsedOnlyWhenTheFontDialogCouldHaveGivenIt)
+{
+    SettingsStore store;
+    EXPECT_EQ(store.fontSize(), 12.0); // the default
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"10.5", 10.5}, {"1", 1.0}, {"512", 512.0}, {"0", std::nullopt}, {"0.5", std::nullopt},
+        {"513", std::nullopt}, {"5000", std::nullopt}, {"-3", std::nullopt}, {"big", std::nullopt}, {"", std::nullopt},
+    };
+    for (const auto& [text, size] : cases) {
+        store.write(Setting::FontSize, text);
+        EXPECT_EQ(store.fontSize(), size) << text;
+    }
+}
+
+}
