@@ -586,3 +586,43 @@ TEST(LiveViewImage, UsbBarsAppearInThePortColours)
 }
 
 }
+
+// A USB logger that is attached but cannot be opened shows the connect page with why, one
+// sentence a line, instead of a live table of zeros.
+TEST_F(LiveFixture, ConnectPageSaysWhyTheUsbLoggerCannotBeOpened)
+{
+    struct Case {
+        QString failure;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"The USB logger at /dev/hidraw2 cannot be opened: permission denied. Install the udev rule (see README) "
+         "and plug it in again.",
+         {"The USB logger at /dev/hidraw2 cannot be opened: permission denied.",
+          "Install the udev rule (see README) and plug it in again."}},
+        {"The USB logger at /dev/hidraw0 cannot be opened: device or resource busy.",
+         {"The USB logger at /dev/hidraw0 cannot be opened: device or resource busy."}},
+    };
+    for (const Case& c : cases) {
+        use(Variant::Usb);
+        logger.UsbOpenFailure = c.failure;
+        render();
+        const Op* title = textStartingWith("Connect a data logger");
+        ASSERT_TRUE(title);
+        double y = title->y1;
+        for (const QString& line : c.lines) {
+            const Op* op = textStartingWith(line);
+            ASSERT_TRUE(op) << line.toStdString();
+            EXPECT_EQ(op->text, line);
+            EXPECT_GT(op->y1, y) << "below the line before";
+            y = op->y1;
+        }
+        EXPECT_FALSE(textStartingWith("Port")) << "no port table";
+        EXPECT_FALSE(editors.Inp[0].visible);
+    }
+    // Once it opens, the live table comes back.
+    logger.UsbOpenFailure.clear();
+    render();
+    EXPECT_FALSE(textStartingWith("Connect a data logger"));
+    EXPECT_TRUE(textStartingWith("Port"));
+}

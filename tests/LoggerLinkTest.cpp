@@ -545,6 +545,7 @@ TEST_F(LinkFixture, ScanKeepsTheBusyLoggersPort)
 TEST_F(LinkFixture, NameBlockPacket)
 {
     plugUsb();
+    link.queue().clear();
     link.SendNameBlock(2, {"Drill", "Saw press long", "", "Ä"});
     ASSERT_EQ(hid.written.size(), 1u);
     const HidBuffer& p = hid.written[0];
@@ -558,10 +559,34 @@ TEST_F(LinkFixture, NameBlockPacket)
     EXPECT_EQ(slot(3), "\xC4         ");
 }
 
+// A name write waits for an empty queue, and a report that answers it is not taken as the
+// answer of the question queued after it.
+TEST_F(LinkFixture, NameWritesWaitTheirTurnAndTheirAnswerIsNoQuestionsAnswer)
+{
+    plugUsb();
+    EXPECT_FALSE(link.SendNameBlock(1, {"A", "B", "C", "D"})) << "questions are queued";
+    EXPECT_TRUE(hid.written.empty());
+    link.queue().clear();
+    ASSERT_TRUE(link.SendNameBlock(1, {"A", "B", "C", "D"}));
+    link.AddStandardQuestions();
+    EXPECT_FALSE(link.questionDue()) << "the write's answer may still come";
+    hid.reports.push_back(FakeHid::report(0x11)); // the logger answers the name write
+    link.OnRead(kLogger);
+    EXPECT_EQ(link.state().InfoBytes[0], 0);
+    EXPECT_EQ(link.queue().size(), 13);
+    ASSERT_EQ(hid.written.size(), 2u) << "the head goes out once the write's answer came";
+    EXPECT_EQ(hid.written[1][1], 250);
+    hid.reports.push_back(FakeHid::report(0x22));
+    link.OnRead(kLogger);
+    EXPECT_EQ(link.state().InfoBytes[0], 0x22);
+    EXPECT_EQ(link.queue().size(), 12);
+}
+
 // Each slot holds exactly ten characters: the tenth is kept, the eleventh is not.
 TEST_F(LinkFixture, NameBlockSlotsHoldTenCharacters)
 {
     plugUsb();
+    link.queue().clear();
     link.SendNameBlock(0, {"Compressor", "Ventilators", "ABCDEFGHIJKL", "123456789"});
     ASSERT_EQ(hid.written.size(), 1u);
     const HidBuffer& p = hid.written[0];

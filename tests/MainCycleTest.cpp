@@ -242,6 +242,51 @@ TEST_F(CycleFixture, NameBlockOfTheDeviceName)
         EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&p[size_t(16 * j + 3)]), 10), slotTexts[j]) << j;
 }
 
+TEST_F(CycleFixture, NameBlocksWaitForAnEmptyQueue)
+{
+    plugUsb();
+    host.rows.Inp[6].text = "Lathe";
+    host.rows.Inp[6].Tag = "X";
+    for (int b = 8; b < 20; ++b)
+        link.queue().appendAddress(b); // a download under way
+    for (int i = 0; i < 3; ++i)
+        tickAfterMs(1100);
+    for (const HidBuffer& report : hid.written)
+        EXPECT_EQ(report[1] * 256 + report[2], 8) << "only the download's head goes out";
+    link.queue().clear();
+    hid.written.clear();
+    tickAfterMs(1100);
+    ASSERT_EQ(hid.written.size(), 1u);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&hid.written[0][3]), 10), "Lathe     ");
+}
+
+// A logger that never reports the name written: after five writes the mark goes and the box
+// shows the name the logger holds.
+TEST_F(CycleFixture, NameWritesGiveUpAfterFiveWithoutTheName)
+{
+    plugUsb();
+    const QByteArray held("Drill     ");
+    std::copy(held.begin(), held.end(), link.state().MemoryImage.begin() + 34 + 16 * 6);
+    host.rows.Inp[6].text = "Lathe";
+    host.rows.Inp[6].Tag = "X";
+    host.rows.DevName.text = "Shop";
+    auto nameWrites = [&] {
+        return std::count_if(hid.written.begin(), hid.written.end(),
+                             [](const HidBuffer& r) { return r[1] == 0 && r[2] == 2; });
+    };
+    for (int i = 0; i < 30 && !host.rows.Inp[6].Tag.isEmpty(); ++i) {
+        link.queue().clear(); // no logger answers here: the polls are dropped
+        tickAfterMs(1100);
+    }
+    EXPECT_EQ(nameWrites(), MainCycle::kNameWriteTries);
+    EXPECT_TRUE(host.rows.Inp[6].Tag.isEmpty());
+    EXPECT_EQ(host.rows.Inp[6].text, held);
+    EXPECT_EQ(host.rows.DevName.text, "Shop") << "only the given-up block's boxes change";
+    link.queue().clear();
+    tickAfterMs(1100);
+    EXPECT_EQ(nameWrites(), MainCycle::kNameWriteTries) << "nothing is written once given up";
+}
+
 TEST_F(CycleFixture, LastRowIsNeverWrittenAsANameBlock)
 {
     plugUsb();

@@ -7,6 +7,7 @@
 #include "link/LoggerLink.h"
 #include "views/EditorRows.h"
 #include "views/PortPass.h"
+#include "views/LoggerNames.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -131,25 +132,80 @@ void MainCycle::showProgress()
     host.setProgress(shown, scaleWidth, scaleWidth - queued);
 }
 
-// Writes the lowest name block holding a marked name; true when one was written (the tick
-// then ends).
+namespace {
+constexpr int kNameBlocks = 8;
+
+// The block holding row i's name (port i + 1); row 30 falls in block 8, never written.
+int blockOfRow(int row)
+{
+    return (row + 2) / 4;
+}
+
+// Which blocks hold a marked name (block 8 included, which is never written).
+std::array<bool, kNameBlocks + 1> markedBlocks(const EditorRows& rows)
+{
+    std::array<bool, kNameBlocks + 1> marked{};
+    marked[0] = !rows.DevName.Tag.isEmpty();
+    for (int i = 0; i < EditorRows::kRows; ++i)
+        if (!rows.Inp[size_t(i)].Tag.isEmpty())
+            marked[size_t(blockOfRow(i))] = true;
+    return marked;
+}
+}
+
+// Writes the lowest name block holding a marked name, only while no question is queued
+// (never during a download); true when one was written (the tick then ends). A block written
+// kNameWriteTries times without the logger reporting its names is given up.
 bool MainCycle::writeNameBlock(float now)
 {
     if (!link.state().UsbLoggerPresent || !laterThan(now, LastNameWriteTime, 1))
         return false;
     LastNameWriteTime = now;
-    const EditorRows& rows = host.editorRows();
-    int block = rows.DevName.Tag.isEmpty() ? 8 : 0;
-    for (int i = 0; i < EditorRows::kRows && block > 0; ++i)
-        if (!rows.Inp[size_t(i)].Tag.isEmpty())
-            block = std::min(block, (i + 2) / 4);
-    if (block >= 8)
+    if (!link.queue().isEmpty())
         return false;
+    const EditorRows& rows = host.editorRows();
+    const auto marked = markedBlocks(rows);
+    int block = kNameBlocks;
+    for (int b = kNameBlocks - 1; b >= 0; --b) {
+        if (marked[size_t(b)])
+            block = b;
+        else
+            nameWrites[size_t(b)] = 0; // nothing marked there (any more): the logger took it
+    }
+    if (block >= kNameBlocks)
+        return false;
+    if (nameWrites[size_t(block)] >= kNameWriteTries) {
+        dropNameMarks(block);
+        return false;
+    }
     std::array<QString, 4> slotTexts;
     for (int j = 0; j < 4; ++j)
         slotTexts[size_t(j)] = (block == 0 && j < 2) ? rows.DevName.text : rows.Inp[size_t(4 * block + j - 2)].text;
-    link.SendNameBlock(block, slotTexts);
+    if (!link.SendNameBlock(block, slotTexts))
+        return false;
+    ++nameWrites[size_t(block)];
     return true;
+}
+
+// The logger did not take the names of `block`: their marks go and the boxes show what the
+// logger holds.
+void MainCycle::dropNameMarks(int block)
+{
+    EditorRows& rows = host.editorRows();
+    const LoggerState& state = link.state();
+    if (block == 0 && !rows.DevName.Tag.isEmpty()) {
+        rows.DevName.Tag.clear();
+        rows.DevName.text = LoggerNames::deviceName(state);
+    }
+    for (int i = 0; i < EditorRows::kRows; ++i) {
+        EditorBox& box = rows.Inp[size_t(i)];
+        if (blockOfRow(i) != block || box.Tag.isEmpty())
+            continue;
+        box.Tag.clear();
+        box.text = LoggerNames::portName(state, i);
+    }
+    nameWrites[size_t(block)] = 0;
+    RedrawPending = true;
 }
 
 QString MainCycle::logFileName(const QDate& date)

@@ -40,6 +40,8 @@ class MainCycle {
 public:
     static const QColor kMarkedBackground; // RGB 192, 192, 192
     static const QColor kPlainBackground;  // white
+    // Writes of one name block without the logger reporting its names before it is given up.
+    static constexpr int kNameWriteTries = 5;
 
     MainCycle(Clock& clock, LoggerLink& link, MainCycleHost& host);
 
@@ -68,6 +70,7 @@ private:
     void shadeNameBoxes();
     void showProgress();
     bool writeNameBlock(float now);
+    void dropNameMarks(int block);
     bool appendDailyLog(float now);
     void render();
 
@@ -77,4 +80,6 @@ private:
     int scaleWidth = 2;
     // The daily log failure last told: said once, not every ten seconds.
     QString toldLogFailure;
+    // Writes of each name block since its names were last marked and not yet reported.
+    std::array<int, 8> nameWrites{};
 };

@@ -76,9 +76,10 @@ bool HeadlessDownload::start()
             return false;
         }
     } else {
-        hid = makeHidLibrary(options.transport == Transport::Demo);
+        ownHid = options.hid ? nullptr : makeHidLibrary(options.transport == Transport::Demo);
+        hid = options.hid ? options.hid : ownHid.get();
     }
-    link = std::make_unique<LoggerLink>(clock, hid.get(), serial.get());
+    link = std::make_unique<LoggerLink>(clock, hid, serial.get());
     link->queueDrained = [this] { queueDrained(); };
     link->downloadFailed = [this](const QString& text) { fail(portLabel() + QStringLiteral(": ") + text); };
     if (serial) {
@@ -112,6 +113,11 @@ void HeadlessDownload::watchForAnswers()
 {
     if (phase == Phase::Done)
         return;
+    // A logger that cannot be opened will not answer: say why now, not after the wait.
+    if (hid && !link->state().UsbOpenFailure.isEmpty()) {
+        fail(link->state().UsbOpenFailure);
+        return;
+    }
     if (hid && !link->state().UsbLoggerPresent) {
         if (sinceStart.elapsed() > noProgressMs)
             fail(QStringLiteral("no USB logger found within ") + secondsText(noProgressMs));

@@ -25,6 +25,7 @@ public:
         QString device; // serial: the port's device path
         bool full = false;
         QString outPath;
+        HidLibrary* hid = nullptr; // USB: the library to use instead of the system's (tests)
     };
 
     explicit HeadlessDownload(Options options);
@@ -51,7 +52,8 @@ private:
     Options options;
     SystemClock clock;
     std::unique_ptr<QtSerialPorts> serial;
-    std::unique_ptr<HidLibrary> hid;
+    std::unique_ptr<HidLibrary> ownHid;
+    HidLibrary* hid = nullptr; // USB and the demo: ownHid, or the one given
     std::unique_ptr<LoggerLink> link;
     EditorRows rows;
     QTimer timer;

@@ -1,12 +1,10 @@
 #include "Commands.h"
 #include "CommandOutput.h"
 
-#include "link/LoggerLink.h"
+#include "UsbLoggerList.h"
 #include "link/QtSerialPorts.h"
 #include "link/hid/HidLibraryFactory.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSerialPortInfo>
 #include <QTextStream>
 
@@ -34,27 +32,13 @@ void listSerialPorts(QTextStream& out)
 
 void listUsbLoggers(QTextStream& out)
 {
-    std::unique_ptr<HidLibrary> hid = makeHidLibrary(false);
-    QStringList loggers;
-    HidLibrary::Notifications notifications;
-    notifications.plugged = [&](HidHandle handle) {
-        const uint32_t vendor = hid->GetVendorID(handle);
-        const uint32_t product = hid->GetProductID(handle);
-        if (LoggerLink::isLoggerDevice(vendor, product))
-            loggers << QStringLiteral("%1:%2").arg(vendor, 4, 16, QLatin1Char('0')).arg(product, 4, 16, QLatin1Char('0')).toUpper();
-    };
-    hid->Connect(notifications);
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < kUsbSettleMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    hid->Disconnect();
-
+    const std::unique_ptr<HidLibrary> hid = makeHidLibrary(false);
+    const QStringList loggers = UsbLoggerList::lines(*hid, kUsbSettleMs);
     out << "USB loggers:\n";
     if (loggers.isEmpty())
         out << "  none\n";
-    for (const QString& ids : loggers)
-        out << "  " << ids << "\n";
+    for (const QString& line : loggers)
+        out << "  " << line << "\n";
 }
 
 }

@@ -67,12 +67,15 @@ void LoggerLink::AskNextQuestion()
     if (usb && usbQuiet())
         return; // a late answer to the last question may still come
     usbExtraReports = 0;
-    if (usb) {
-        sendUsb(high, low);
-    } else if (loggerState.SerialLoggerSeen && serial) {
+    bool sent = usb && sendUsb(high, low);
+    if (!sent && loggerState.SerialLoggerSeen && serial) {
         sendSerial(high, low);
-    } else {
-        emptyQueue();
+        sent = true;
+    }
+    if (!sent) {
+        // A logger that cannot be opened answers nothing: said with why, not waited for.
+        const QString& why = loggerState.UsbOpenFailure;
+        emptyQueue(why.isEmpty() ? kDownloadFailed : QStringLiteral("Download failed: ") + why);
         return;
     }
     const float t = now();
@@ -86,7 +89,7 @@ void LoggerLink::AskNextQuestion()
     LastSendTime = t;
 }
 
-void LoggerLink::sendUsb(int high, int low)
+bool LoggerLink::sendUsb(int high, int low)
 {
     const Packets::ClockFields fields = Packets::clockFields(clock.now());
     Packets::fillUsbQuestion(QuestionPacket, high, low, fields, unitOption());
@@ -95,6 +98,19 @@ void LoggerLink::sendUsb(int high, int low)
         loggerState.LoggerDay = fields.loggerDay;
     }
     hid->WriteEx(UsbVendorId, UsbProductId, QuestionPacket);
+    return usbOpened();
+}
+
+// Whether the logger could be opened for the report just written. Why it could not is kept
+// in the state for the live view's connect page, and cleared once it opens.
+bool LoggerLink::usbOpened()
+{
+    const QString failure = hid->OpenResult(hid->GetHandle(UsbVendorId, UsbProductId)).text();
+    if (failure != loggerState.UsbOpenFailure) {
+        loggerState.UsbOpenFailure = failure;
+        renderWanted();
+    }
+    return failure.isEmpty();
 }
 
 void LoggerLink::sendSerial(int high, int low)
@@ -315,6 +331,7 @@ void LoggerLink::OnPlugged(HidHandle handle)
     UsbVendorId = vendor;
     UsbProductId = product;
     loggerState.UsbLoggerPresent = true;
+    loggerState.UsbOpenFailure.clear();
     AddStandardQuestions();
     renderWanted();
 }
@@ -326,6 +343,7 @@ void LoggerLink::OnUnplugged(HidHandle handle)
     if (hid->GetProductID(handle) != UsbProductId || hid->GetVendorID(handle) != UsbVendorId)
         return;
     loggerState.UsbLoggerPresent = false;
+    loggerState.UsbOpenFailure.clear();
     renderWanted();
 }
 
@@ -364,6 +382,9 @@ void LoggerLink::storeUsbPayload(int address, const uint8_t* p)
 void LoggerLink::OnRead(HidHandle handle)
 {
     if (!hid || !hid->Read(handle, HidReport))
+        return;
+    // With two loggers attached, only the one the link talks to answers its questions.
+    if (handle != hid->GetHandle(UsbVendorId, UsbProductId))
         return;
     LastHidReadTime = now();
     if (usbExtraReports > 0) {
@@ -414,10 +435,10 @@ void LoggerLink::reset()
     questions.appendAddress(kReset);
 }
 
-void LoggerLink::SendNameBlock(int block, const std::array<QString, 4>& slotTexts)
+bool LoggerLink::SendNameBlock(int block, const std::array<QString, 4>& slotTexts)
 {
-    if (!hid || block < 0 || block >= kFirstDataBlock)
-        return;
+    if (!hid || block < 0 || block >= kFirstDataBlock || !questions.isEmpty())
+        return false;
     QuestionPacket[0] = 0;
     QuestionPacket[1] = 0;
     QuestionPacket[2] = uint8_t(block);
@@ -428,4 +449,9 @@ void LoggerLink::SendNameBlock(int block, const std::array<QString, 4>& slotText
             QuestionPacket[size_t(16 * j + 3 + c)] = uint8_t(name[c]);
     }
     hid->WriteEx(UsbVendorId, UsbProductId, QuestionPacket);
+    // Should the logger answer the write, that report is no question's answer: the next
+    // question waits for it, or for a quiet time, as for a question sent twice.
+    ++usbExtraReports;
+    usbQuietStart = now();
+    return true;
 }

@@ -25,7 +25,8 @@
 //  - showMessage(text): an information box with an OK button ("Reset complete").
 //  - downloadFailed(text): a pending download was abandoned because the queue was emptied
 //    without its answers; DownloadPath is already empty. The text says why: no logger to
-//    ask (kDownloadFailed), no progress for too long (kStoppedAnswering), or a reset
+//    ask (kDownloadFailed), a USB logger that cannot be opened ("Download failed: " and
+//    LoggerState::UsbOpenFailure), no progress for too long (kStoppedAnswering), or a reset
 //    (kEndedByReset).
 //  - liveViewShown(): whether the navigation list's "Connect" item is selected.
 //  - unitOption(): the selected display unit, 0 Current .. 3 Currency (set-clock report).
@@ -91,7 +92,10 @@ public:
     // The Reset command: queues "253003".
     void reset();
     // Writes name block b (0..7) to a USB logger: the four 10-character slots of the block.
-    void SendNameBlock(int block, const std::array<QString, 4>& slotTexts);
+    // Only while no question is queued (a name write among them would take a question's
+    // place); false when nothing was written. A report that comes before the next question
+    // is sent is taken as the write's answer, not the question's.
+    bool SendNameBlock(int block, const std::array<QString, 4>& slotTexts);
 
     LoggerState& state() { return loggerState; }
     const LoggerState& state() const { return loggerState; }
@@ -136,7 +140,8 @@ private:
     bool storeSerialAnswer(const SerialAnswer& answer);
     static bool isMemoryBlockAnswer(const SerialAnswer& answer);
     bool headIs(int high, int low) const;
-    void sendUsb(int high, int low);
+    bool sendUsb(int high, int low);
+    bool usbOpened();
     void sendSerial(int high, int low);
     float now() const { return clock.timeOfDay(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "common/LoggerProtocol.h"
 
+#include <QString>
 #include <array>
 #include <cstdint>
 
@@ -19,6 +20,8 @@ struct LoggerState {
     int32_t LoggerDay = 0;                     // day count since 1899-12-30
     bool UsbLoggerPresent = false;
     bool SerialLoggerSeen = false;
+    // Why the attached USB logger cannot be opened, for the user to read; empty while it can.
+    QString UsbOpenFailure;
 
     // 16-bit big-endian words at byte offset k; offsets outside the table read as 0.
     int IntValue(int k) const { return word(InfoBytes.data(), int(InfoBytes.size()), k); }

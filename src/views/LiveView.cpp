@@ -5,14 +5,36 @@
 #include "RenderContext.h"
 #include "link/LoggerState.h"
 
+#include <QStringList>
+#include <algorithm>
+
 namespace {
+
+void printCentred(DrawTarget& target, const QString& text, double y)
+{
+    target.setCurrent(std::max(0.0, target.scaleWidth() / 2 - target.textWidth(text) / 2), y);
+    target.print(text);
+}
+
+// A USB logger that is attached but cannot be opened: why, and what to do, one sentence a
+// line below the page's title.
+void drawOpenFailure(RenderContext& ctx)
+{
+    const QStringList sentences = ctx.logger.UsbOpenFailure.split(QStringLiteral(". "), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < sentences.size(); ++i) {
+        QString line = sentences[i];
+        if (i + 1 < sentences.size())
+            line += QLatin1Char('.');
+        printCentred(ctx.target, line, (5.5 + double(i)) * ctx.LH);
+    }
+}
 
 void drawConnectPage(RenderContext& ctx)
 {
     DrawTarget& target = ctx.target;
-    const QString message = QStringLiteral("Connect a data logger");
-    target.setCurrent(target.scaleWidth() / 2 - target.textWidth(message) / 2, 4 * ctx.LH);
-    target.print(message);
+    printCentred(target, QStringLiteral("Connect a data logger"), 4 * ctx.LH);
+    if (ctx.logger.UsbLoggerPresent)
+        drawOpenFailure(ctx);
     ctx.editors.hideAll();
     ctx.logoLeft = (target.scaleWidth() - ctx.logoWidth) / 2;
     ctx.logoTop = 8 * target.textHeight(QStringLiteral("X"));
@@ -35,11 +57,12 @@ namespace LiveView {
 void draw(RenderContext& ctx)
 {
     ctx.logoVisible = false;
-    if (!ctx.logger.UsbLoggerPresent && !ctx.logger.SerialLoggerSeen) {
+    // A USB logger that cannot be opened shows nothing but zeros: the connect page says why.
+    const bool usb = ctx.logger.UsbLoggerPresent && ctx.logger.UsbOpenFailure.isEmpty();
+    if (!usb && !ctx.logger.SerialLoggerSeen) {
         drawConnectPage(ctx);
         return;
     }
-    const bool usb = ctx.logger.UsbLoggerPresent;
     useLinePitch(ctx);
     LiveStatusPanel::draw(ctx, usb);
     LivePortTable::draw(ctx, usb);

@@ -46,6 +46,9 @@ public:
         return true;
     }
     void WriteEx(uint32_t, uint32_t, const HidBuffer& report) override { written.push_back(report); }
+    // A device listed here could not be opened, for the reason given.
+    std::map<HidHandle, HidOpenResult> openResults;
+    HidOpenResult OpenResult(HidHandle h) override { return openResults.count(h) ? openResults[h] : HidOpenResult{}; }
 
     // A report whose payload bytes are all `fill`.
     static HidBuffer report(uint8_t fill)

@@ -1,4 +1,6 @@
 #pragma once
+#include "HidOpenResult.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -25,5 +27,12 @@ public:
     virtual HidHandle GetHandle(uint32_t vendorId, uint32_t productId) = 0;
     virtual void SetReadNotify(HidHandle handle, bool enabled) = 0;
     virtual bool Read(HidHandle handle, HidBuffer& report) = 0;
+    // Hands the report to the device and returns at once: the report goes out on a thread
+    // of the library's own (a device that does not take it must not stop the caller). A
+    // failed write is an answer that never comes.
     virtual void WriteEx(uint32_t vendorId, uint32_t productId, const HidBuffer& report) = 0;
+    // The outcome of the last attempt to open the device (made by SetReadNotify and WriteEx):
+    // where it is, and why it could not be opened. A library that cannot fail to open says
+    // nothing.
+    virtual HidOpenResult OpenResult(HidHandle) { return {}; }
 };

@@ -2,6 +2,7 @@
 
 #include "HidapiLibrary.h"
 
+#include <cerrno>
 #include <hidapi/hidapi.h>
 
 namespace {
@@ -27,7 +28,10 @@ void HidReportReader::run(hid_device* device)
 {
     uint8_t bytes[65];
     while (!stopping) {
+        errno = 0;
         const int size = hid_read_timeout(device, bytes, sizeof bytes, kReadSliceMs);
+        if (size < 0 && errno == EINTR)
+            continue; // a signal cut the wait short; the device is still there
         if (size < 0) {
             failed();
             return;

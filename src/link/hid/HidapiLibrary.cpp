@@ -1,12 +1,15 @@
 #include "HidapiLibrary.h"
 
 #include "HidReportReader.h"
+#include "HidReportWriter.h"
 #include "UdevHidMonitor.h"
 
 #include <QDeadlineTimer>
 #include <QObject>
 #include <QRegularExpression>
 #include <QTimer>
+#include <algorithm>
+#include <cerrno>
 #include <deque>
 #include <hidapi/hidapi.h>
 #include <map>
@@ -26,16 +29,20 @@ struct HidapiLibrary::Impl {
         uint32_t productId = 0;
         bool present = false;
         bool readNotify = false;
-        hid_device* handle = nullptr;     // writes, on the connecting thread
-        hid_device* readHandle = nullptr; // reads, on the reader thread alone
+        std::unique_ptr<HidReportWriter> writer; // owns the write handle; set while open
+        hid_device* readHandle = nullptr;         // reads, on the reader thread alone
         int session = 0; // which opening a report belongs to
         std::unique_ptr<HidReportReader> reader;
         std::deque<HidBuffer> reports;
         QDeadlineTimer retryUntil;
+        HidOpenResult lastOpen;
     };
 
     Notifications notify;
-    std::map<HidHandle, Device> devices; // remembered by node for the whole connection
+    // Every device seen in the connection, by a handle never given to another: an unplug
+    // notification still finds the IDs of the device that went, also when its node was
+    // taken by a new device before the notification was delivered.
+    std::map<HidHandle, Device> devices;
     HidHandle nextHandle = 1;
     bool connected = false;
     std::unique_ptr<QObject> context; // owns posted notifications and timers
@@ -55,17 +62,19 @@ struct HidapiLibrary::Impl {
         auto it = devices.find(h);
         return it == devices.end() ? nullptr : &it->second;
     }
-    HidHandle handleOfNode(const QString& node) const
+    HidHandle presentAt(const QString& node) const
     {
         for (const auto& [h, device] : devices)
-            if (device.node == node)
+            if (device.present && device.node == node)
                 return h;
         return 0;
     }
 
     void added(const UdevHidMonitor::Device& seen);
     void removed(const UdevHidMonitor::Device& seen);
+    void relisted(const std::vector<UdevHidMonitor::Device>& present);
     bool open(HidHandle h, Device& device);
+    bool openFailed(Device& device, hid_device* opened);
     void close(Device& device);
     void retryOpening();
     void reportArrived(HidHandle h, int session, const HidBuffer& report);
@@ -74,28 +83,24 @@ struct HidapiLibrary::Impl {
 
 void HidapiLibrary::Impl::added(const UdevHidMonitor::Device& seen)
 {
-    HidHandle h = handleOfNode(seen.node);
-    if (h && devices[h].present)
+    if (presentAt(seen.node))
         return; // seen by both the enumeration and the monitor
-    if (!h) {
-        h = nextHandle++;
-        devices[h].node = seen.node;
-    }
+    const HidHandle h = nextHandle++;
     Device& device = devices[h];
+    device.node = seen.node;
     device.present = true;
-    if (seen.vendorId || seen.productId) {
-        device.vendorId = seen.vendorId;
-        device.productId = seen.productId;
-    }
+    device.vendorId = seen.vendorId;
+    device.productId = seen.productId;
+    device.lastOpen.path = seen.node;
     postPlugged(h);
     postChanged();
 }
 
 void HidapiLibrary::Impl::removed(const UdevHidMonitor::Device& seen)
 {
-    const HidHandle h = handleOfNode(seen.node);
+    const HidHandle h = presentAt(seen.node);
     Device* device = find(h);
-    if (!device || !device->present)
+    if (!device)
         return;
     close(*device);
     device->present = false;
@@ -104,24 +109,43 @@ void HidapiLibrary::Impl::removed(const UdevHidMonitor::Device& seen)
     postChanged();
 }
 
+void HidapiLibrary::Impl::relisted(const std::vector<UdevHidMonitor::Device>& present)
+{
+    std::vector<UdevHidMonitor::Device> gone;
+    for (const auto& [h, device] : devices) {
+        const bool listed = std::any_of(present.begin(), present.end(),
+                                        [&](const UdevHidMonitor::Device& d) { return d.node == device.node; });
+        if (device.present && !listed)
+            gone.push_back({device.node, device.vendorId, device.productId});
+    }
+    for (const UdevHidMonitor::Device& seen : gone)
+        removed(seen);
+    for (const UdevHidMonitor::Device& seen : present)
+        added(seen);
+}
+
 bool HidapiLibrary::Impl::open(HidHandle h, Device& device)
 {
-    if (device.handle)
+    if (device.writer)
         return true;
     if (!device.present)
         return false;
     // hidapi keeps one error text per device handle, which every read and write replaces
-    // (freeing the old one): a read on the reader thread and a write here on the same handle
-    // would race on it. Each thread gets a handle of its own.
+    // (freeing the old one): reads on the reader thread and writes on the writer thread on
+    // the same handle would race on it. Each thread gets a handle of its own.
     const QByteArray path = device.node.toLocal8Bit();
-    device.handle = hid_open_path(path.constData());
-    device.readHandle = device.handle ? hid_open_path(path.constData()) : nullptr;
-    if (!device.readHandle) {
-        if (device.handle)
-            hid_close(device.handle);
-        device.handle = nullptr;
-        return false;
-    }
+    hid_device* writeHandle = hid_open_path(path.constData());
+    if (!writeHandle)
+        return openFailed(device, nullptr);
+    device.readHandle = hid_open_path(path.constData());
+    if (!device.readHandle)
+        return openFailed(device, writeHandle);
+    device.lastOpen = {device.node, 0, {}};
+    const QString node = device.node;
+    device.writer = std::make_unique<HidReportWriter>(writeHandle, [node](const QString& why) {
+        qWarning("USB: writing to %s failed (%s); the question will be asked again", qPrintable(node),
+                 qPrintable(why));
+    });
     const int session = ++device.session;
     QObject* target = context.get();
     device.reader = std::make_unique<HidReportReader>(
@@ -137,15 +161,28 @@ bool HidapiLibrary::Impl::open(HidHandle h, Device& device)
     return true;
 }
 
+// Keeps why the open failed (the system's error number and hidapi's text, taken before any
+// other call can change them) and lets go of a handle already opened.
+bool HidapiLibrary::Impl::openFailed(Device& device, hid_device* opened)
+{
+    const int error = errno;
+    const wchar_t* text = hid_error(nullptr);
+    device.lastOpen = {device.node, error, text ? QString::fromWCharArray(text) : QString()};
+    if (!device.lastOpen.failed())
+        device.lastOpen.detail = QStringLiteral("the HID library gave no reason");
+    if (opened)
+        hid_close(opened);
+    device.readHandle = nullptr;
+    return false;
+}
+
 void HidapiLibrary::Impl::close(Device& device)
 {
     device.reader.reset(); // joins the thread before its handle goes
     if (device.readHandle)
         hid_close(device.readHandle);
-    if (device.handle)
-        hid_close(device.handle);
     device.readHandle = nullptr;
-    device.handle = nullptr;
+    device.writer.reset(); // its thread closes the write handle once no write is under way
     device.reports.clear();
     ++device.session;
 }
@@ -154,7 +191,7 @@ void HidapiLibrary::Impl::retryOpening()
 {
     bool waiting = false;
     for (auto& [h, device] : devices) {
-        if (!device.present || device.handle || !device.readNotify || device.retryUntil.hasExpired())
+        if (!device.present || device.writer || !device.readNotify || device.retryUntil.hasExpired())
             continue;
         if (!open(h, device))
             waiting = true;
@@ -205,6 +242,7 @@ void HidapiLibrary::Connect(Notifications notifications)
     d->monitor = std::make_unique<UdevHidMonitor>();
     d->monitor->added = [this](const UdevHidMonitor::Device& seen) { d->added(seen); };
     d->monitor->removed = [this](const UdevHidMonitor::Device& seen) { d->removed(seen); };
+    d->monitor->relisted = [this](const std::vector<UdevHidMonitor::Device>& present) { d->relisted(present); };
     for (const UdevHidMonitor::Device& seen : d->monitor->presentDevices())
         d->added(seen);
 }
@@ -279,7 +317,13 @@ void HidapiLibrary::WriteEx(uint32_t vendorId, uint32_t productId, const HidBuff
         return; // the link asks again when no answer comes
     HidBuffer out = report;
     out[0] = 0; // the logger's reports are unnumbered
-    hid_write(device->handle, out.data(), out.size());
+    device->writer->write(out);
+}
+
+HidOpenResult HidapiLibrary::OpenResult(HidHandle handle)
+{
+    const Impl::Device* device = d->find(handle);
+    return device ? device->lastOpen : HidOpenResult{};
 }
 
 HidBuffer HidapiLibrary::toInputBuffer(const uint8_t* bytes, int size)

@@ -3,7 +3,14 @@
 #include "HidapiLibrary.h"
 
 #include <QSocketNotifier>
+#include <cerrno>
 #include <libudev.h>
+
+namespace {
+// Room for a burst of events (a hub of devices plugged at once) while the event loop is busy;
+// the kernel's default of a few hundred kilobytes can overflow, and then events are lost.
+constexpr int kReceiveBufferBytes = 1 << 20;
+}
 
 UdevHidMonitor::UdevHidMonitor()
 {
@@ -13,6 +20,8 @@ UdevHidMonitor::UdevHidMonitor()
     monitor = udev_monitor_new_from_netlink(context, "udev");
     if (!monitor)
         return;
+    // A buffer that cannot be enlarged still works, only with less room.
+    udev_monitor_set_receive_buffer_size(monitor, kReceiveBufferBytes);
     if (udev_monitor_filter_add_match_subsystem_devtype(monitor, "hidraw", nullptr) < 0
         || udev_monitor_enable_receiving(monitor) < 0) {
         udev_monitor_unref(monitor);
@@ -88,7 +97,11 @@ std::vector<UdevHidMonitor::Device> UdevHidMonitor::presentDevices() const
 
 void UdevHidMonitor::receive()
 {
-    while (udev_device* device = udev_monitor_receive_device(monitor)) {
+    for (;;) {
+        errno = 0;
+        udev_device* device = udev_monitor_receive_device(monitor);
+        if (!device)
+            break;
         const char* action = udev_device_get_action(device);
         if (action && udev_device_get_devnode(device)) {
             const QByteArray what(action);
@@ -100,4 +113,9 @@ void UdevHidMonitor::receive()
         }
         udev_device_unref(device);
     }
+    // Nothing more to read ends the loop with EAGAIN. Anything else (the socket's buffer ran
+    // over, for one) may have lost events: what is there now is listed again.
+    const int error = errno;
+    if (error != 0 && error != EAGAIN && error != EWOULDBLOCK && error != EINTR && relisted)
+        relisted(presentDevices());
 }

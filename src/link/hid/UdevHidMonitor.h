@@ -20,6 +20,8 @@ public:
     };
     std::function<void(const Device&)> added;
     std::function<void(const Device&)> removed;
+    // After the monitor failed (events may be lost): every hidraw device present now.
+    std::function<void(const std::vector<Device>&)> relisted;
 
     UdevHidMonitor();
     ~UdevHidMonitor();
