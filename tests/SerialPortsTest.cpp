@@ -131,23 +131,27 @@ TEST_F(SerialPortsOnPty, AVanishedPortIsReopenedByTheNextScan)
     EXPECT_TRUE(pumpUntil([&] { return received.byInstance[1].endsWith("back"); }));
 }
 
-// A port held by another program is busy, not forbidden; one the user may not open says how
-// to be let in.
-TEST_F(SerialPortsOnPty, OpenFailuresSayWhetherThePortIsBusyOrForbidden)
+// A port held by another program is busy, not forbidden.
+TEST_F(SerialPortsOnPty, APortInUseSaysSo)
 {
     PseudoTerminal pty;
     ASSERT_TRUE(pty.isOpen());
-    {
-        QtSerialPorts first(QStringList{pty.slavePath()});
-        first.scan(0);
-        ASSERT_TRUE(first.isOpen(1)) << first.openError(1).toStdString();
-        QtSerialPorts second(QStringList{pty.slavePath()});
-        second.scan(0);
-        EXPECT_FALSE(second.isOpen(1));
-        EXPECT_EQ(second.openError(1), QStringLiteral("it is in use by another program"));
-    }
+    QtSerialPorts first(QStringList{pty.slavePath()});
+    first.scan(0);
+    ASSERT_TRUE(first.isOpen(1)) << first.openError(1).toStdString();
+    QtSerialPorts second(QStringList{pty.slavePath()});
+    second.scan(0);
+    EXPECT_FALSE(second.isOpen(1));
+    EXPECT_EQ(second.openError(1), QStringLiteral("it is in use by another program"));
+}
+
+// One the user may not open says how to be let in.
+TEST_F(SerialPortsOnPty, AForbiddenPortSaysHowToBeLetIn)
+{
     if (geteuid() == 0)
         GTEST_SKIP() << "root may open any device";
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.isOpen());
     QtSerialPorts lone(QStringList{pty.slavePath()});
     ASSERT_EQ(chmod(QFile::encodeName(pty.slavePath()).constData(), 0), 0);
     lone.scan(0);
