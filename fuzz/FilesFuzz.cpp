@@ -20,10 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int choice = size > 0 ? data[0] : 0;
     const QLocale& locale = locales[choice & 1];
 
-    // One file reused, cleared in place: a fresh 1.6 MB table per input would dominate the run.
+    // One file reused: a fresh 1.6 MB table per input would dominate the run. Loading, the
+    // record decoding and the usage pass clear what they fill (the memory image, the meter
+    // readings of ports 1..30, every usage column), as at every render of the window; a
+    // second full pass over the table here cost more than all the parsing.
     static auto file = std::make_unique<LoadedFile>();
-    std::fill(file->HourUsage.begin(), file->HourUsage.end(), HourCell{});
-    file->FileImage.fill(0);
     file->Ports.fill(PortRecord{});
     file->PortHourCount.fill(0);
     file->FileFormat = 0;

@@ -1,29 +1,11 @@
 // Feeds arbitrary bytes to the logger link: serial receive chunks, whole frames for
 // ProcessPacket and USB reports for OnRead, mixed with the commands that fill the queue.
+#include "FuzzInput.h"
 #include "link/LoggerLink.h"
 #include "support/LinkFakes.h"
 
 #include <cstddef>
 #include <cstdint>
-
-namespace {
-
-struct Reader {
-    const uint8_t* data;
-    size_t size;
-    size_t pos = 0;
-    bool more() const { return pos < size; }
-    uint8_t byte() { return pos < size ? data[pos++] : 0; }
-    QByteArray bytes(size_t n)
-    {
-        n = std::min(n, size - pos);
-        QByteArray out(reinterpret_cast<const char*>(data + pos), qsizetype(n));
-        pos += n;
-        return out;
-    }
-};
-
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -37,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Keep the queue bounded so that one input stays quick.
     link.queueDrained = [&] { link.DownloadPath.clear(); };
     link.liveViewShown = [] { return true; };
-    Reader in{data, size};
+    FuzzInput in{data, size};
     while (in.more()) {
         const uint8_t op = in.byte();
         switch (op % 10) {

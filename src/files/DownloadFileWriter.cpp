@@ -5,6 +5,8 @@
 #include "common/LoggerProtocol.h"
 #include "common/SafeFile.h"
 
+#include <charconv>
+
 namespace {
 const QByteArray kLineEnd("\r\n");
 
@@ -46,12 +48,24 @@ void appendPortLines(QByteArray& out, const LoggerState& state, const DownloadFi
     }
 }
 
+// 32 words a line after the line's byte offset. Numbers go straight into a line buffer:
+// 32768 small temporary texts cost more than everything else the writer does.
 void appendDump(QByteArray& out, const LoggerState& state)
 {
-    for (int o = 0; o < LoggerProtocol::kMemorySize; o += 2) {
-        if (o % LoggerProtocol::kBlockSize == 0)
-            out += kLineEnd + ' ' + QByteArray::number(o) + ' ';
-        out += ',' + QByteArray::number(state.ExtValue(o));
+    char line[8 + 32 * 6 + 4];
+    char* const end = line + sizeof line;
+    for (int o = 0; o < 65536; o += 64) {
+        char* p = line;
+        *p++ = '\r';
+        *p++ = '\n';
+        *p++ = ' ';
+        p = std::to_chars(p, end, o).ptr;
+        *p++ = ' ';
+        for (int k = o; k < o + 64; k += 2) {
+            *p++ = ',';
+            p = std::to_chars(p, end, state.ExtValue(k)).ptr;
+        }
+        out.append(line, p - line);
     }
     out += kLineEnd;
 }
