@@ -1,6 +1,7 @@
 #include "app/WindowCommand.h"
 #include "cli/Commands.h"
 #include "cli/Usage.h"
+#include "common/FileName.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -39,7 +40,7 @@ int main(int argc, char** argv)
 {
     QStringList all;
     for (int i = 1; i < argc; ++i)
-        all << QString::fromLocal8Bit(argv[i]);
+        all << FileName::decode(argv[i]); // any file name, also one that is not UTF-8
 
     if (all.isEmpty() || (all.size() == 1 && all[0] == QLatin1String("--demo"))) {
         QApplication app(argc, argv);

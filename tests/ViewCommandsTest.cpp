@@ -6,10 +6,13 @@
 #include "files/MemoryRecords.h"
 
 #include <QImage>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -152,6 +155,40 @@ TEST(ViewCommands, AnUnwritableRecordListingIsNamed)
     ASSERT_TRUE(QDir(listing).removeRecursively());
     EXPECT_EQ(Commands::render({full.path(), QStringLiteral("--out"), png}), 0);
     EXPECT_TRUE(QFileInfo(listing).isFile());
+}
+
+// A FILE named in Windows-1252 on the command line (bytes that are not UTF-8) renders and
+// copies, and its side file beside it applies.
+TEST(ViewCommands, AFileNamedInWindows1252RendersAndCopies)
+{
+    FullFile full;
+    const QByteArray folder = QFile::encodeName(full.dir.path());
+    const QByteArray raw = folder + "/K\xFC" "che.CSV";
+    ASSERT_EQ(rename(QFile::encodeName(full.path()).constData(), raw.constData()), 0);
+    const auto leftovers = qScopeGuard([&] {
+        for (const char* name : {"/K\xFC" "che.CSV", "/K\xFC" "che.txt"})
+            unlink(folder + name);
+    });
+    QFile side;
+    {
+        const int fd = ::open(folder + "/K\xFC" "che.txt", O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "Device\tSide name\r\n", 19), 19);
+        ::close(fd);
+    }
+    // The shell hands orva the bytes as they are.
+    auto run = [&](const QString& script) {
+        QProcess sh;
+        sh.setWorkingDirectory(full.dir.path());
+        sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, QStringLiteral("sh"),
+                                             QStringLiteral(ORVA_BINARY_DIR "/src/orva")});
+        sh.waitForFinished(60000);
+        EXPECT_EQ(sh.exitCode(), 0) << sh.readAllStandardError().constData();
+        return sh.readAllStandardOutput();
+    };
+    run(QStringLiteral(R"sh(exec "$1" render "$(printf 'K\374che.CSV')" --out x.png)sh"));
+    EXPECT_FALSE(QImage(full.dir.filePath(QStringLiteral("x.png"))).isNull());
+    EXPECT_TRUE(run(QStringLiteral(R"sh(exec "$1" copy "$(printf 'K\374che.CSV')")sh")).startsWith("Side name\r\n"));
 }
 
 TEST(ViewCommands, RenderSizesThePictureAsTheViewDoes)

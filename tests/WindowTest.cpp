@@ -1,5 +1,6 @@
 #include "app/PictureWidget.h"
 #include "app/SettingsPanel.h"
+#include "common/FileName.h"
 #include "link/LoggerLink.h"
 #include "link/hid/SimulatedHidLibrary.h"
 #include "views/ImageTarget.h"
@@ -20,6 +21,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QWheelEvent>
 #include <QWindow>
 #include <functional>
@@ -608,4 +610,38 @@ TEST_F(WindowTest, AnUnwritableAnnotationFileIsReportedOnce)
     EXPECT_TRUE(QFileInfo(side).isFile());
     EXPECT_EQ(f.prompts.messages.size(), 1);
     EXPECT_TRUE(QDir(location.path()).entryList(QDir::Files).size() == 2) << "no temporary file stays";
+}
+
+namespace {
+
+// A download file whose name is Windows-1252, not UTF-8 (from a memory stick written on
+// Windows): it is listed with a replacement character, opens, and gets its side file under
+// the same bytes.
+TEST_F(WindowTest, AFileNamedInWindows1252OpensAndKeepsItsSideFile)
+{
+    DownloadFileMaker m;
+    m.setLoggedHours(30);
+    m.setRecord(0, 5, 4, 1000);
+    const QByteArray folder = QFile::encodeName(location.path());
+    // Qt's own removal of the folder cannot name these.
+    const auto leftovers = qScopeGuard([&] {
+        for (const char* name : {"/K\xFC" "che.CSV", "/K\xFC" "che.txt"})
+            unlink(folder + name);
+    });
+    const QString name = FileName::decode("K\xFC" "che.CSV");
+    ASSERT_TRUE(DownloadFileMaker::write(location.path() + "/" + name, m.memoryImageFile()));
+    ASSERT_EQ(access(folder + "/K\xFC" "che.CSV", R_OK), 0) << "written under the raw bytes";
+    openListed();
+    const int row = int(items().indexOf(QString::fromUtf8("K\xEF\xBF\xBD" "che.CSV")));
+    ASSERT_GE(row, 2) << items().join(", ").toStdString();
+    select(row);
+    EXPECT_EQ(f.window->loadedFile().FileFormat, 2);
+    EXPECT_GT(f.window->loadedFile().SampleCount, 0) << "the file was read";
+
+    typeInto(f.window->GPic->Inp[5], "Boiler");
+    f.window->cycle()->tick();
+    EXPECT_TRUE(f.prompts.messages.isEmpty()) << f.prompts.messages.join(", ").toStdString();
+    EXPECT_EQ(access(folder + "/K\xFC" "che.txt", R_OK), 0) << "the side file has the same bytes";
+}
+
 }

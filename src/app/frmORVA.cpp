@@ -5,7 +5,9 @@
 #include "SettingsPanel.h"
 #include "StartUp.h"
 #include "WidgetPrompts.h"
+#include "common/FileName.h"
 #include "common/Guarded.h"
+#include "common/NativeFile.h"
 #include "common/NumberText.h"
 #include "common/SafeFile.h"
 #include "common/SettingsSchema.h"
@@ -352,13 +354,23 @@ void frmORVA::applyFont(const QString& name, double size)
 }
 
 int frmORVA::listCount() const { return LogList->count(); }
+// A file's entry shows its name for people and keeps the name the system has (FileName).
 QString frmORVA::listItem(int index) const
 {
     const QListWidgetItem* item = LogList->item(index);
-    return item ? item->text() : QString();
+    if (!item)
+        return {};
+    const QVariant name = item->data(Qt::UserRole);
+    return name.isValid() ? name.toString() : item->text();
 }
 int frmORVA::listIndex() const { return LogList->currentRow(); }
-void frmORVA::listAdd(const QString& text) { LogList->addItem(text); }
+void frmORVA::listAdd(const QString& text)
+{
+    auto* item = new QListWidgetItem(FileName::shown(text));
+    if (item->text() != text)
+        item->setData(Qt::UserRole, text);
+    LogList->addItem(item);
+}
 void frmORVA::listRemove(int index)
 {
     const QSignalBlocker quiet(LogList);
@@ -579,9 +591,8 @@ void frmORVA::deleteClicked()
     if (!prompts.askYesNo(QStringLiteral("Are you sure?"), QStringLiteral("Delete file")))
         return;
     const QString path = QDir(SettingsPic->FileBox->text()).filePath(listItem(index));
-    QFile doomed(path);
-    if (doomed.exists() && !doomed.remove()) {
-        prompts.message(QStringLiteral("The file could not be deleted: ") + doomed.errorString(), QString());
+    if (const QString reason = NativeFile::remove(path); !reason.isEmpty()) {
+        prompts.message(QStringLiteral("The file could not be deleted: ") + reason, QString());
         return;
     }
     listRemove(index);

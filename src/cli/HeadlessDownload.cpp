@@ -1,6 +1,8 @@
 #include "HeadlessDownload.h"
 #include "CommandOutput.h"
 
+#include "common/FileName.h"
+
 #include "common/SettingsStore.h"
 #include "link/LoggerLink.h"
 #include "link/QtSerialPorts.h"
@@ -176,7 +178,7 @@ void HeadlessDownload::finishDownload()
         fail(result->message);
         return;
     }
-    if (const QString reason = CommandOutput::toStdout((options.outPath + QLatin1Char('\n')).toLocal8Bit());
+    if (const QString reason = CommandOutput::toStdout(FileName::encode(options.outPath) + '\n');
         !reason.isEmpty()) {
         fail(QStringLiteral("cannot write to standard output: ") + reason);
         return;

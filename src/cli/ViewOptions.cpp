@@ -1,9 +1,11 @@
 #include "ViewOptions.h"
 
+#include "common/NativeFile.h"
+
 #include "common/SettingsStore.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <QDir>
 #include <QLineEdit>
 #include <QLocale>
 
@@ -116,22 +118,18 @@ RenderSetup ViewOptions::setup(double twipsPerPixel) const
     r.settings = settings;
     r.view = view;
     r.locale = QLocale::system();
-    const QFileInfo info(file);
-    r.settings.fileLocation = info.absolutePath();
-    r.fileName = info.fileName();
+    // Split by hand: the name may hold bytes that are not UTF-8 (FileName), which
+    // QFileInfo would not keep.
+    const qsizetype slash = file.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QString() : file.left(std::max<qsizetype>(slash, 1));
+    r.settings.fileLocation = QDir::cleanPath(QDir::isAbsolutePath(file) ? folder : QDir::current().filePath(folder));
+    r.fileName = file.mid(slash + 1);
     r.boxHeight = lineBoxHeight(settings, twipsPerPixel);
     return r;
 }
 
 QString ViewOptions::unreadableReason() const
 {
-    const QFileInfo info(file);
-    if (info.isDir())
-        return QStringLiteral("it is a folder");
-    if (info.exists() && !info.isFile())
-        return QStringLiteral("it is not a regular file");
-    QFile probe(file);
-    if (!probe.open(QIODevice::ReadOnly))
-        return probe.errorString();
-    return {};
+    QFile probe;
+    return NativeFile::openForReading(probe, file);
 }

@@ -1,11 +1,11 @@
 #include "AnnotationFile.h"
 
 #include "common/Cp1252.h"
+#include "common/NativeFile.h"
 #include "common/NumberText.h"
 #include "common/SafeFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -72,8 +72,8 @@ QString AnnotationFile::pathFor(const QString& location, const QString& download
 
 AnnotationFile::Applied AnnotationFile::apply(const QString& path, PortTable& ports, const QLocale& locale)
 {
-    QFile in(path);
-    if (!QFileInfo(path).isFile() || !in.open(QIODevice::ReadOnly))
+    QFile in;
+    if (!NativeFile::openForReading(in, path).isEmpty())
         return {};
     // A side file is a few kilobytes; anything far larger is not one and is read only in part.
     return applyText(in.read(4 * 1024 * 1024), ports, locale);

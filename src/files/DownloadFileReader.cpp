@@ -5,12 +5,12 @@
 #include "common/Blanks.h"
 #include "common/Cp1252.h"
 #include "common/DateNumber.h"
+#include "common/NativeFile.h"
 #include "common/LoggerProtocol.h"
 #include "common/NumberText.h"
 
 #include <QBuffer>
 #include <QDate>
-#include <QFileInfo>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -155,7 +155,7 @@ DownloadFileReader::~DownloadFileReader() = default;
 
 double DownloadFileReader::modificationTime(const QString& path)
 {
-    const QDateTime m = QFileInfo(path).lastModified();
+    const QDateTime m = NativeFile::modified(path);
     return m.isValid() ? DateNumber::fromDateTime(m.toLocalTime()) : 0;
 }
 

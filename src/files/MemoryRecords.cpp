@@ -127,14 +127,14 @@ QString decode(LoadedFile& file, double modified, const QString& listingFile)
 {
     file.EndDate = modified;
     file.DeviceName = headerText(file, 2);
-    for (int p = 1; p <= 30; ++p) {
-        for (int i = 0; i < LoadedFile::kSlots; ++i) {
-            HourCell& cell = file.cell(p, i);
-            cell.Meter = 0;
-            cell.Hits = 0;
-        }
-        file.PortHourCount[size_t(p)] = 0;
+    // Ports 1..30 lie next to each other in the table: one pass over their cells.
+    const auto first = file.HourUsage.begin() + LoadedFile::kSlots;
+    for (auto cell = first; cell != first + 30 * LoadedFile::kSlots; ++cell) {
+        cell->Meter = 0;
+        cell->Hits = 0;
     }
+    for (int p = 1; p <= 30; ++p)
+        file.PortHourCount[size_t(p)] = 0;
     // LoggedHours comes from the "Device" line already masked to 11 bits; keep it in range
     // for files built by other means.
     file.LoggedHours &= 2047;

@@ -23,11 +23,9 @@ float single(double x)
 
 void resetUsage(LoadedFile& file)
 {
-    for (int p = 0; p <= 31; ++p)
-        for (int s = 0; s < LoadedFile::kSlots; ++s) {
-            HourCell& cell = file.cell(p, s);
-            cell.Ah = cell.KVAh = cell.KWh = cell.Cost = 0;
-        }
+    // Every port's cells, 32 included, which nothing fills: one pass over the table.
+    for (HourCell& cell : file.HourUsage)
+        cell.Ah = cell.KVAh = cell.KWh = cell.Cost = 0;
     file.MaxUsage = 1;
 }
 

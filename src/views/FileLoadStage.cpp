@@ -2,13 +2,13 @@
 
 #include "RenderContext.h"
 #include "common/DateNumber.h"
+#include "common/NativeFile.h"
 #include "files/DownloadFileReader.h"
 #include "files/LoadedFile.h"
 #include "files/MemoryRecords.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 
 namespace FileLoadStage {
 
@@ -23,9 +23,8 @@ bool run(RenderContext& ctx)
                              : ctx.fileLocation + QLatin1Char('/') + ctx.fileName;
     const double now = DateNumber::fromDateTime(QDateTime::currentDateTime());
     const double modified = DownloadFileReader::modificationTime(path);
-    QFile in(path);
-    // Only regular files: a device or pipe named like a download file would never end.
-    if (QFileInfo(path).isFile() && in.open(QIODevice::ReadOnly))
+    QFile in;
+    if (NativeFile::openForReading(in, path).isEmpty())
         DownloadFileReader(file, now, modified, ctx.locale).read(in);
     else
         file.SampleCount = 0; // a file that cannot be opened yields no line, hence no data

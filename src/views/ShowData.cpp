@@ -6,8 +6,8 @@
 #include "RenderFrame.h"
 #include "ShowDataHost.h"
 #include "common/Guarded.h"
+#include "common/NativeFile.h"
 
-#include <QDir>
 #include <QSet>
 #include <algorithm>
 #include <array>
@@ -22,8 +22,7 @@ QStringList downloadFiles(const QString& location)
 {
     if (location.isEmpty())
         return {};
-    QDir dir(location);
-    return dir.entryList({QStringLiteral("*.csv")}, QDir::Files | QDir::Readable, QDir::NoSort);
+    return NativeFile::filesEndingWith(location, QStringLiteral(".csv"));
 }
 
 // Lists the file location: new files are appended, entries whose files have gone are dropped.

@@ -1,5 +1,8 @@
 #include "DownloadFileMaker.h"
 
+#include "common/NativeFile.h"
+#include "common/SafeFile.h"
+
 #include "common/Cp1252.h"
 
 #include <QFile>
@@ -145,18 +148,13 @@ DownloadFileMaker DownloadFileMaker::fullAllHours()
 
 bool DownloadFileMaker::write(const QString& path, const QByteArray& bytes, const QDateTime& mtime)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool written = file.write(bytes) == bytes.size();
-    file.close();
-    if (!written)
+    // By the system's bytes for the name, so that tests can make any name (FileName).
+    if (!SafeFile::replace(path, bytes).isEmpty())
         return false;
     if (!mtime.isValid())
         return true;
-    if (!file.open(QIODevice::ReadWrite))
-        return false;
-    return file.setFileTime(mtime, QFileDevice::FileModificationTime);
+    QFile file;
+    return NativeFile::openForReading(file, path).isEmpty() && file.setFileTime(mtime, QFileDevice::FileModificationTime);
 }
 
 QByteArray PerSampleLine::text() const

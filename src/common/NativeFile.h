@@ -1,0 +1,27 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class QFile;
+
+// Reading, listing and deleting files by the system's own bytes for their names (FileName),
+// so that a name that is not valid UTF-8 opens like any other. Only regular files are read:
+// opening a pipe or a device named like a download file would wait or never end.
+namespace NativeFile {
+
+// Opens path for reading into file; empty when open, otherwise why not ("it is a folder",
+// "it is not a regular file" or the system's reason). Opening never blocks.
+QString openForReading(QFile& file, const QString& path);
+
+// The last modification of path, invalid when it cannot be asked.
+QDateTime modified(const QString& path);
+
+// The names of the readable regular files in folder whose names end with suffix in any
+// letter case (".csv"), hidden files left out, in the system's order.
+QStringList filesEndingWith(const QString& folder, const QString& suffix);
+
+// Deletes the file at path; empty when done or when there was none, otherwise why not.
+QString remove(const QString& path);
+
+}
