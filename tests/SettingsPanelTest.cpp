@@ -133,6 +133,39 @@ TEST_F(SettingsPanelTest, ControlsSitAtTheirPlaces)
     EXPECT_EQ(panel->ChkUSB->layoutDirection(), Qt::RightToLeft);
 }
 
+TEST_F(SettingsPanelTest, EveryCaptionAndValueFitsItsControlAtEveryFontSize)
+{
+    panel->CurrDefault->setText(QStringLiteral("0.25"));
+    panel->CurrLabel->setText(QStringLiteral("€"));
+    // The sizes the font dialog offers.
+    for (double size : {8.0, 9.0, 10.0, 11.0, 12.0, 14.0, 16.0, 18.0, 20.0, 22.0, 24.0}) {
+        QFont chosen(QStringLiteral("Arial"));
+        chosen.setPointSizeF(size);
+        panel->FontBut->setText(QStringLiteral("Arial %1pt").arg(size));
+        panel->applyFont(chosen);
+        std::vector<std::pair<QWidget*, QString>> texts;
+        for (QLabel* label : panel->findChildren<QLabel*>())
+            texts.push_back({label, label->text()});
+        for (QRadioButton* option : panel->UnitOption)
+            texts.push_back({option, option->text()});
+        texts.push_back({panel->FontBut, panel->FontBut->text()});
+        for (QLineEdit* box : {panel->VoltDefault, panel->PFDefault, panel->CurrDefault})
+            texts.push_back({box, box->text()});
+        for (const auto& [control, text] : texts) {
+            const QFontMetrics metrics(control->font());
+            const int room = qobject_cast<QRadioButton*>(control) ? control->width() - 20 : control->width();
+            EXPECT_LE(metrics.horizontalAdvance(text), room) << text.toStdString() << " at " << size << " pt";
+            EXPECT_LE(metrics.height(), control->height()) << text.toStdString() << " at " << size << " pt";
+            EXPECT_LE(control->font().pointSizeF(), size);
+            EXPECT_GE(control->font().pointSizeF(), 6);
+        }
+        // What fits keeps the chosen size.
+        if (size <= 10)
+            EXPECT_DOUBLE_EQ(panel->FontBut->font().pointSizeF(), size);
+        EXPECT_EQ(panel->FileBox->font().family(), chosen.family());
+    }
+}
+
 TEST(FontDialogTest, OpensAtTheFontInUseAndOkKeepsItsName)
 {
     // "Arial" is found through fontconfig only; the dialog must still start on it.

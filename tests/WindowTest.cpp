@@ -354,6 +354,32 @@ TEST_F(WindowTest, DraggingMovesThePictureWithinTheWindow)
     EXPECT_EQ(pic->y(), 0) << "another item of the list starts at the top";
 }
 
+TEST_F(WindowTest, ButtonCaptionsAndTheDeviceNameFitAtLargeFonts)
+{
+    DownloadFileMaker maker = DownloadFileMaker::full30Ports();
+    maker.setDeviceName("Workshop A");
+    ASSERT_TRUE(DownloadFileMaker::write(location.filePath("Dwl0007.CSV"), maker.memoryImageFile()));
+    for (const char* size : {"14", "24"}) {
+        storeSetting("FontSize", size);
+        openListed();
+        select(2);
+        const PictureWidget* pic = f.window->GPic;
+        ASSERT_TRUE(pic->DevName->isVisibleTo(pic));
+        for (QPushButton* button : pic->buttons) {
+            if (button->isHidden())
+                continue;
+            const QFontMetrics metrics(button->font());
+            EXPECT_LT(metrics.horizontalAdvance(button->text()), button->width()) << button->text().toStdString() << " " << size;
+            EXPECT_LE(metrics.height(), button->height()) << button->text().toStdString() << " " << size;
+        }
+        const QFontMetrics name(pic->DevName->font());
+        // The box's frame and margins take about four pixels a side.
+        EXPECT_LE(name.horizontalAdvance(pic->DevName->text()) + 8, pic->DevName->width()) << size;
+        EXPECT_EQ(pic->DevName->text(), "Workshop A");
+        f.window.reset();
+    }
+}
+
 TEST_F(WindowTest, TheWheelScrollsThePictureWithinTheWindow)
 {
     f.open();

@@ -1,5 +1,6 @@
 #include "EditorMirror.h"
 
+#include "FitFont.h"
 #include "PictureWidget.h"
 
 #include <QApplication>
@@ -112,6 +113,8 @@ void showText(PictureWidget& picture, QLineEdit* edit, const EditorBox& box)
 void EditorMirror::show()
 {
     showText(picture, picture.DevName, rows.DevName);
+    // The device name box keeps its design width: its text takes a size that fits it.
+    FitFont::lineEdit(picture.DevName, picture.font());
     for (int i = 0; i < EditorRows::kRows && picture.Inp[size_t(i)]; ++i) {
         showText(picture, picture.Inp[size_t(i)], rows.Inp[size_t(i)]);
         showText(picture, picture.Volt[size_t(i)], rows.Volt[size_t(i)]);

@@ -1,5 +1,7 @@
 #include "SettingsPanel.h"
 
+#include "FitFont.h"
+
 #include "Prompts.h"
 #include "common/SettingsSchema.h"
 #include "common/SettingsStore.h"
@@ -139,11 +141,15 @@ void SettingsPanel::fontClicked()
 
 void SettingsPanel::applyFont(const QFont& font)
 {
+    // Each control at its design size, in the chosen font or the size of it that fits.
     for (QLabel* l : labels)
-        l->setFont(font);
-    CurrLabel->setFont(font);
-    for (QWidget* w : std::initializer_list<QWidget*>{FileBox, VoltDefault, PFDefault, CurrDefault, FontBut})
-        w->setFont(font);
+        FitFont::label(l, font);
+    FitFont::label(CurrLabel, font);
+    FitFont::lineHeight(FileBox, font);
+    FitFont::lineEdit(VoltDefault, font, QStringLiteral("000"));
+    FitFont::lineEdit(PFDefault, font, QStringLiteral("0.00"));
+    FitFont::lineEdit(CurrDefault, font, QStringLiteral("0.00"));
+    FitFont::button(FontBut, font);
     for (QRadioButton* r : UnitOption)
-        r->setFont(font);
+        FitFont::button(r, font);
 }

@@ -1,6 +1,7 @@
 #include "frmORVA.h"
 
 #include "EditorMirror.h"
+#include "FitFont.h"
 #include "PictureWidget.h"
 #include "SettingsPanel.h"
 #include "StartUp.h"
@@ -344,8 +345,7 @@ void frmORVA::applyFont(const QString& name, double size)
     // Lists, text boxes, pictures, buttons, option buttons and labels; check boxes keep theirs.
     LogList->setFont(font);
     GPic->setFont(font);
-    for (QPushButton* b : GPic->buttons)
-        b->setFont(font);
+    // The buttons take it as they are placed, in a size that fits their captions.
     GPic->DevName->setFont(font);
     for (int i = 0; i < PictureWidget::kRows && GPic->Inp[size_t(i)]; ++i)
         for (QLineEdit* e : {GPic->Inp[size_t(i)], GPic->Volt[size_t(i)], GPic->PF[size_t(i)]})
@@ -420,6 +420,7 @@ void frmORVA::placeButton(FrameButton button, double left, double width)
 {
     QPushButton* b = GPic->button(button);
     b->setGeometry(px(left), 0, px(width), b->height());
+    FitFont::button(b, windowFont.family().isEmpty() ? GPic->font() : windowFont);
 }
 double frmORVA::buttonHeight(FrameButton button) const { return GPic->button(button)->height() * tpp; }
 void frmORVA::placeProgress(double left, double top, double width, double height)

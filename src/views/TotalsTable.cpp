@@ -101,12 +101,13 @@ void printRightAligned(DrawTarget& t, double right, double y, const QString& tex
     t.print(text, true);
 }
 
-// The title in bold, centred over the table (0 to `right`), with its top at y.
-void drawTitle(DrawTarget& t, double right, double y)
+// The title in bold, centred over the table (0 to `right`) but not left of `least`, with its
+// top at y.
+void drawTitle(DrawTarget& t, double right, double y, double least = 0)
 {
     const QString title = QStringLiteral("Total Usage by Port");
     t.setBold(true);
-    t.setCurrent((right - t.textWidth(title)) / 2, y);
+    t.setCurrent(std::max(least, (right - t.textWidth(title)) / 2), y);
     t.print(title, true);
     t.setBold(false);
 }
@@ -199,8 +200,10 @@ void draw(RenderContext& ctx)
         return;
     }
     // Over the visible table: with the bar column it reaches the picture's right edge.
+    // In a large font the description box reaches under it: it then starts beside the box.
     const double S = t.scaleWidth();
-    drawTitle(t, S > 55 * CW ? t.scaleLeft() + S : 49 * CW, 2 * ctx.LH);
+    const double boxRight = t.scaleLeft() + e.DevName.geometry.right() * S / (t.deviceWidth() * t.twipsPerPixelX());
+    drawTitle(t, S > 55 * CW ? t.scaleLeft() + S : 49 * CW, 2 * ctx.LH, boxRight + t.textWidth(QStringLiteral(" ")));
     drawValues(ctx, RowHeight, CW);
 }
 

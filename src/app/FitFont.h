@@ -1,0 +1,23 @@
+#pragma once
+#include <QFont>
+#include <QString>
+
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+// Controls of a fixed size keep their text readable at every font size: the text is set in
+// the chosen font, or in the largest smaller size (half points, down to 6 pt) whose text
+// fits the control, as the check boxes keep a font of their own.
+namespace FitFont {
+constexpr double kSmallest = 6;
+
+void label(QLabel* label, const QFont& chosen);
+// Push buttons, option buttons: the caption beside the indicator an option button has.
+void button(QAbstractButton* button, const QFont& chosen);
+// A text box holds its text and `sample` (the widest value it takes) in its width and height.
+void lineEdit(QLineEdit* box, const QFont& chosen, const QString& sample = QString());
+// Only the height counts: a long text (a folder path) scrolls in its box.
+void lineHeight(QLineEdit* box, const QFont& chosen);
+}
