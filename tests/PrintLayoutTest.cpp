@@ -1,5 +1,6 @@
 #include "support/DownloadFileMaker.h"
 #include "support/FullFile.h"
+#include "support/StoredSettings.h"
 
 #include "cli/Commands.h"
 
@@ -7,7 +8,6 @@
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -79,10 +79,8 @@ QString writeOneDayFile(const QTemporaryDir& dir)
 
 void setFontSize(double size)
 {
-    QSettings settings(QStringLiteral("ORVA"), QStringLiteral("ORVA"));
-    settings.beginGroup(QStringLiteral("Settings"));
-    settings.setValue(QStringLiteral("FontSize"), QString::number(size));
-    settings.setValue(QStringLiteral("Units"), QStringLiteral("2"));
+    storeSetting(Setting::FontSize, QString::number(size));
+    storeSetting(Setting::Units, QStringLiteral("2"));
 }
 
 QString describe(const Word& w)

@@ -360,7 +360,7 @@ TEST_F(WindowTest, ButtonCaptionsAndTheDeviceNameFitAtLargeFonts)
     maker.setDeviceName("Workshop A");
     ASSERT_TRUE(DownloadFileMaker::write(location.filePath("Dwl0007.CSV"), maker.memoryImageFile()));
     for (const char* size : {"14", "24"}) {
-        storeSetting("FontSize", size);
+        storeSetting(Setting::FontSize, size);
         openListed();
         select(2);
         const PictureWidget* pic = f.window->GPic;
