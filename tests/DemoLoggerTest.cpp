@@ -78,7 +78,7 @@ TEST(DemoLogger, RecordsHaveDailyAndWeeklyRhythms)
         }
         lastMeter[port] = meter;
     }
-    ASSERT_GT(busyCount * idleCount * weekendCount, 0);
+    ASSERT_TRUE(busyCount > 0 && idleCount > 0 && weekendCount > 0);
     EXPECT_GT(busy / busyCount, 2.5 * (idle / idleCount));
     EXPECT_GT(busy / busyCount, 2.5 * (weekend / weekendCount));
 }
