@@ -139,8 +139,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("ORVA"));
     QCoreApplication::setApplicationName(QStringLiteral("ORVA"));
-    fullFile = BenchFiles::worstFullFile(dir.path());
-    perSampleFile = BenchFiles::perSampleFile(dir.path());
+    // ORVA_BENCH_FILES=FOLDER keeps the files there, to time or profile commands by hand.
+    const QString folder = qEnvironmentVariable("ORVA_BENCH_FILES", dir.path());
+    fullFile = BenchFiles::worstFullFile(folder);
+    perSampleFile = BenchFiles::perSampleFile(folder);
     if (fullFile.isEmpty() || perSampleFile.isEmpty())
         return 1;
     benchmark::Initialize(&argc, argv);

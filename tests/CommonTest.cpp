@@ -2,7 +2,10 @@
 #include "common/DateNumber.h"
 #include "common/NumberText.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
+#include <vector>
 
 TEST(NumberText, FormatFixedRoundsHalvesAwayFromZero)
 {
@@ -14,6 +17,34 @@ TEST(NumberText, FormatFixedRoundsHalvesAwayFromZero)
     EXPECT_EQ(NumberText::formatFixed(120.345, 2, c), "120.35");
     EXPECT_EQ(NumberText::formatFixed(-0.0001, 1, c), "0.0");
     EXPECT_EQ(NumberText::formatFixed(1.5, 1, german), "1,5");
+}
+
+// Values that fit are written digit by digit; the text must be the general conversion's.
+TEST(NumberText, FormatFixedWritesWhatTheGeneralConversionWrites)
+{
+    auto general = [](double x, int decimals, const QLocale& locale) {
+        const double factor = std::pow(10.0, decimals);
+        double scaled = std::fabs(x) * factor;
+        scaled = std::floor(scaled + 0.5 + scaled * 4 * std::numeric_limits<double>::epsilon());
+        double rounded = std::copysign(scaled / factor, x);
+        if (rounded == 0)
+            rounded = 0;
+        QString text = QString::number(rounded, 'f', decimals);
+        if (decimals > 0)
+            text.replace(QLatin1Char('.'), locale.decimalPoint());
+        return text;
+    };
+    const std::vector<double> values = {0, -0.0, 0.0004, 0.0005, -0.0005, 0.001, 0.125, -0.125, 0.999, 0.9995, 1, 9.9999,
+                                        10, 99.995, 123.4565, -123.4565, 1234567.891, 999999999.9994, -999999999.9996,
+                                        1e9, 4.5e9, 1e12, 3.4e38f, -7.25, 0.1f, 2.675, 1.005, 65.535f, 1.0 / 3};
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German), QLocale(QLocale::French)}) {
+        for (const double x : values) {
+            for (int decimals = 0; decimals <= 4; ++decimals) {
+                EXPECT_EQ(NumberText::formatFixed(x, decimals, locale), general(x, decimals, locale))
+                    << x << " " << decimals << " " << locale.name().toStdString();
+            }
+        }
+    }
 }
 
 // The reading of a cost per kWh (the settings box, the stored setting and --cost alike) and

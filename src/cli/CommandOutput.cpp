@@ -1,11 +1,10 @@
 #include "CommandOutput.h"
+#include "PngOutput.h"
 
 #include "common/SafeFile.h"
 #include "common/SystemError.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QImageWriter>
 #include <cerrno>
 #include <cstdio>
 
@@ -26,12 +25,10 @@ QString toStdout(const QByteArray& bytes)
 QString savePng(const QImage& image, const QString& path)
 {
     // Encoded in memory, then written as a whole: a PNG cut short by a full disk is not left.
-    QBuffer encoded;
-    encoded.open(QIODevice::WriteOnly);
-    QImageWriter writer(&encoded, "png");
-    if (!writer.write(image))
-        return writer.errorString();
-    return SafeFile::replace(path, encoded.data());
+    const QByteArray encoded = PngOutput::encode(image);
+    if (encoded.isEmpty())
+        return QStringLiteral("the PNG encoder failed");
+    return SafeFile::replace(path, encoded);
 }
 
 }

@@ -10,7 +10,6 @@
 #include "views/ImageTarget.h"
 #include "views/RenderContext.h"
 #include "views/RenderSetup.h"
-#include "views/RenderFrame.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,8 +35,9 @@ int copy(const QStringList& args)
         return 1;
     }
 
-    // One rendering of the Totals view, as the window does before Copy.
-    ImageTarget target(1200, 900);
+    // The figures of a Totals rendering, as the window has them before Copy; the table itself
+    // is not drawn (nobody sees it). One row: the figures do not depend on the picture's size.
+    ImageTarget target(1200, 1);
     EditorRows editors;
     auto logger = std::make_unique<LoggerState>();
     auto file = std::make_unique<LoadedFile>();
@@ -46,8 +46,7 @@ int copy(const QStringList& args)
     setup.view = ViewButton::Totals;
     setup.applyTo(ctx);
     target.resetScale();
-    RenderFrame::prepare(ctx);
-    FileView::render(ctx);
+    FileView::figures(ctx);
     if (ctx.noData) {
         QTextStream(stderr) << "orva copy: " << options->file << ": No valid data found in file\n";
         return 1;

@@ -75,6 +75,8 @@ int render(const QStringList& args)
     // least as tall as the window until the view sizes it.
     picture.resetScale();
     RenderFrame::prepare(ctx);
+    // The picture grows as the view sizes it: rows kept ready spare a copy at each step.
+    picture.reserveHeight(int(std::lround(FileView::tallestPicture(ctx) / picture.twipsPerPixelY())));
     RenderFrame::startPicture(ctx);
     FileView::render(ctx);
     // No widgets here: the editors the view placed are drawn into the picture instead.

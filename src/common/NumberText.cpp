@@ -1,25 +1,72 @@
 #include "NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+
+namespace {
+
+// The digits of a rounded value held as a whole count of 10^-decimals: below 10^12 the double
+// nearest to that count over 10^decimals prints back as exactly these digits, so this is what
+// QString::number writes, without its general conversion (the copy text has 60,000 of them).
+void appendCount(QString& out, qint64 count, bool negative, int decimals, QChar point)
+{
+    char16_t text[32];
+    int n = 0;
+    for (int i = 0; i < decimals || count > 0 || i == decimals; ++i) {
+        if (i == decimals && decimals > 0)
+            text[n++] = point.unicode();
+        text[n++] = char16_t(u'0' + count % 10);
+        count /= 10;
+    }
+    if (negative)
+        text[n++] = u'-';
+    std::reverse(text, text + n);
+    out.append(QStringView(text, n));
+}
+
+// 10^decimals for the usual counts of decimals, exactly as std::pow gives them.
+double powerOfTen(int decimals)
+{
+    static constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    return decimals >= 0 && decimals <= 9 ? kPowers[decimals] : std::pow(10.0, decimals);
+}
+
+}
 
 namespace NumberText {
 
 QString formatFixed(double x, int decimals, const QLocale& locale)
 {
+    return formatFixed(x, decimals, locale.decimalPoint());
+}
+
+QString formatFixed(double x, int decimals, const QString& decimalPoint)
+{
+    QString text;
+    appendFixed(text, x, decimals, decimalPoint);
+    return text;
+}
+
+void appendFixed(QString& out, double x, int decimals, const QString& decimalPoint)
+{
     if (!std::isfinite(x))
         x = 0;
-    const double factor = std::pow(10.0, decimals);
+    const double factor = powerOfTen(decimals);
     // Round on the decimal value: nudge by a relative epsilon so 0.125 (stored as 0.12499..) goes up.
     double scaled = std::fabs(x) * factor;
     scaled = std::floor(scaled + 0.5 + scaled * 4 * std::numeric_limits<double>::epsilon());
+    if (scaled < 1e12 && decimals >= 0 && decimals <= 9 && (decimals == 0 || decimalPoint.size() == 1)) {
+        appendCount(out, qint64(scaled), x < 0 && scaled != 0, decimals, decimals > 0 ? decimalPoint.at(0) : QChar());
+        return;
+    }
     double rounded = std::copysign(scaled / factor, x);
     if (rounded == 0)
         rounded = 0; // no "-0.00"
     QString text = QString::number(rounded, 'f', decimals);
     if (decimals > 0)
-        text.replace(QLatin1Char('.'), locale.decimalPoint());
-    return text;
+        text.replace(QLatin1Char('.'), decimalPoint);
+    out += text;
 }
 
 double leadingNumber(const QString& text, const QLocale& locale)

@@ -8,6 +8,11 @@ namespace NumberText {
 // x rounded to `decimals` places, halves away from zero, with the locale's decimal separator
 // ("0.00"-style patterns: at least one digit before the separator).
 QString formatFixed(double x, int decimals, const QLocale& locale = QLocale());
+// The same with the locale's decimal point given: asking a locale for it costs more than the
+// formatting, and the copy text formats 60,000 values.
+QString formatFixed(double x, int decimals, const QString& decimalPoint);
+// Appends that text to out.
+void appendFixed(QString& out, double x, int decimals, const QString& decimalPoint);
 // The leading number of a text the user typed: optional blanks, then digits with a point as
 // the decimal separator (also a comma where the locale writes a comma); reading stops at the
 // first other character, so there is no sign and no blank inside ("1 5" is 1, "-0.2" is 0).

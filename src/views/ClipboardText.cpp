@@ -44,19 +44,31 @@ struct SlotClock {
         const qint64 ms = baseMs + qint64(slot) * 3600000;
         return {baseDate.addDays(ms / msPerDay), QTime::fromMSecsSinceStartOfDay(int(ms % msPerDay))};
     }
-    QString day(int slot) const { return at(slot).first.toString(QStringLiteral("yyyy-MM-dd")); }
+    QString day(int slot) const { return isoDate(at(slot).first); }
     QString hour(int slot) const
     {
         const auto [d, t] = at(slot);
-        return d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + t.toString(QStringLiteral("HH:mm"));
+        return isoDate(d) + QLatin1Char(' ') + twoDigits(t.hour()) + QLatin1Char(':') + twoDigits(t.minute());
+    }
+
+    // "yyyy-MM-dd" and "HH" written directly: the locale's date formatting of a row costs
+    // more than its thirty values.
+    static QString twoDigits(int n) { return QString(QChar(u'0' + n / 10 % 10)) + QChar(u'0' + n % 10); }
+    static QString isoDate(const QDate& d)
+    {
+        if (d.year() < 1000 || d.year() > 9999)
+            return d.toString(QStringLiteral("yyyy-MM-dd"));
+        return QString::number(d.year()) + QLatin1Char('-') + twoDigits(d.month()) + QLatin1Char('-') + twoDigits(d.day());
     }
 };
 
-QString dayRow(const QString& day, const std::array<float, 31>& totals, const QLocale& locale)
+QString dayRow(const QString& day, const std::array<float, 31>& totals, const QString& point)
 {
     QString row = day;
-    for (int p = 1; p <= 30; ++p)
-        row += kTab + NumberText::formatFixed(totals[size_t(p)], 2, locale);
+    for (int p = 1; p <= 30; ++p) {
+        row += kTab;
+        NumberText::appendFixed(row, totals[size_t(p)], 2, point);
+    }
     return row + kEol;
 }
 
@@ -75,6 +87,7 @@ QString build(const LoadedFile& f, const QString& deviceName, int unit, const QL
         QStringLiteral("PF"), [&](const PortRecord& r, int) { return NumberText::shortestSingle(r.PF, locale); }, f);
     out += portRow(QStringLiteral("Total"), [](const PortRecord& r, int) { return QString::number(r.Total); }, f);
 
+    const QString point = locale.decimalPoint();
     const SlotClock clock(f.StartDate, f.StartHour);
     const int first = std::max(f.FirstSlot, 0);
     const int last = std::min(f.LastSlot, LoadedFile::kSlots - 1);
@@ -82,8 +95,10 @@ QString build(const LoadedFile& f, const QString& deviceName, int unit, const QL
         out.reserve(out.size() + qsizetype(last - first + 1) * (16 + 30 * 8) * 13 / 10);
     for (int s = first; s <= last; ++s) {
         out += clock.hour(s);
-        for (int p = 1; p <= 30; ++p)
-            out += kTab + NumberText::formatFixed(PortUsage::value(f.cell(p, s), unit), 3, locale);
+        for (int p = 1; p <= 30; ++p) {
+            out += kTab;
+            NumberText::appendFixed(out, PortUsage::value(f.cell(p, s), unit), 3, point);
+        }
         out += kEol;
     }
     out += kEol;
@@ -94,14 +109,14 @@ QString build(const LoadedFile& f, const QString& deviceName, int unit, const QL
         const QString day = clock.day(s);
         if (day != previous) {
             if (!previous.isEmpty())
-                out += dayRow(previous, totals, locale);
+                out += dayRow(previous, totals, point);
             previous = day;
             totals.fill(0);
         }
         for (int p = 1; p <= 30; ++p)
             totals[size_t(p)] += PortUsage::value(f.cell(p, s), unit);
     }
-    out += dayRow(previous, totals, locale);
+    out += dayRow(previous, totals, point);
     return out;
 }
 

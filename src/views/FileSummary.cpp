@@ -20,7 +20,7 @@ void rescale(RenderContext& ctx)
     ctx.CW = t.textWidth(QStringLiteral("X"));
 }
 
-void countPortsUsed(LoadedFile& f)
+void countPorts(LoadedFile& f)
 {
     f.PortsUsed = 0;
     for (int p = 1; p <= 30; ++p) {
@@ -82,12 +82,14 @@ namespace FileSummary {
 void run(RenderContext& ctx)
 {
     rescale(ctx);
-    countPortsUsed(ctx.file);
+    countPorts(ctx.file);
     if (ctx.view != ViewButton::Detail)
         return;
     drawHeading(ctx);
     drawBoxes(ctx);
     drawDateLabels(ctx);
 }
+
+void countPortsUsed(RenderContext& ctx) { countPorts(ctx.file); }
 
 }

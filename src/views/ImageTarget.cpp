@@ -8,21 +8,39 @@ ImageTarget::ImageTarget(int w, int h, double devicePixelRatio, double logicalDp
     : widthPx(std::max(1, w)), heightPx(std::max(1, h)), ratio(devicePixelRatio > 0 ? devicePixelRatio : 1.0),
       dpi(logicalDpi > 0 ? logicalDpi : 96.0)
 {
-    picture = makeImage(widthPx, heightPx);
+    store = makeStore(int(std::ceil(widthPx * ratio)), deviceRows(heightPx));
+    store.fill(Qt::white);
+    showRows(store.height());
     resetScale();
 }
 
 ImageTarget::~ImageTarget() { endPainter(); }
 
-QImage ImageTarget::makeImage(int w, int h) const
+int ImageTarget::deviceRows(int h) const { return int(std::ceil(h * ratio)); }
+
+QImage ImageTarget::makeStore(int columns, int rows) const
 {
-    QImage image(int(std::ceil(w * ratio)), int(std::ceil(h * ratio)), QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
+    QImage image(columns, rows, QImage::Format_RGB32);
     const int dotsPerMeter = int(std::lround(dpi / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
-    image.fill(Qt::white);
     return image;
+}
+
+namespace {
+uchar* rowOf(const QImage& store, int y) { return const_cast<uchar*>(store.constScanLine(y)); }
+void release(void* keeper) { delete static_cast<QImage*>(keeper); }
+}
+
+void ImageTarget::showRows(int rows)
+{
+    // The store's pixels live on while any copy of the picture does (a reader's copy stays
+    // valid after the store is replaced). Written through constBits: the keeper shares them.
+    auto* keeper = new QImage(store);
+    picture = QImage(rowOf(store, 0), store.width(), rows, store.bytesPerLine(), store.format(), release, keeper);
+    picture.setDevicePixelRatio(ratio);
+    picture.setDotsPerMeterX(store.dotsPerMeterX());
+    picture.setDotsPerMeterY(store.dotsPerMeterY());
 }
 
 void ImageTarget::endPainter()
@@ -33,6 +51,19 @@ void ImageTarget::endPainter()
     }
 }
 
+void ImageTarget::reserveHeight(int h)
+{
+    const int rows = deviceRows(std::clamp(h, 1, 32000));
+    if (rows <= store.height())
+        return;
+    endPainter();
+    QImage larger = makeStore(store.width(), rows);
+    for (int y = 0; y < std::min(picture.height(), rows); ++y)
+        std::memcpy(larger.scanLine(y), picture.constScanLine(y), size_t(picture.bytesPerLine()));
+    store = larger;
+    showRows(picture.height());
+}
+
 void ImageTarget::setSize(int w, int h)
 {
     w = std::clamp(w, 1, 32000);
@@ -40,26 +71,28 @@ void ImageTarget::setSize(int w, int h)
     if (w == widthPx && h == heightPx)
         return;
     endPainter();
-    // Row by row: the part that fits is copied, the rest is white. Views resize the
-    // picture in every render, so this avoids a full fill and a composed draw.
-    QImage resized(int(std::ceil(w * ratio)), int(std::ceil(h * ratio)), QImage::Format_RGB32);
-    resized.setDevicePixelRatio(ratio);
-    resized.setDotsPerMeterX(picture.dotsPerMeterX());
-    resized.setDotsPerMeterY(picture.dotsPerMeterY());
-    const int rows = std::min(picture.height(), resized.height());
-    const size_t kept = size_t(std::min(picture.width(), resized.width())) * 4;
-    const size_t line = size_t(resized.width()) * 4;
-    for (int y = 0; y < resized.height(); ++y) {
-        uchar* to = resized.scanLine(y);
-        const size_t copied = y < rows ? kept : 0;
-        if (copied)
-            std::memcpy(to, picture.constScanLine(y), copied);
-        std::memset(to + copied, 0xFF, line - copied);
+    const int columns = int(std::ceil(w * ratio));
+    const int rows = deviceRows(h);
+    const int kept = std::min(picture.height(), rows);
+    // Within the store only the rows that join are made white. Else (another width, a taller
+    // picture, or a picture shared with a reader's copy) a new store gets the part that fits.
+    const bool inStore = picture.isDetached() && picture.constBits() == store.constBits();
+    if (columns != store.width() || rows > store.height() || !inStore) {
+        QImage larger = makeStore(columns, std::max(rows, columns == store.width() ? store.height() : 0));
+        const size_t bytes = size_t(std::min(picture.width(), columns)) * 4;
+        const size_t line = size_t(larger.bytesPerLine());
+        for (int y = 0; y < kept; ++y) {
+            std::memcpy(larger.scanLine(y), picture.constScanLine(y), bytes);
+            std::memset(larger.scanLine(y) + bytes, 0xFF, line - bytes);
+        }
+        store = larger;
     }
+    for (int y = kept; y < rows; ++y)
+        std::memset(rowOf(store, y), 0xFF, size_t(store.bytesPerLine()));
+    showRows(rows);
     const double oldW = widthPx, oldH = heightPx;
     widthPx = w;
     heightPx = h;
-    picture = resized;
     deviceResized(oldW, oldH);
 }
 

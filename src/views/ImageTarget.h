@@ -14,6 +14,10 @@ public:
 
     // New size in logical pixels; the drawing that fits is kept.
     void setSize(int widthPx, int heightPx);
+    // Rows of pixels kept ready below the picture (logical pixels): growing into them
+    // neither allocates nor copies. The store never shrinks while the width stays, so a
+    // picture whose height changes at every render allocates only at its tallest.
+    void reserveHeight(int heightPx);
     void clear() override;
     // The image; the painter is flushed first.
     const QImage& image();
@@ -29,13 +33,18 @@ protected:
     QPaintDevice* metricsDevice() const override;
 
 private:
-    QImage makeImage(int w, int h) const;
+    // A store of `rows` device rows at `columns`, unfilled.
+    QImage makeStore(int columns, int rows) const;
+    // The picture over the first `rows` rows of the store.
+    void showRows(int rows);
+    int deviceRows(int h) const;
     void endPainter();
 
     int widthPx;
     int heightPx;
     double ratio;
     double dpi;
-    QImage picture;
+    QImage store;   // the pixels, at least as tall as the picture
+    QImage picture; // the first rows of the store (or its own copy, once detached by a reader's copy)
     std::optional<QPainter> active;
 };
