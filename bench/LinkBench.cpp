@@ -11,6 +11,7 @@ class NullSerial : public SerialPorts {
 public:
     void scan(int) override {}
     void send(int, const QByteArray&) override {}
+    std::vector<SerialOpenResult> lastScan() const override { return {}; }
 };
 
 QByteArray blockFrame(int block)

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -308,8 +309,38 @@ TEST_F(DownloadEndToEnd, PortsListsTheInventoryAndTheSimulatedLogger)
     PseudoTerminal terminal;
     const Outcome run = runOrva({"ports"}, {"ORVA_SERIAL_PORTS=" + terminal.slavePath(), "ORVA_HID=sim"});
     ASSERT_EQ(run.exitCode, 0) << run.err.constData();
-    EXPECT_TRUE(run.out.contains(terminal.slavePath().toLocal8Bit())) << run.out.constData();
+    EXPECT_TRUE(run.out.contains(terminal.slavePath().toLocal8Bit() + ": opened\n")) << run.out.constData();
     EXPECT_TRUE(run.out.contains("1781:07D0")) << run.out.constData();
+    EXPECT_TRUE(run.out.endsWith("\nORVA looks for a logger on USB and RS-232.\n"
+                                 "To try ORVA without a logger: orva --demo\n"))
+        << run.out.constData();
+}
+
+// `orva ports` says where the window looks, from its stored "Enable" boxes.
+TEST_F(DownloadEndToEnd, PortsSaysWhereTheWindowLooks)
+{
+    const QString config = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/ORVA/ORVA.conf";
+    struct Case {
+        const char* usb;
+        const char* rs232;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"0", "0", "USB and RS-232 are both switched off in Settings."},
+        {"1", "0", "ORVA looks for a logger on USB; RS-232 is switched off in Settings."},
+        {"0", "1", "ORVA looks for a logger on RS-232; USB is switched off in Settings."},
+    };
+    for (const Case& c : cases) {
+        {
+            QSettings settings(config, QSettings::IniFormat);
+            settings.setValue("Settings/ScanUSB", c.usb);
+            settings.setValue("Settings/ScanRS232", c.rs232);
+        }
+        const Outcome run = runOrva({"ports"}, {"ORVA_SERIAL_PORTS=", "ORVA_HID=sim"});
+        EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+        EXPECT_TRUE(run.out.contains(QByteArray("\n") + c.line + "\n")) << run.out.constData();
+    }
+    QFile::remove(config);
 }
 
 // A PC scanning its ports only listens: the logger makes itself known with unasked

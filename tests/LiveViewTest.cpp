@@ -1,5 +1,8 @@
 #include "files/LoadedFile.h"
+#include "link/LoggerLink.h"
 #include "link/LoggerState.h"
+#include "support/LinkFakes.h"
+#include "views/RenderSetup.h"
 #include "views/ImageTarget.h"
 #include "views/LiveStatusPanel.h"
 #include "views/LiveView.h"
@@ -7,6 +10,7 @@
 #include "views/RenderContext.h"
 #include "views/RenderFrame.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <memory>
@@ -545,7 +549,9 @@ TEST_F(LiveFixture, ConnectPageWithoutALogger)
     ASSERT_TRUE(op);
     EXPECT_NEAR(op->x1, target.scaleWidth() / 2 - target.textWidth(message) / 2, 0.01);
     EXPECT_NEAR(op->y1, 4 * target.textHeight("W"), 0.01);
-    EXPECT_EQ(target.texts().size(), 1u);
+    const std::vector<QString> page = {message, "ORVA looks for a logger on USB and RS-232.",
+                                       "To try ORVA without a logger: orva --demo"};
+    EXPECT_EQ(target.texts(), page);
     EXPECT_TRUE(ctx.logoVisible);
     EXPECT_NEAR(ctx.logoLeft, (target.scaleWidth() - 3000) / 2, 0.01);
     EXPECT_NEAR(ctx.logoTop, 8 * target.textHeight("X"), 0.01);
@@ -556,20 +562,198 @@ TEST_F(LiveFixture, ConnectPageWithoutALogger)
     EXPECT_FALSE(ctx.logoVisible);
 }
 
+// The live view on a target of its own size.
+template <typename Target> struct LiveOn {
+    Target target;
+    EditorRows editors;
+    std::unique_ptr<LoggerState> logger = std::make_unique<LoggerState>();
+    std::unique_ptr<LoadedFile> file = std::make_unique<LoadedFile>();
+    RenderContext ctx{target, editors, *logger, *file};
+
+    LiveOn(int width, int height) : target(width, height) {}
+    void draw()
+    {
+        RenderFrame::prepare(ctx);
+        LiveView::draw(ctx);
+    }
+};
+
+SerialOpenResult port(const QString& path, SerialOpenResult::Outcome outcome, const QString& group = "dialout")
+{
+    SerialOpenResult result;
+    result.path = path;
+    result.outcome = outcome;
+    if (outcome == SerialOpenResult::Outcome::Denied)
+        result.group = group;
+    if (outcome == SerialOpenResult::Outcome::Failed)
+        result.reason = "Input/output error";
+    return result;
+}
+
+using Outcome = SerialOpenResult::Outcome;
+const QString kDemoLine = "To try ORVA without a logger: orva --demo";
+
+// Below the title the page says where it looks and, for each port found that cannot be used,
+// what to do; each line centred under the one before. A logger on the page hides all of it.
+TEST_F(LiveFixture, ConnectPageSaysWhatToCheck)
+{
+    struct Case {
+        const char* name;
+        bool usb;
+        bool rs232;
+        std::vector<SerialOpenResult> ports;
+        QStringList lines;
+    };
+    const std::vector<SerialOpenResult> refusing = {port("/dev/ttyS0", Outcome::Denied), port("/dev/ttyS1", Outcome::Opened)};
+    const Case cases[] = {
+        {"both switched on, nothing in the way", true, true, {}, {"ORVA looks for a logger on USB and RS-232.", kDemoLine}},
+        {"both switched off: the ports are not looked at", false, false, refusing,
+         {"USB and RS-232 are both switched off in Settings.", kDemoLine}},
+        {"USB alone", true, false, refusing, {"ORVA looks for a logger on USB; RS-232 is switched off in Settings.", kDemoLine}},
+        {"RS-232 alone, a port that refuses this user", false, true, refusing,
+         {"ORVA looks for a logger on RS-232; USB is switched off in Settings.",
+          "The serial port /dev/ttyS0 refuses this user: add yourself to the group dialout and log in again.", kDemoLine}},
+        {"refusing ports by their group, ports in use, other failures unsaid", true, true,
+         {port("/dev/ttyS0", Outcome::Denied), port("/dev/ttyUSB0", Outcome::InUse), port("/dev/ttyS1", Outcome::Failed),
+          port("/dev/ttyS2", Outcome::Denied), port("/dev/ttyACM0", Outcome::Denied, "uucp"),
+          port("/dev/ttyUSB1", Outcome::InUse)},
+         {"ORVA looks for a logger on USB and RS-232.",
+          "The serial ports /dev/ttyS0 and /dev/ttyS2 refuse this user: add yourself to the group dialout and log in again.",
+          "The serial port /dev/ttyACM0 refuses this user: add yourself to the group uucp and log in again.",
+          "The serial ports /dev/ttyUSB0 and /dev/ttyUSB1 are in use by other programs.", kDemoLine}},
+        {"many refusing ports are counted", true, true,
+         {port("/dev/ttyS0", Outcome::Denied), port("/dev/ttyS1", Outcome::Denied), port("/dev/ttyS2", Outcome::Denied),
+          port("/dev/ttyS3", Outcome::Denied), port("/dev/ttyS4", Outcome::Denied)},
+         {"ORVA looks for a logger on USB and RS-232.",
+          "The serial ports /dev/ttyS0, /dev/ttyS1, /dev/ttyS2 and 2 more refuse this user: add yourself to the group "
+          "dialout and log in again.",
+          kDemoLine}},
+    };
+    const QString title = "Connect a data logger";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctx.usbEnabled = c.usb;
+        ctx.rs232Enabled = c.rs232;
+        ctx.serialPorts = c.ports;
+        for (const Variant v : {Variant::None, Variant::Usb, Variant::Serial}) {
+            use(v);
+            render();
+            if (v != Variant::None) {
+                EXPECT_FALSE(target.findText(title));
+                for (const QString& line : c.lines)
+                    EXPECT_FALSE(textStartingWith(line.left(20))) << "with a logger: " << line.toStdString();
+                continue;
+            }
+            // Lines too long for the picture are broken at blanks; put together they are the advice.
+            const std::vector<QString> texts = target.texts();
+            ASSERT_FALSE(texts.empty());
+            EXPECT_EQ(texts[0], title);
+            QStringList drawn;
+            double y = target.findText(title)->y1;
+            for (const Op& op : target.recorded()) {
+                if (op.kind != Op::Text || op.text == title)
+                    continue;
+                EXPECT_GT(op.y1, y) << op.text.toStdString();
+                y = op.y1;
+                EXPECT_LE(target.textWidth(op.text), target.scaleWidth()) << op.text.toStdString();
+                EXPECT_NEAR(op.x1 + target.textWidth(op.text) / 2, target.scaleWidth() / 2, 0.5) << "centred";
+                drawn << op.text;
+            }
+            EXPECT_EQ(drawn.join(' '), c.lines.join(' '));
+        }
+    }
+}
+
+// The page tells what the link found that cannot be used: a USB logger the HID library could
+// not open, and a serial port that refused this user at the last scan; set up the way the
+// window and the commands set a render up.
+TEST_F(LiveFixture, ConnectPageTellsWhatTheLinkFoundUnusable)
+{
+    constexpr HidHandle kLogger = 3;
+    ManualClock clock;
+    FakeHid hid;
+    FakeSerial serial;
+    serial.results = {port("/dev/ttyUSB0", Outcome::Denied)};
+    LoggerLink link(clock, &hid, &serial);
+    RenderContext linked(target, editors, link.state(), file); // the link's own state is drawn
+    auto renderWith = [&] {
+        RenderSetup setup;
+        setup.link = &link;
+        setup.applyTo(linked);
+        target.reset();
+        RenderFrame::prepare(linked);
+        LiveView::draw(linked);
+        const std::vector<QString> texts = target.texts();
+        return QStringList(texts.begin(), texts.end()).join('|');
+    };
+    const QString title = "Connect a data logger|ORVA looks for a logger on USB and RS-232.|";
+    const QString usb = "The USB logger at /dev/hidraw1 cannot be opened: permission denied.|Install the udev rule "
+                        "(see README) and plug it in again.|";
+    const QString serialLine = "The serial port /dev/ttyUSB0 refuses this user: add yourself to the group dialout and "
+                               "log in again.|";
+    EXPECT_EQ(renderWith(), title + kDemoLine) << "nothing tried yet";
+
+    link.scanSerialPorts();
+    EXPECT_EQ(renderWith(), title + serialLine + kDemoLine);
+
+    hid.devices[kLogger] = LoggerProtocol::kUsbIds[0];
+    hid.openResults[kLogger] = {QStringLiteral("/dev/hidraw1"), EACCES, {}};
+    link.OnPlugged(kLogger);
+    link.AskNextQuestion();
+    EXPECT_EQ(renderWith(), title + usb + serialLine + kDemoLine);
+
+    hid.openResults.clear(); // the rule is in place: the logger opens and its live view shows
+    link.AddStandardQuestions();
+    link.AskNextQuestion();
+    EXPECT_FALSE(renderWith().contains("Connect a data logger"));
+}
+
+// In a narrow picture a long advice is broken at blanks into centred lines that fit.
+TEST(LiveViewNarrow, LongAdviceIsBrokenToFitThePicture)
+{
+    LiveOn<RecordingTarget> live(300, 600);
+    const RecordingTarget& target = live.target;
+    live.ctx.serialPorts = {port("/dev/ttyUSB0", Outcome::Denied)};
+    live.draw();
+    const std::vector<QString> texts = target.texts();
+    ASSERT_GT(texts.size(), 4u);
+    for (const QString& text : texts)
+        EXPECT_LE(target.textWidth(text), target.scaleWidth()) << text.toStdString();
+    EXPECT_EQ(QStringList(texts.begin() + 1, texts.end()).join(' '),
+              "ORVA looks for a logger on USB and RS-232. The serial port /dev/ttyUSB0 refuses this user: add yourself to "
+              "the group dialout and log in again. " + kDemoLine);
+}
+
+// The product picture stays where it was unless the advice reaches down to it.
+TEST_F(LiveFixture, TheProductPictureMovesBelowALongAdvice)
+{
+    use(Variant::None);
+    ctx.logoLoaded = true;
+    render();
+    const double usual = 8 * target.textHeight("X");
+    EXPECT_NEAR(ctx.logoTop, usual, 0.01);
+    for (int k = 0; k < 6; ++k)
+        ctx.serialPorts.push_back(port(QString("/dev/ttyX%1").arg(k), Outcome::Denied, QString("group%1").arg(k)));
+    render();
+    double lowest = 0;
+    for (const Op& op : target.recorded())
+        if (op.kind == Op::Text)
+            lowest = std::max(lowest, op.y1 + target.textHeight(op.text));
+    EXPECT_GT(ctx.logoTop, usual);
+    EXPECT_GE(ctx.logoTop, lowest);
+}
+
 TEST(LiveViewImage, UsbBarsAppearInThePortColours)
 {
-    ImageTarget target(1920, 1080);
-    EditorRows editors;
-    auto logger = std::make_unique<LoggerState>();
-    auto file = std::make_unique<LoadedFile>();
-    RenderContext ctx(target, editors, *logger, *file);
-    logger->UsbLoggerPresent = true;
+    LiveOn<ImageTarget> live(1920, 1080);
+    ImageTarget& target = live.target;
+    const RenderContext& ctx = live.ctx;
+    live.logger->UsbLoggerPresent = true;
     for (int row = 0; row < 30; ++row) {
-        logger->InfoBytes[size_t(18 + 8 * row)] = 0x75; // 30000 mA
-        logger->InfoBytes[size_t(19 + 8 * row)] = 0x30;
+        live.logger->InfoBytes[size_t(18 + 8 * row)] = 0x75; // 30000 mA
+        live.logger->InfoBytes[size_t(19 + 8 * row)] = 0x30;
     }
-    RenderFrame::prepare(ctx);
-    LiveView::draw(ctx);
+    live.draw();
     const QImage& image = target.image();
     const double CW = ctx.CW;
     const double LH = ctx.LH;

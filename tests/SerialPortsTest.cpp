@@ -1,4 +1,6 @@
+#include "cli/SerialPortList.h"
 #include "link/QtSerialPorts.h"
+#include "support/LinkFakes.h"
 #include "support/PseudoTerminal.h"
 #include "support/PumpUntil.h"
 
@@ -158,4 +160,54 @@ TEST_F(SerialPortsOnPty, AForbiddenPortSaysHowToBeLetIn)
     EXPECT_TRUE(lone.openError(1).startsWith(QStringLiteral("permission denied: add yourself to the group ")))
         << lone.openError(1).toStdString();
     EXPECT_TRUE(lone.openError(1).endsWith(QStringLiteral(" and log in again")));
+}
+
+// `orva ports` gives each port with how opening it went, and what to do where the user can.
+TEST(SerialPortList, EachPortSaysWhetherItOpenedOrWhatStandsInTheWay)
+{
+    FakeSerial serial;
+    auto port = [](const QString& path, SerialOpenResult::Outcome outcome) {
+        SerialOpenResult result;
+        result.path = path;
+        result.outcome = outcome;
+        result.group = outcome == SerialOpenResult::Outcome::Denied ? "dialout" : "";
+        result.reason = outcome == SerialOpenResult::Outcome::Failed ? "Input/output error" : "";
+        return result;
+    };
+    serial.results = {port("/dev/ttyTEST0", SerialOpenResult::Outcome::Opened),
+                      port("/dev/ttyTEST1", SerialOpenResult::Outcome::Denied),
+                      port("/dev/ttyTEST2", SerialOpenResult::Outcome::InUse),
+                      port("/dev/ttyTEST3", SerialOpenResult::Outcome::Failed)};
+    const QStringList expected = {
+        "1  /dev/ttyTEST0: opened",
+        "2  /dev/ttyTEST1: permission denied: add yourself to the group dialout and log in again",
+        "3  /dev/ttyTEST2: it is in use by another program",
+        "4  /dev/ttyTEST3: Input/output error",
+    };
+    EXPECT_EQ(SerialPortList::lines(serial), expected);
+    EXPECT_EQ(serial.scans, std::vector<int>{0}) << "tried by one scan";
+}
+
+// The last scan reports every port of the inventory in order, a port held by another
+// program among them.
+TEST_F(SerialPortsOnPty, TheLastScanTellsHowEachPortOpened)
+{
+    PseudoTerminal free;
+    PseudoTerminal held;
+    QtSerialPorts holder(QStringList{held.slavePath()});
+    holder.scan(0);
+    ASSERT_TRUE(holder.isOpen(1)) << holder.openError(1).toStdString();
+    QtSerialPorts ports(QStringList{free.slavePath(), held.slavePath(), "/dev/null/none"});
+    EXPECT_TRUE(ports.lastScan().empty()) << "nothing before a scan";
+    ports.scan(0);
+    const std::vector<SerialOpenResult> results = ports.lastScan();
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].path, free.slavePath());
+    EXPECT_EQ(results[0].outcome, SerialOpenResult::Outcome::Opened);
+    EXPECT_EQ(results[1].outcome, SerialOpenResult::Outcome::InUse);
+    EXPECT_EQ(results[2].outcome, SerialOpenResult::Outcome::Failed);
+    EXPECT_FALSE(results[2].reason.isEmpty());
+    EXPECT_EQ(ports.openError(3), results[2].reason);
+    ports.scan(1); // the kept port stays opened
+    EXPECT_EQ(ports.lastScan()[0].outcome, SerialOpenResult::Outcome::Opened);
 }

@@ -80,12 +80,16 @@ TEST_F(SettingsPanelTest, UnitButtonsAndScanBoxesStoreAtOnce)
     struct Case {
         QCheckBox* box;
         Setting key;
+        bool ViewSettings::*seen; // what a render, the connect page's among them, is told
     };
-    for (const Case c : {Case{panel->ChkUSB, Setting::ScanUSB}, Case{panel->chkRS232, Setting::ScanRS232}}) {
+    for (const Case c : {Case{panel->ChkUSB, Setting::ScanUSB, &ViewSettings::usbEnabled},
+                         Case{panel->chkRS232, Setting::ScanRS232, &ViewSettings::rs232Enabled}}) {
         c.box->click();
         EXPECT_EQ(storedSetting(c.key), "1") << keyName(c.key);
+        EXPECT_TRUE(panel->viewSettings().*c.seen) << keyName(c.key);
         c.box->click();
         EXPECT_EQ(storedSetting(c.key), "0") << keyName(c.key);
+        EXPECT_FALSE(panel->viewSettings().*c.seen) << keyName(c.key);
     }
 }
 

@@ -66,4 +66,19 @@ TEST_F(SettingsStoreTest, AFontSizeIsUsedOnlyWhenTheFontDialogCouldHaveGivenIt)
     }
 }
 
+// An "Enable" box is on while nothing is stored and for a stored 1; anything else stored
+// (another program's text, a 2) leaves it off, in the window and in orva ports alike.
+TEST_F(SettingsStoreTest, AnEnableBoxIsOnOnlyForAStoredOne)
+{
+    SettingsStore store;
+    EXPECT_TRUE(store.switchedOn(Setting::ScanUSB));
+    EXPECT_TRUE(store.switchedOn(Setting::ScanRS232));
+    const std::pair<const char*, bool> cases[] = {{"1", true}, {"0", false}, {"2", false}, {"on", false}, {"", false}};
+    for (const auto& [text, on] : cases) {
+        store.write(Setting::ScanRS232, text);
+        EXPECT_EQ(store.switchedOn(Setting::ScanRS232), on) << text;
+        EXPECT_TRUE(store.switchedOn(Setting::ScanUSB)) << "the other box keeps its own";
+    }
+}
+
 }

@@ -119,6 +119,8 @@ ViewSettings SettingsPanel::viewSettings() const
     s.fontName = cdFontName;
     s.fontSize = cdFontSize;
     s.fileLocation = FileBox->text();
+    s.usbEnabled = ChkUSB->isChecked();
+    s.rs232Enabled = chkRS232->isChecked();
     return s;
 }
 

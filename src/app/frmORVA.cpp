@@ -187,11 +187,7 @@ void frmORVA::startUp()
 
 void frmORVA::restoreScanBoxes()
 {
-    auto restore = [this](QCheckBox* box, Setting key) {
-        const auto state = NumberText::toWholeNumber(store.read(key));
-        if (state && (*state == 0 || *state == 1))
-            box->setChecked(*state == 1);
-    };
+    auto restore = [this](QCheckBox* box, Setting key) { box->setChecked(store.switchedOn(key)); };
     guarded([&] { restore(SettingsPic->ChkUSB, Setting::ScanUSB); });
     guarded([&] { restore(SettingsPic->chkRS232, Setting::ScanRS232); });
 }

@@ -1,11 +1,13 @@
 #include "Commands.h"
 #include "CommandOutput.h"
 
+#include "SerialPortList.h"
 #include "UsbLoggerList.h"
+#include "common/SettingsStore.h"
+#include "link/ConnectAdvice.h"
 #include "link/QtSerialPorts.h"
 #include "link/hid/HidLibraryFactory.h"
 
-#include <QSerialPortInfo>
 #include <QTextStream>
 
 namespace Commands {
@@ -17,17 +19,21 @@ constexpr int kUsbSettleMs = 200;
 
 void listSerialPorts(QTextStream& out)
 {
+    QtSerialPorts serial;
+    const QStringList ports = SerialPortList::lines(serial);
     out << "Serial ports:\n";
-    const QStringList paths = QtSerialPorts::inventory();
-    if (paths.isEmpty())
+    if (ports.isEmpty())
         out << "  none\n";
-    for (int k = 0; k < paths.size(); ++k) {
-        const QSerialPortInfo info(paths[k]);
-        out << "  " << (k + 1) << "  " << paths[k];
-        if (!info.description().isEmpty())
-            out << "  (" << info.description() << ")";
-        out << "\n";
-    }
+    for (const QString& line : ports)
+        out << "  " << line << "\n";
+}
+
+// Where the window looks, as its "Enable" boxes are stored, and how to try the program without a logger.
+void adviseOnTheWindow(QTextStream& out)
+{
+    const SettingsStore store;
+    out << "\n" << ConnectAdvice::lookingFor(store.switchedOn(Setting::ScanUSB), store.switchedOn(Setting::ScanRS232))
+        << "\n" << ConnectAdvice::kDemo << "\n";
 }
 
 void listUsbLoggers(QTextStream& out)
@@ -54,6 +60,7 @@ int ports(const QStringList& args)
         QTextStream out(&text);
         listSerialPorts(out);
         listUsbLoggers(out);
+        adviseOnTheWindow(out);
     }
     if (const QString reason = CommandOutput::toStdout(text.toLocal8Bit()); !reason.isEmpty()) {
         QTextStream(stderr) << "orva ports: cannot write to standard output: " << reason << "\n";

@@ -38,6 +38,8 @@ void readSettings(ViewOptions& o)
     s.pfDefault = store.read(Setting::PFDefault);
     s.fontName = store.read(Setting::FontName);
     s.fontSize = store.fontSize().value_or(s.fontSize);
+    s.usbEnabled = store.switchedOn(Setting::ScanUSB);
+    s.rs232Enabled = store.switchedOn(Setting::ScanRS232);
     s.currencySymbol = QLocale::system().currencySymbol();
 }
 

@@ -48,3 +48,8 @@ std::optional<double> SettingsStore::fontSize() const
         return *size;
     return std::nullopt;
 }
+
+bool SettingsStore::switchedOn(Setting key) const
+{
+    return NumberText::toWholeNumber(read(key)) == 1;
+}

@@ -17,6 +17,8 @@ public:
     // Forgets every stored setting.
     void clear();
 
+    // A check box's stored state: on for a stored 1 (the default), off for anything else.
+    bool switchedOn(Setting key) const;
     // The stored font size when the font dialog could have given it.
     std::optional<double> fontSize() const;
 

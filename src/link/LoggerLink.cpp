@@ -230,6 +230,11 @@ void LoggerLink::scanSerialPorts()
     serial->scan(busy ? SerialPortIndex : 0);
 }
 
+std::vector<SerialOpenResult> LoggerLink::serialPortsTried() const
+{
+    return serial ? serial->lastScan() : std::vector<SerialOpenResult>{};
+}
+
 bool LoggerLink::storeSerialAnswer(const SerialAnswer& answer)
 {
     const int high = answer.high();

@@ -75,6 +75,8 @@ public:
     void clearIdleSerialBuffer();
     // The port scan; the logger's port stays open while questions are queued for it.
     void scanSerialPorts();
+    // How opening each port went at the last scan (none without RS-232 or before a scan).
+    std::vector<SerialOpenResult> serialPortsTried() const;
 
     // USB library notifications.
     void OnPlugged(HidHandle handle);

@@ -22,14 +22,23 @@ QString deviceGroup(const QByteArray& path)
 // QSerialPort says "permission" both when the user may not open the device and when another
 // program holds it (its lock file or exclusive mode); the device's own permissions tell them
 // apart.
-QString openFailure(const QSerialPort& port, const QString& path)
+SerialOpenResult openFailure(const QSerialPort& port, const QString& path)
 {
-    if (port.error() != QSerialPort::PermissionError)
-        return port.errorString();
+    SerialOpenResult result;
+    result.path = path;
+    if (port.error() != QSerialPort::PermissionError) {
+        result.outcome = SerialOpenResult::Outcome::Failed;
+        result.reason = port.errorString();
+        return result;
+    }
     const QByteArray device = QFile::encodeName(path);
-    if (access(device.constData(), R_OK | W_OK) == 0)
-        return QStringLiteral("it is in use by another program");
-    return QStringLiteral("permission denied: add yourself to the group %1 and log in again").arg(deviceGroup(device));
+    if (access(device.constData(), R_OK | W_OK) == 0) {
+        result.outcome = SerialOpenResult::Outcome::InUse;
+        return result;
+    }
+    result.outcome = SerialOpenResult::Outcome::Denied;
+    result.group = deviceGroup(device);
+    return result;
 }
 
 }
@@ -37,7 +46,7 @@ QString openFailure(const QSerialPort& port, const QString& path)
 struct QtSerialPorts::Instance {
     std::unique_ptr<QSerialPort> port;
     QString path;
-    QString error;
+    SerialOpenResult result;
     bool closing = false; // a close after a failure is on its way
 };
 
@@ -81,12 +90,21 @@ QString QtSerialPorts::portPath(int instance) const
 QString QtSerialPorts::openError(int instance) const
 {
     const Instance* slot = at(instance);
-    return slot ? slot->error : QString();
+    return slot ? slot->result.text() : QString();
+}
+
+std::vector<SerialOpenResult> QtSerialPorts::lastScan() const
+{
+    std::vector<SerialOpenResult> results;
+    for (int k = 1; k <= scanned; ++k)
+        results.push_back(at(k)->result);
+    return results;
 }
 
 void QtSerialPorts::scan(int keepInstance)
 {
     const QStringList paths = fixed.isEmpty() ? inventory() : fixed;
+    scanned = int(paths.size());
     for (int k = 1; k <= paths.size(); ++k) {
         if (k == keepInstance && isOpen(k))
             continue; // questions are in flight on it
@@ -132,9 +150,9 @@ void QtSerialPorts::open(int instance, const QString& path)
     port.setStopBits(QSerialPort::OneStop);
     port.setFlowControl(QSerialPort::NoFlowControl);
     if (port.open(QIODevice::ReadWrite))
-        slot.error.clear();
+        slot.result = SerialOpenResult{path, SerialOpenResult::Outcome::Opened, {}, {}};
     else
-        slot.error = openFailure(port, path);
+        slot.result = openFailure(port, path);
 }
 
 void QtSerialPorts::failed(int instance)
@@ -144,7 +162,7 @@ void QtSerialPorts::failed(int instance)
         return;
     slot->closing = false;
     if (slot->port->isOpen()) {
-        slot->error = slot->port->errorString();
+        slot->result = {slot->path, SerialOpenResult::Outcome::Failed, {}, slot->port->errorString()};
         slot->port->close();
     }
 }

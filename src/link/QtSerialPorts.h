@@ -24,6 +24,7 @@ public:
 
     void scan(int keepInstance) override;
     void send(int instance, const QByteArray& bytes) override;
+    std::vector<SerialOpenResult> lastScan() const override;
 
     bool isOpen(int instance) const;
     QString portPath(int instance) const;
@@ -38,4 +39,5 @@ private:
 
     QStringList fixed;
     std::vector<std::unique_ptr<Instance>> instances; // index 0 is never used
+    int scanned = 0; // ports in the last scan's inventory
 };

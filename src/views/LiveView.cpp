@@ -3,9 +3,9 @@
 #include "LivePortTable.h"
 #include "LiveStatusPanel.h"
 #include "RenderContext.h"
+#include "link/ConnectAdvice.h"
 #include "link/LoggerState.h"
 
-#include <QStringList>
 #include <algorithm>
 
 namespace {
@@ -16,28 +16,55 @@ void printCentred(DrawTarget& target, const QString& text, double y)
     target.print(text);
 }
 
-// A USB logger that is attached but cannot be opened: why, and what to do, one sentence a
-// line below the page's title.
-void drawOpenFailure(RenderContext& ctx)
+// The text in lines no wider than `width`, broken at blanks (a single word wider stays whole).
+QStringList fitted(const DrawTarget& target, const QString& text, double width)
 {
-    const QStringList sentences = ctx.logger.UsbOpenFailure.split(QStringLiteral(". "), Qt::SkipEmptyParts);
-    for (qsizetype i = 0; i < sentences.size(); ++i) {
-        QString line = sentences[i];
-        if (i + 1 < sentences.size())
-            line += QLatin1Char('.');
-        printCentred(ctx.target, line, (5.5 + double(i)) * ctx.LH);
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && target.textWidth(longer) > width) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
     }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
+}
+
+// Below the title: where the program looks, what stands in the way, and the demo; one
+// advice a line from 5.5 LH on, a long one broken to fit the picture. Returns the y below
+// the last line.
+double drawAdvice(RenderContext& ctx)
+{
+    ConnectFindings findings;
+    findings.usbEnabled = ctx.usbEnabled;
+    findings.rs232Enabled = ctx.rs232Enabled;
+    findings.serialPorts = ctx.serialPorts;
+    if (ctx.logger.UsbLoggerPresent)
+        findings.usbOpenFailure = ctx.logger.UsbOpenFailure;
+    double y = 5.5 * ctx.LH;
+    for (const QString& advice : ConnectAdvice::lines(findings)) {
+        for (const QString& line : fitted(ctx.target, advice, ctx.target.scaleWidth() - 2 * ctx.CW)) {
+            printCentred(ctx.target, line, y);
+            y += ctx.LH;
+        }
+    }
+    return y;
 }
 
 void drawConnectPage(RenderContext& ctx)
 {
     DrawTarget& target = ctx.target;
     printCentred(target, QStringLiteral("Connect a data logger"), 4 * ctx.LH);
-    if (ctx.logger.UsbLoggerPresent)
-        drawOpenFailure(ctx);
+    const double below = drawAdvice(ctx);
     ctx.editors.hideAll();
     ctx.logoLeft = (target.scaleWidth() - ctx.logoWidth) / 2;
-    ctx.logoTop = 8 * target.textHeight(QStringLiteral("X"));
+    // The picture keeps its place unless the advice reaches down to it.
+    ctx.logoTop = std::max(8 * target.textHeight(QStringLiteral("X")), below + ctx.LH / 2);
     ctx.logoVisible = ctx.logoLoaded;
 }
 

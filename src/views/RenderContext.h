@@ -3,10 +3,12 @@
 #include "EditorRows.h"
 #include "PortColours.h"
 #include "ViewSettings.h"
+#include "link/SerialOpenResult.h"
 
 #include <QLocale>
 #include <QString>
 #include <functional>
+#include <vector>
 
 struct LoggerState;
 struct LoadedFile;
@@ -39,6 +41,9 @@ struct RenderContext : ViewSettings {
     // the text height of "X" after it (CH); CW is then the width of "X".
     double W = 0;
     double CH = 0;
+
+    // The connect page: how opening each serial port went at the link's last scan.
+    std::vector<SerialOpenResult> serialPorts;
 
     // The link's queue, for the RS-232 clock check.
     std::function<bool()> queueEmpty = [] { return true; };

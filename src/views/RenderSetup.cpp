@@ -21,6 +21,7 @@ void RenderSetup::applyTo(RenderContext& ctx) const
     if (LoggerLink* l = link) {
         ctx.queueEmpty = [l] { return l->queue().isEmpty(); };
         ctx.addStandardQuestions = [l] { l->AddStandardQuestions(); };
+        ctx.serialPorts = l->serialPortsTried();
     }
     if (const Clock* c = clock)
         ctx.timeOfDay = [c] { return double(c->timeOfDay()); };

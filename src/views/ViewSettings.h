@@ -15,4 +15,7 @@ struct ViewSettings {
     double fontSize = SettingsSchema::defaultText(Setting::FontSize).toDouble();
     // The folder of the download files.
     QString fileLocation;
+    // Where the live view looks for a logger ("Enable USB", "Enable RS-232").
+    bool usbEnabled = true;
+    bool rs232Enabled = true;
 };

@@ -65,9 +65,11 @@ class FakeSerial : public SerialPorts {
 public:
     std::vector<std::pair<int, QByteArray>> sent;
     std::vector<int> scans; // keepInstance of each scan
+    std::vector<SerialOpenResult> results; // what each scan reports
 
     void scan(int keepInstance) override { scans.push_back(keepInstance); }
     void send(int instance, const QByteArray& bytes) override { sent.emplace_back(instance, bytes); }
+    std::vector<SerialOpenResult> lastScan() const override { return scans.empty() ? std::vector<SerialOpenResult>{} : results; }
     void deliver(int instance, const QByteArray& bytes)
     {
         if (received)

@@ -1,0 +1,30 @@
+#pragma once
+#include "SerialOpenResult.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// What the program found on its way to a logger: the transports switched on, and each
+// device found that cannot be used.
+struct ConnectFindings {
+    bool usbEnabled = true;
+    bool rs232Enabled = true;
+    // Why the attached USB logger cannot be opened (with what to do); empty when it can.
+    QString usbOpenFailure;
+    // The ports of the last serial scan.
+    std::vector<SerialOpenResult> serialPorts;
+};
+
+// The guidance for a user who has no usable logger, one short line each: shown on the
+// live view's connect page and by `orva ports`.
+namespace ConnectAdvice {
+extern const QString kDemo;
+// Where the program looks, or that it cannot look anywhere.
+QString lookingFor(bool usbEnabled, bool rs232Enabled);
+// The ports that refuse this user, by the group that would let them in, and the ports in use
+// by other programs; ports that opened or failed otherwise say nothing.
+QStringList serialLines(const std::vector<SerialOpenResult>& ports);
+// Where it looks, what stands in the way on the transports switched on, and the demo.
+QStringList lines(const ConnectFindings& findings);
+}

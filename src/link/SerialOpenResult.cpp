@@ -1,0 +1,16 @@
+#include "SerialOpenResult.h"
+
+QString SerialOpenResult::text() const
+{
+    switch (outcome) {
+    case Outcome::Opened:
+        return {};
+    case Outcome::Denied:
+        return QStringLiteral("permission denied: add yourself to the group %1 and log in again").arg(group);
+    case Outcome::InUse:
+        return QStringLiteral("it is in use by another program");
+    case Outcome::Failed:
+        break;
+    }
+    return reason;
+}

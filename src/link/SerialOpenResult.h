@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+// What became of the last attempt to open a serial port, for the user to read.
+struct SerialOpenResult {
+    enum class Outcome { Opened, Denied, InUse, Failed };
+
+    QString path;
+    Outcome outcome = Outcome::Opened;
+    QString group;  // Denied: the group that may open the device (dialout unless it says otherwise)
+    QString reason; // Failed: the system's words
+
+    bool failed() const { return outcome != Outcome::Opened; }
+    // Why it could not be opened and, where the user can mend it, how: "permission denied:
+    // add yourself to the group dialout and log in again", "it is in use by another program",
+    // or the system's reason; empty when it opened.
+    QString text() const;
+};
