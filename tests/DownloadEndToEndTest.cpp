@@ -292,7 +292,8 @@ TEST_F(DownloadEndToEnd, ALoggerThatNeverAnswersFailsAfterTheNoAnswerTime)
     };
     const Case cases[] = {
         {{"--serial", silent.slavePath()}, "no answer from the logger on serial port " + silent.slavePath().toLocal8Bit() + " for 0.6 seconds"},
-        {{"--usb"}, "no USB logger found within 0.6 seconds"}, // no logger on a test machine
+        {{"--usb"}, "no USB logger found within 0.6 seconds (orva ports lists what is attached; orva download --demo "
+                    "tries the demo logger)"}, // no logger on a test machine
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.transport.join(' ').toStdString());

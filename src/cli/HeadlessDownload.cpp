@@ -122,7 +122,8 @@ void HeadlessDownload::watchForAnswers()
     }
     if (hid && !link->state().UsbLoggerPresent) {
         if (sinceStart.elapsed() > noProgressMs)
-            fail(QStringLiteral("no USB logger found within ") + secondsText(noProgressMs));
+            fail(QStringLiteral("no USB logger found within ") + secondsText(noProgressMs) +
+                 QStringLiteral(" (orva ports lists what is attached; orva download --demo tries the demo logger)"));
         return;
     }
     if (link->stalled(float(noProgressMs / 1000.0)))

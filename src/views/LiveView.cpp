@@ -35,6 +35,9 @@ QStringList fitted(const DrawTarget& target, const QString& text, double width)
     return lines;
 }
 
+// Between two advices, and between the last one and the product picture.
+double adviceGap(const RenderContext& ctx) { return ctx.LH / 4; }
+
 // Below the title: where the program looks, what stands in the way, and the demo; one
 // advice a line from 5.5 LH on, a long one broken to fit the picture. Returns the y below
 // the last line.
@@ -47,8 +50,11 @@ double drawAdvice(RenderContext& ctx)
     if (ctx.logger.UsbLoggerPresent)
         findings.usbOpenFailure = ctx.logger.UsbOpenFailure;
     double y = 5.5 * ctx.LH;
-    for (const QString& advice : ConnectAdvice::lines(findings)) {
-        for (const QString& line : fitted(ctx.target, advice, ctx.target.scaleWidth() - 2 * ctx.CW)) {
+    const QStringList advices = ConnectAdvice::lines(findings);
+    for (qsizetype i = 0; i < advices.size(); ++i) {
+        if (i > 0)
+            y += adviceGap(ctx);
+        for (const QString& line : fitted(ctx.target, advices[i], ctx.target.scaleWidth() - 2 * ctx.CW)) {
             printCentred(ctx.target, line, y);
             y += ctx.LH;
         }
@@ -64,7 +70,7 @@ void drawConnectPage(RenderContext& ctx)
     ctx.editors.hideAll();
     ctx.logoLeft = (target.scaleWidth() - ctx.logoWidth) / 2;
     // The picture keeps its place unless the advice reaches down to it.
-    ctx.logoTop = std::max(8 * target.textHeight(QStringLiteral("X")), below + ctx.LH / 2);
+    ctx.logoTop = std::max(8 * target.textHeight(QStringLiteral("X")), below + adviceGap(ctx));
     ctx.logoVisible = ctx.logoLoaded;
 }
 
