@@ -334,6 +334,14 @@ const Case kCases[] = {
          ASSERT_TRUE(pumpUntil([&] { return r.link.state().UsbLoggerPresent; }))
              << "the devices are listed again after the monitor's failure";
          EXPECT_EQ(r.events, std::vector<std::string>{"plugged 1781:07D0"});
+         // Lost again: the logger went and a keyboard took its node.
+         r.sys.queueRemove("/dev/hidraw2");
+         r.sys.queueAdd(keyboardAt("/dev/hidraw2"));
+         r.sys.failMonitorOnce();
+         ASSERT_TRUE(pumpUntil([&] { return r.events.size() == 3; }));
+         EXPECT_EQ(r.events, (std::vector<std::string>{"plugged 1781:07D0", "unplugged 1781:07D0",
+                                                        "plugged 046D:C31C"}));
+         EXPECT_FALSE(r.link.state().UsbLoggerPresent);
      }},
 };
 

@@ -112,9 +112,11 @@ void HidapiLibrary::Impl::removed(const UdevHidMonitor::Device& seen)
 void HidapiLibrary::Impl::relisted(const std::vector<UdevHidMonitor::Device>& present)
 {
     std::vector<UdevHidMonitor::Device> gone;
+    // A node now held by a device with other IDs is another device: the old one went.
     for (const auto& [h, device] : devices) {
-        const bool listed = std::any_of(present.begin(), present.end(),
-                                        [&](const UdevHidMonitor::Device& d) { return d.node == device.node; });
+        const bool listed = std::any_of(present.begin(), present.end(), [&](const UdevHidMonitor::Device& d) {
+            return d.node == device.node && d.vendorId == device.vendorId && d.productId == device.productId;
+        });
         if (device.present && !listed)
             gone.push_back({device.node, device.vendorId, device.productId});
     }
