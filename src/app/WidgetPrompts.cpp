@@ -5,6 +5,7 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace {
 QString titleOr(const QString& title)
@@ -26,7 +27,16 @@ bool WidgetPrompts::askYesNo(const QString& text, const QString& title)
 
 QString WidgetPrompts::saveFileName(const QString& folder, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, QString(), folder, filter);
+    QFileDialog dialog(parent, QString(), folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without an extension gets the file type's ("first" saves as first.CSV),
+    // before the dialog asks about replacing: a file without it is never listed again.
+    static const QRegularExpression firstPattern(QStringLiteral("\\*\\.(\\w+)"));
+    if (const QRegularExpressionMatch m = firstPattern.match(filter); m.hasMatch())
+        dialog.setDefaultSuffix(m.captured(1));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 }
 
 bool WidgetPrompts::chooseFont(QString& name, double& size)
