@@ -103,4 +103,39 @@ TEST(FileView, DataStartingOnASundayLeavesTheFirstWeekEmpty)
     EXPECT_NE(f.target.findText(QStringLiteral(" 40Ah")), nullptr); // Monday's 24 Ah is the largest day
 }
 
+
+// Coming from the live table or another file, a file view shows and keeps only what the file
+// and its side file say: no name, note, total or use flag of the view shown before.
+TEST(FileView, ShowsOnlyItsOwnFilesValues)
+{
+    StagedFile f;
+    f.logPort(2, 1, 30);
+    f.annotate("2\t77\tOil pump\tchecked\t110\t0.8\t55\t1\r\n");
+    f.render(ViewButton::Totals, QDateTime(QDate(2011, 6, 1), QTime(0, 20)), 30);
+    ASSERT_EQ(f.file.Ports[2].Notes, QStringLiteral("checked"));
+    ASSERT_EQ(f.editors.Inp[2].text, QStringLiteral("Oil pump"));
+
+    PerSampleLine line;
+    line.time = QStringLiteral("2011-06-02 08:00");
+    line.device = QStringLiteral("Old rig");
+    line.ports[2] = {QStringLiteral("300"), QStringLiteral("Kiln"), QStringLiteral("120"), QStringLiteral("0.9"),
+                     QStringLiteral("5")};
+    f.ctx.fileName = QStringLiteral("Old.CSV");
+    ASSERT_TRUE(DownloadFileMaker::write(f.dir.filePath(f.ctx.fileName), line.text()));
+    f.prepare();
+    FileView::render(f.ctx);
+    ASSERT_FALSE(f.ctx.noData);
+
+    const PortRecord& two = f.file.Ports[2];
+    EXPECT_EQ(two.SN, 0);
+    EXPECT_TRUE(two.Notes.isEmpty());
+    EXPECT_EQ(two.Total, 0);
+    EXPECT_EQ(two.InUse, 0);
+    EXPECT_EQ(f.file.PortsUsed, 1);
+    EXPECT_TRUE(f.editors.Inp[2].text.isEmpty());
+    EXPECT_FALSE(f.editors.ChkUse[2].checked);
+    EXPECT_EQ(f.editors.Inp[3].text, QStringLiteral("Kiln"));
+    EXPECT_EQ(f.editors.Volt[3].text, QStringLiteral("120"));
+    EXPECT_EQ(f.editors.PF[3].text, QStringLiteral("0.90"));
+}
 }

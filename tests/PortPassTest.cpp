@@ -91,14 +91,16 @@ TEST(PortPass, UsesTheChosenUnit)
     }
 }
 
-TEST(PortPass, FillsTheEditorsOfPortsInUse)
+TEST(PortPass, FillsTheEditorsOfEveryPort)
 {
     ViewFixture v;
     v.memoryFile(ViewFixture::day(2011, 6, 1), 0, 1, 5);
     v.usePort(4, QStringLiteral("Boiler"), 4711, 110, 0.875f);
     v.editors.Inp[4].Tag = QStringLiteral("X");
     v.editors.ChkUse[4].checked = false;
-    v.editors.Inp[5].text = QStringLiteral("untouched");
+    v.editors.Inp[5].text = QStringLiteral("left by the live view");
+    v.file.Ports[5].Name = QStringLiteral("Spare");
+    v.file.Ports[5].InUse = 0;
     v.prepare();
     PortPass::run(v.ctx);
     EXPECT_EQ(v.editors.Inp[4].text, QStringLiteral("Boiler"));
@@ -106,7 +108,9 @@ TEST(PortPass, FillsTheEditorsOfPortsInUse)
     EXPECT_EQ(v.editors.Volt[4].text, QStringLiteral("110"));
     EXPECT_EQ(v.editors.PF[4].text, QStringLiteral("0.88"));
     EXPECT_TRUE(v.editors.ChkUse[4].checked);
-    EXPECT_EQ(v.editors.Inp[5].text, QStringLiteral("untouched"));
+    // A port out of use shows its own record too, not what the box held before.
+    EXPECT_EQ(v.editors.Inp[5].text, QStringLiteral("Spare"));
+    EXPECT_FALSE(v.editors.ChkUse[5].checked);
 }
 
 TEST(PortPass, PictureHeightFollowsPortsUsedOnScreenOnly)

@@ -23,8 +23,8 @@ struct Sample {
 };
 
 // The data of the download file shown in a file view, rebuilt at every rendering.
-// `Ports` lives here too: it is not reset by a load, so fields that no line sets keep
-// what an earlier file left.
+// `Ports` lives here too: the reader itself does not reset it (fields that no line sets keep
+// what was there); a file view empties it before each load (FileLoadStage).
 struct LoadedFile {
     static constexpr int kPorts = 33;   // ports 0..32
     static constexpr int kSlots = 2049; // hour slots 0..2048

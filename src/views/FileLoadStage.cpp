@@ -23,6 +23,9 @@ bool run(RenderContext& ctx)
                              : ctx.fileLocation + QLatin1Char('/') + ctx.fileName;
     const double now = DateNumber::fromDateTime(QDateTime::currentDateTime());
     const double modified = DownloadFileReader::modificationTime(path);
+    // A file starts from empty port records: what a file does not set (notes, totals, use,
+    // the ports a per-sample file leaves out) must not come from the file shown before.
+    file.Ports.fill(PortRecord{});
     QFile in;
     if (NativeFile::openForReading(in, path).isEmpty())
         DownloadFileReader(file, now, modified, ctx.locale).read(in);

@@ -115,6 +115,10 @@ void run(RenderContext& ctx)
     f.GrandTotal = 0;
     f.WeekCount = 0;
     f.WeekFirstDay.fill(0);
+    // Every row shows this file's values, in use or not: a box left as the view before had
+    // it shows the live table's or another file's values, and the next edit would save them.
+    for (int p = 1; p <= 30; ++p)
+        fillEditors(ctx, p);
     if (f.FileFormat != 2)
         return; // per-sample files have no hourly usage
     const SlotRange range{std::max(f.FirstSlot, 0), std::min(f.LastSlot, LoadedFile::kSlots - 1)};
@@ -125,7 +129,6 @@ void run(RenderContext& ctx)
             ctx.editors.Inp[size_t(p)].visible = false;
             continue;
         }
-        fillEditors(ctx, p);
         const float total = walkPort(f, p, ctx.unit, range, days);
         f.Ports[size_t(p)].Total = roundedTotal(total);
         f.GrandTotal += total;
