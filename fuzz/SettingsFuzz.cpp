@@ -3,6 +3,7 @@
 // commands do: start-up skips what it cannot use and never fails.
 #include "app/frmORVA.h"
 #include "cli/ViewOptions.h"
+#include "common/SettingsSchema.h"
 #include "support/WindowFixture.h"
 
 #include <QApplication>
@@ -14,11 +15,6 @@
 #include <memory>
 
 namespace {
-
-// Every key start-up reads, in the order the input's values are given to them.
-const char* const kKeys[] = {"Units",       "CurrDefault", "VoltDefault", "PFDefault",  "FontName",
-                             "FontSize",    "ScanUSB",     "ScanRS232",   "WindowTop",  "WindowLeft",
-                             "WindowHeight", "WindowWidth", "FileLocation"};
 
 QTemporaryDir* home = nullptr;
 
@@ -50,12 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // variant forms reach the settings reader as they stand.
     const QList<QByteArray> values = QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)).split('\n');
     QByteArray ini = "[Settings]\n";
-    for (size_t k = 0; k < std::size(kKeys) && qsizetype(k) < values.size(); ++k) {
-        QByteArray value = values[qsizetype(k)];
+    // Every stored setting, in the order of the settings table, takes the next line.
+    qsizetype k = 0;
+    for (const SettingsSchema::Entry& entry : SettingsSchema::entries()) {
+        if (k >= values.size())
+            break;
+        QByteArray value = values[k++];
         // The file location is made at start-up: kept inside the throw-away home.
-        if (qstrcmp(kKeys[k], "FileLocation") == 0)
+        if (entry.key == Setting::FileLocation)
             value = QFile::encodeName(home->path()) + "/files/" + value.toHex().left(40);
-        ini += QByteArray(kKeys[k]) + '=' + value + '\n';
+        ini += QByteArray(entry.name) + '=' + value + '\n';
     }
     QFile file(settingsFile());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -5,7 +5,11 @@
 #include "link/hid/HidapiLibrary.h"
 #include "support/LinkFakes.h"
 
+#include "common/Cp1252.h"
+
 #include <QString>
+#include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 
@@ -14,6 +18,14 @@ namespace {
 
 constexpr HidHandle kLogger = 1;
 
+[[noreturn]] void wrong(const char* what)
+{
+    std::fprintf(stderr, "UsbFuzz: %s\n", what);
+    std::abort();
+}
+
+// A name block goes out only while no question is queued, for the eight header blocks, and
+// carries each slot's text cut or padded to ten characters.
 void writeNameBlock(LoggerLink& link, FakeHid& hid, FuzzInput& in)
 {
     const int block = int(int8_t(in.byte())) % 10; // also outside 0..7
@@ -21,14 +33,21 @@ void writeNameBlock(LoggerLink& link, FakeHid& hid, FuzzInput& in)
     for (QString& t : texts)
         t = QString::fromUtf8(in.bytes(in.byte() % 20));
     const size_t before = hid.written.size();
-    link.SendNameBlock(block, texts);
-    if (block < 0 || block >= 8) {
-        if (hid.written.size() != before)
-            std::abort(); // only the eight header blocks hold names
+    const bool expected = block >= 0 && block < 8 && link.queue().isEmpty();
+    const bool sent = link.SendNameBlock(block, texts);
+    if (sent != expected || hid.written.size() != before + (sent ? 1 : 0))
+        wrong("a name block was written when it should not be, or not when it should");
+    if (!sent)
         return;
+    const HidBuffer& report = hid.written.back();
+    if (report[2] != block)
+        wrong("the report names another block");
+    for (size_t j = 0; j < 4; ++j) {
+        const QByteArray name = Cp1252::encode(texts[j]).left(10).leftJustified(10, ' ');
+        if (!std::equal(name.begin(), name.end(), report.begin() + qsizetype(16 * j + 3),
+                        [](char a, uint8_t b) { return uint8_t(a) == b; }))
+            wrong("a slot does not hold its name");
     }
-    if (hid.written.size() != before + 1 || hid.written.back()[2] != block)
-        std::abort();
 }
 
 }

@@ -113,7 +113,9 @@ void HidapiLibrary::Impl::relisted(const std::vector<UdevHidMonitor::Device>& pr
 {
     std::vector<UdevHidMonitor::Device> gone;
     // A node now held by a device with other IDs is another device: the old one went.
-    for (const auto& [h, device] : devices) {
+    for (const auto& entry : devices) {
+        // Not a structured binding: clang 14, which builds the fuzz targets, cannot capture one.
+        const auto& device = entry.second;
         const bool listed = std::any_of(present.begin(), present.end(), [&](const UdevHidMonitor::Device& d) {
             return d.node == device.node && d.vendorId == device.vendorId && d.productId == device.productId;
         });
