@@ -43,7 +43,7 @@ void LoadDecodeUsage(benchmark::State& state)
         const double modified = DownloadFileReader::modificationTime(fullFile);
         DownloadFileReader(*file, now, modified).read(in);
         MemoryRecords::decode(*file, modified, listing);
-        PortUsage::compute(*file, 2, 0.2);
+        PortUsage::compute(*file, DisplayUnit::Power, 0.2);
         benchmark::DoNotOptimize(file->MaxUsage);
     }
     state.counters["dataWords"] = double(file->SampleCount);
@@ -96,9 +96,9 @@ void CopyText(benchmark::State& state)
     auto file = std::make_unique<LoadedFile>();
     DownloadFileReader(*file, 46000, 46000).read(contents(fullFile));
     MemoryRecords::decode(*file, 46000, QString());
-    PortUsage::compute(*file, 2, 0.2);
+    PortUsage::compute(*file, DisplayUnit::Power, 0.2);
     for (auto _ : state)
-        benchmark::DoNotOptimize(ClipboardText::build(*file, QStringLiteral("Plant"), 2).size());
+        benchmark::DoNotOptimize(ClipboardText::build(*file, QStringLiteral("Plant"), DisplayUnit::Power).size());
 }
 BENCHMARK(CopyText)->Unit(benchmark::kMillisecond);
 

@@ -47,7 +47,7 @@ void BM_UsbLiveView(benchmark::State& state)
     auto file = std::make_unique<LoadedFile>();
     fillLogger(*logger);
     RenderContext ctx(target, editors, *logger, *file);
-    ctx.unit = 2;
+    ctx.unit = DisplayUnit::Power;
     for (auto _ : state) {
         target.resetScale();
         target.clear();

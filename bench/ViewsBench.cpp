@@ -35,7 +35,7 @@ void reRender(benchmark::State& state, ViewButton view, const QString& path)
     for (auto _ : state) {
         RenderContext ctx(picture, editors, logger, *file);
         ctx.view = view;
-        ctx.unit = 2;
+        ctx.unit = DisplayUnit::Power;
         ctx.fileLocation = QFileInfo(path).path();
         ctx.fileName = QFileInfo(path).fileName();
         ctx.windowInnerHeight = 1080 * 15;

@@ -33,6 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (file->FileFormat == 2)
         MemoryRecords::decode(*file, modified, QString());
     AnnotationFile::applyText(bytes, file->Ports, locale);
-    PortUsage::compute(*file, (choice >> 1) & 3, (choice >> 3) * 0.37);
+    PortUsage::compute(*file, DisplayUnit((choice >> 1) & 3), (choice >> 3) * 0.37);
     return 0;
 }

@@ -151,7 +151,7 @@ protected:
         v.memoryFile(ViewFixture::day(2011, 5, 30), 18, 1, 9);
         v.ctx.fileLocation = dir.path();
         v.ctx.fileName = QStringLiteral("Dwl0042.csv");
-        v.ctx.unit = 0;
+        v.ctx.unit = DisplayUnit::Current;
         for (int p = 1; p <= 30; ++p) {
             v.usePort(p, QStringLiteral("P%1").arg(p), p);
             v.file.cell(p, 4).Meter = 1000;
@@ -228,7 +228,7 @@ TEST_F(UsageStageTest, CostComesFromTheLeadingNumberOfTheCostText)
         {QStringLiteral("-0.2"), QLocale::c(), 0},
         {QString(), QLocale::c(), 0},
     };
-    v.ctx.unit = 3;
+    v.ctx.unit = DisplayUnit::Currency;
     for (const auto& [text, locale, cost] : cases) {
         v.ctx.costText = text;
         v.ctx.locale = locale;

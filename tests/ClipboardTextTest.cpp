@@ -46,7 +46,7 @@ LoadedFile thirtySlots()
 
 TEST(ClipboardText, PortRows)
 {
-    const QStringList r = rows(ClipboardText::build(thirtySlots(), QStringLiteral("Rig 7 "), 0, kUs));
+    const QStringList r = rows(ClipboardText::build(thirtySlots(), QStringLiteral("Rig 7 "), DisplayUnit::Current, kUs));
     EXPECT_EQ(r[0], QStringLiteral("Rig 7 "));
     EXPECT_TRUE(r[1].startsWith(QStringLiteral("Port\t1\t2\t3\t")));
     EXPECT_TRUE(r[1].endsWith(QStringLiteral("\t29\t30")));
@@ -83,7 +83,7 @@ TEST(ClipboardText, HourlyRowsAndDailyRowsAtTheChartsTimes)
             f.cell(1, s).Ah = 0.5f;
         f.cell(2, 1).Ah = 12.3f;
         f.cell(2, 1).KWh = 99; // another unit's column
-        const QStringList r = rows(ClipboardText::build(f, QString(), 0, kUs));
+        const QStringList r = rows(ClipboardText::build(f, QString(), DisplayUnit::Current, kUs));
         ASSERT_EQ(r.size(), 7 + 30 + 1 + c.days.size()) << c.startHour;
         EXPECT_EQ(r[7], c.hours[0] + QStringLiteral("\t0.500\t12.300") + repeated(QStringLiteral("0.000"), 28));
         EXPECT_TRUE(r[11].startsWith(c.hours[1] + QLatin1Char('\t'))) << r[11].left(20).toStdString();
@@ -99,7 +99,7 @@ TEST(ClipboardText, NoRecordsGiveOneEmptyDayRow)
 {
     LoadedFile f = thirtySlots();
     f.FirstSlot = 2048;
-    const QStringList r = rows(ClipboardText::build(f, QStringLiteral("x"), 2, kUs));
+    const QStringList r = rows(ClipboardText::build(f, QStringLiteral("x"), DisplayUnit::Power, kUs));
     ASSERT_EQ(r.size(), 9);
     EXPECT_EQ(r[7], QString());
     EXPECT_EQ(r[8], repeated(QStringLiteral("0.00")));
@@ -111,7 +111,7 @@ TEST(ClipboardText, ValuesUseTheUsersDecimalSeparatorAndTheChosenUnit)
     f.LastSlot = 1;
     f.cell(1, 1).Cost = 1.2345f;
     f.Ports[1].PF = 0.9f;
-    const QStringList r = rows(ClipboardText::build(f, QString(), 3, QLocale(QLocale::German, QLocale::Germany)));
+    const QStringList r = rows(ClipboardText::build(f, QString(), DisplayUnit::Currency, QLocale(QLocale::German, QLocale::Germany)));
     EXPECT_TRUE(r[5].startsWith(QStringLiteral("PF\t0,9\t")));
     EXPECT_TRUE(r[7].startsWith(QStringLiteral("2011-05-30 19:00\t1,235\t0,000\t")));
     EXPECT_TRUE(r[9].startsWith(QStringLiteral("2011-05-30\t1,23\t0,00\t")));

@@ -1,5 +1,6 @@
 #include "common/Cp1252.h"
 #include "common/DateNumber.h"
+#include "common/DisplayUnit.h"
 #include "common/NumberText.h"
 
 #include <cmath>
@@ -132,4 +133,18 @@ TEST(Cp1252, RoundTripsTheCodePage)
     EXPECT_EQ(text, QString::fromUtf8("€ éŸ"));
     EXPECT_EQ(Cp1252::encode(text), bytes);
     EXPECT_EQ(Cp1252::encode(QString::fromUtf8("ж")), "?");
+}
+
+// The stored unit is the button's index as text; only the exact texts "0" to "3" name one.
+TEST(DisplayUnit, StoredTextNamesTheUnitExactly)
+{
+    const std::pair<const char*, std::optional<DisplayUnit>> cases[] = {
+        {"0", DisplayUnit::Current}, {"1", DisplayUnit::ApparentPower}, {"2", DisplayUnit::Power},
+        {"3", DisplayUnit::Currency}, {"4", std::nullopt}, {"7", std::nullopt}, {"-1", std::nullopt},
+        {"01", std::nullopt}, {" 2", std::nullopt}, {"2.0", std::nullopt}, {"", std::nullopt}, {"Power", std::nullopt},
+    };
+    for (const auto& [text, unit] : cases)
+        EXPECT_EQ(displayUnitFromText(text), unit) << text;
+    for (const DisplayUnit unit : {DisplayUnit::Current, DisplayUnit::ApparentPower, DisplayUnit::Power, DisplayUnit::Currency})
+        EXPECT_EQ(displayUnitFromText(displayUnitText(unit)), unit);
 }

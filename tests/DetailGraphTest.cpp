@@ -58,7 +58,7 @@ TEST(DetailGraph, FullScaleAndItsLabels)
 TEST(DetailGraph, PortInUseWithoutUsageIsStillBanded)
 {
     DetailFixture v;
-    v.ctx.unit = 0;
+    v.ctx.unit = DisplayUnit::Current;
     v.usePort(7, QStringLiteral("Pump"), 12345, 230, 0.95f);
     v.draw();
     const double LH = v.ctx.LH, W = v.ctx.W, top = 9 * LH;
@@ -145,7 +145,13 @@ TEST(DetailGraph, BarsCoverTheMiddleOfEachHour)
 
 TEST(DetailGraph, TotalsInEachUnit)
 {
-    const struct { int unit; QString text; } cases[] = {{0, " 13Ah"}, {1, " 13kVAh"}, {2, " 13kWh"}, {3, " €13"}};
+    const struct {
+        DisplayUnit unit;
+        QString text;
+    } cases[] = {{DisplayUnit::Current, " 13Ah"},
+                 {DisplayUnit::ApparentPower, " 13kVAh"},
+                 {DisplayUnit::Power, " 13kWh"},
+                 {DisplayUnit::Currency, " €13"}};
     for (const auto& c : cases) {
         DetailFixture v;
         v.ctx.unit = c.unit;

@@ -30,7 +30,7 @@ struct StagedFile : ViewFixture {
         maker.setMemoryEnd(uint16_t(512 + 4 * std::max(records, 1)));
         ASSERT_TRUE(DownloadFileMaker::write(dir.filePath(ctx.fileName), maker.memoryImageFile(), downloaded));
         ctx.view = view;
-        ctx.unit = 0;
+        ctx.unit = DisplayUnit::Current;
         prepare();
         FileView::render(ctx);
     }

@@ -35,7 +35,7 @@ struct LiveFixture : ::testing::Test {
     void SetUp() override
     {
         ctx.locale = QLocale::c();
-        ctx.unit = 0;
+        ctx.unit = DisplayUnit::Current;
         ctx.currencySymbol = QStringLiteral("€");
         ctx.costText = QStringLiteral("0.20");
         ctx.queueEmpty = [this] { return queueIsEmpty; };
@@ -279,13 +279,13 @@ TEST_F(LiveFixture, TotalsInEveryUnitForBothVariants)
 {
     struct Case {
         Variant variant;
-        int unit;
+        DisplayUnit unit;
         QString expected;
     };
     const Case cases[] = {
-        {Variant::Usb, 0, "120.35Ah"},     {Variant::Usb, 1, "27.68kVAh"},    {Variant::Usb, 2, "23.53kWh"},
-        {Variant::Usb, 3, "€ 4.71"},       {Variant::Serial, 0, "120Ah"},     {Variant::Serial, 1, "27.60kVAh"},
-        {Variant::Serial, 2, "23.46kWh"},  {Variant::Serial, 3, "€ 4.69"},
+        {Variant::Usb, DisplayUnit::Current, "120.35Ah"},     {Variant::Usb, DisplayUnit::ApparentPower, "27.68kVAh"},    {Variant::Usb, DisplayUnit::Power, "23.53kWh"},
+        {Variant::Usb, DisplayUnit::Currency, "€ 4.71"},       {Variant::Serial, DisplayUnit::Current, "120Ah"},     {Variant::Serial, DisplayUnit::ApparentPower, "27.60kVAh"},
+        {Variant::Serial, DisplayUnit::Power, "23.46kWh"},  {Variant::Serial, DisplayUnit::Currency, "€ 4.69"},
     };
     setPort(2, 1, 0, 12, 345);
     for (const Case& c : cases) {
@@ -295,7 +295,7 @@ TEST_F(LiveFixture, TotalsInEveryUnitForBothVariants)
         editors.PF[2].text = "0.85";
         render();
         const double right = (c.variant == Variant::Usb ? 30 : 31) * CW;
-        EXPECT_EQ(rightAlignedAt(right, rowY(2)), c.expected) << c.unit;
+        EXPECT_EQ(rightAlignedAt(right, rowY(2)), c.expected) << int(c.unit);
     }
 }
 
@@ -328,11 +328,11 @@ TEST_F(LiveFixture, TotalNeedingABoxThatIsNoNumberIsLeftOut)
 {
     setPort(0, 1, 0, 1, 0);
     editors.Volt[0].text = "2x";
-    ctx.unit = 1;
+    ctx.unit = DisplayUnit::ApparentPower;
     render();
     EXPECT_EQ(rightAlignedAt(30 * CW, rowY(0)), "<none>");
     EXPECT_EQ(rightAlignedAt(24 * CW, rowY(0)), "0.0A");
-    ctx.unit = 0;
+    ctx.unit = DisplayUnit::Current;
     render();
     EXPECT_EQ(rightAlignedAt(30 * CW, rowY(0)), "10.00Ah");
 }

@@ -132,7 +132,7 @@ TEST_F(LinkFixture, UsbSetClockSetsTheLoggerClockAndDay)
     plugUsb();
     link.queue().clear();
     link.queue().append("253001", 64769);
-    link.unitOption = [] { return 0; };
+    link.unitOption = [] { return DisplayUnit::Current; };
     link.AskNextQuestion();
     ASSERT_EQ(hid.written.size(), 1u);
     EXPECT_EQ(hid.written[0][3] * 256 + hid.written[0][4], 456);

@@ -126,7 +126,7 @@ TEST(Packets, UsbSetClockReportBytes)
     HidBuffer packet{};
     packet.fill(0xEE);
     const Packets::ClockFields f = Packets::clockFields(QDateTime(QDate(2018, 6, 1), QTime(10, 0, 4, 560)));
-    Packets::fillUsbQuestion(packet, 253, 1, f, 1);
+    Packets::fillUsbQuestion(packet, 253, 1, f, DisplayUnit::ApparentPower);
     const uint8_t expected[] = {0, 253, 1, 0x01, 0xC8, 0x0E, 0x10, 43252 >> 8, 43252 & 0xFF, 2, 0xEE};
     for (size_t i = 0; i < sizeof expected; ++i)
         EXPECT_EQ(packet[i], expected[i]) << i;
@@ -136,7 +136,7 @@ TEST(Packets, UsbQuestionKeepsTheRestOfTheBuffer)
 {
     HidBuffer packet{};
     packet.fill(0x55);
-    Packets::fillUsbQuestion(packet, 0, 9, {}, 0);
+    Packets::fillUsbQuestion(packet, 0, 9, {}, DisplayUnit::Current);
     EXPECT_EQ(packet[0], 0);
     EXPECT_EQ(packet[1], 0);
     EXPECT_EQ(packet[2], 9);
@@ -147,10 +147,10 @@ TEST(Packets, UsbQuestionKeepsTheRestOfTheBuffer)
 
 TEST(Packets, UnitCodes)
 {
-    EXPECT_EQ(Packets::unitCode(0), 1);
-    EXPECT_EQ(Packets::unitCode(1), 2);
-    EXPECT_EQ(Packets::unitCode(2), 3);
-    EXPECT_EQ(Packets::unitCode(3), 3);
+    EXPECT_EQ(Packets::unitCode(DisplayUnit::Current), 1);
+    EXPECT_EQ(Packets::unitCode(DisplayUnit::ApparentPower), 2);
+    EXPECT_EQ(Packets::unitCode(DisplayUnit::Power), 3);
+    EXPECT_EQ(Packets::unitCode(DisplayUnit::Currency), 3);
 }
 
 }

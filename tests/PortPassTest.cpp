@@ -84,7 +84,7 @@ TEST(PortPass, UsesTheChosenUnit)
     c.KWh = 30;
     c.Cost = 40;
     for (int unit = 0; unit <= 3; ++unit) {
-        v.ctx.unit = unit;
+        v.ctx.unit = DisplayUnit(unit);
         v.prepare();
         PortPass::run(v.ctx);
         EXPECT_EQ(v.file.Ports[1].Total, 10 * (unit + 1));

@@ -30,7 +30,7 @@ TEST(PortUsage, OneHourInAllFourUnits)
     for (int unit = 0; unit <= 3; ++unit) {
         LoadedFile f = oneLoggedPort();
         meters(f, 1, {{4, 1000}, {5, 1123}});
-        PortUsage::compute(f, unit, 0.2);
+        PortUsage::compute(f, DisplayUnit(unit), 0.2);
         const HourCell& c = f.cell(1, 4);
         EXPECT_FLOAT_EQ(c.Ah, 12.3f);
         EXPECT_FLOAT_EQ(c.KVAh, 2.829f);
@@ -55,7 +55,7 @@ TEST(PortUsage, StepsAboveSixtyFiveAmpereHoursAndFallingMetersGiveNothing)
                               StepCase{500, 500, 0}, StepCase{0, 10, 1.0f}}) {
         LoadedFile f = oneLoggedPort();
         meters(f, 1, {{2, c.from}, {3, c.to}});
-        PortUsage::compute(f, 0, 0.2);
+        PortUsage::compute(f, DisplayUnit::Current, 0.2);
         const HourCell& cell = f.cell(1, 2);
         EXPECT_FLOAT_EQ(cell.Ah, c.ah) << c.from << "->" << c.to;
         if (c.ah == 0) {
@@ -75,7 +75,7 @@ TEST(PortUsage, OnlyShownSlotsOfPortsInUse)
     meters(f, 1, {{1, 10}, {2, 20}, {3, 30}, {4, 30}, {5, 30}, {6, 30}, {7, 30}, {8, 30}, {9, 40}, {10, 60}});
     meters(f, 2, {{4, 10}, {5, 20}});
     f.cell(1, 1).Ah = 5; // left from an earlier rendering
-    PortUsage::compute(f, 0, 0);
+    PortUsage::compute(f, DisplayUnit::Current, 0);
     EXPECT_FLOAT_EQ(f.cell(1, 1).Ah, 0); // before FirstSlot, and reset
     EXPECT_FLOAT_EQ(f.cell(1, 2).Ah, 0);
     EXPECT_FLOAT_EQ(f.cell(1, 9).Ah, 2); // LastSlot gets usage from slot LastSlot + 1
@@ -88,13 +88,13 @@ TEST(PortUsage, PerSampleFilesAndEmptyFilesHaveNoUsage)
     LoadedFile f = oneLoggedPort();
     meters(f, 1, {{4, 1000}, {5, 1123}});
     f.FileFormat = 1;
-    PortUsage::compute(f, 0, 1);
+    PortUsage::compute(f, DisplayUnit::Current, 1);
     EXPECT_FLOAT_EQ(f.cell(1, 4).Ah, 0);
     EXPECT_FLOAT_EQ(f.MaxUsage, 1);
 
     LoadedFile none = oneLoggedPort();
     none.FirstSlot = 2048;
-    PortUsage::compute(none, 0, 1);
+    PortUsage::compute(none, DisplayUnit::Current, 1);
     EXPECT_FLOAT_EQ(none.MaxUsage, 1);
 }
 
@@ -104,7 +104,7 @@ TEST(PortUsage, AbsurdSettingsStayFinite)
     f.Ports[1].Volt = 2147483647;
     f.Ports[1].PF = 3.0e38f;
     meters(f, 1, {{4, 0}, {5, 650}});
-    PortUsage::compute(f, 3, 1e300);
+    PortUsage::compute(f, DisplayUnit::Currency, 1e300);
     EXPECT_TRUE(std::isfinite(f.cell(1, 4).KWh));
     EXPECT_TRUE(std::isfinite(f.cell(1, 4).Cost));
     EXPECT_TRUE(std::isfinite(f.MaxUsage));

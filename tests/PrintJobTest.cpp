@@ -50,7 +50,7 @@ struct PrintFixture {
         view.fileLocation = full.dir.path();
         view.fileName = full.name;
         view.locale = QLocale(QLocale::English, QLocale::UnitedStates);
-        view.unit = 0;
+        view.unit = DisplayUnit::Current;
     }
     QString print(ViewButton which, const QString& pdf)
     {

@@ -75,7 +75,7 @@ TEST_F(SettingsPanelTest, UnitButtonsAndScanBoxesStoreAtOnce)
     for (int k : {3, 1, 0, 2}) {
         panel->UnitOption[size_t(k)]->click();
         EXPECT_EQ(storedSetting(Setting::Units), QString::number(k));
-        EXPECT_EQ(panel->unit(), k);
+        EXPECT_EQ(panel->unit(), DisplayUnit(k));
     }
     struct Case {
         QCheckBox* box;

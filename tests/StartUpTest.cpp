@@ -97,7 +97,7 @@ TEST_F(StartUpTest, FirstStartWithAnEmptyStoreTakesEveryDefault)
     EXPECT_TRUE(s.ChkUSB->isChecked());
     EXPECT_TRUE(s.chkRS232->isChecked());
     EXPECT_TRUE(s.UnitOption[2]->isChecked());
-    EXPECT_EQ(s.unit(), 2);
+    EXPECT_EQ(s.unit(), DisplayUnit::Power);
     EXPECT_EQ(s.VoltDefault->text(), "230");
     EXPECT_EQ(s.PFDefault->text(), "1.0");
     EXPECT_EQ(s.CurrDefault->text(), "");
@@ -140,7 +140,7 @@ TEST_F(StartUpTest, StoredSettingsComeBack)
     EXPECT_EQ(s.VoltDefault->text(), "110");
     EXPECT_EQ(s.PFDefault->text(), "0.85");
     EXPECT_EQ(s.CurrDefault->text(), "0.25");
-    EXPECT_EQ(s.unit(), 3);
+    EXPECT_EQ(s.unit(), DisplayUnit::Currency);
     EXPECT_EQ(s.fontName(), "Liberation Serif");
     EXPECT_DOUBLE_EQ(s.fontSize(), 10.5);
     // Restoring changes nothing that was stored.
@@ -158,7 +158,7 @@ TEST_F(StartUpTest, UnusableStoredValuesLeaveTheControls)
     f.open();
     SettingsPanel& s = *f.window->SettingsPic;
     EXPECT_TRUE(s.UnitOption[0]->isChecked());
-    EXPECT_EQ(s.unit(), 0);
+    EXPECT_EQ(s.unit(), DisplayUnit::Current);
     EXPECT_EQ(storedSetting(Setting::Units), "7");
     EXPECT_FALSE(s.ChkUSB->isChecked());
     EXPECT_DOUBLE_EQ(s.fontSize(), 12);

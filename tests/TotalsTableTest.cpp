@@ -37,7 +37,7 @@ struct TotalsFixture : ViewFixture {
 TEST(TotalsTable, TableWithSharesAndTotals)
 {
     TotalsFixture v;
-    v.ctx.unit = 0;
+    v.ctx.unit = DisplayUnit::Current;
     v.file.Ports[3].Total = 30;
     v.file.Ports[14].Total = 70;
     v.file.GrandTotal = 100.4f;
@@ -140,7 +140,7 @@ TEST(TotalsTable, NarrowPictureHasNoBarColumn)
 TEST(TotalsTable, PortOutOfUseKeepsItsLoadedTotal)
 {
     TotalsFixture v;
-    v.ctx.unit = 3;
+    v.ctx.unit = DisplayUnit::Currency;
     v.file.Ports[1].Total = 10;
     v.file.Ports[2].Total = 10; // out of use, total from the annotation file
     v.file.GrandTotal = 10;

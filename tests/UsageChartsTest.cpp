@@ -109,7 +109,7 @@ TEST(UsageCharts, LargestDayOf20GivesForty)
 TEST(UsageCharts, CurrencyAndDecimalSeparator)
 {
     ChartFixture v(ViewButton::Weekdays);
-    v.ctx.unit = 3;
+    v.ctx.unit = DisplayUnit::Currency;
     v.ctx.currencySymbol = QStringLiteral("€");
     v.ctx.locale = QLocale(QLocale::German, QLocale::Germany);
     v.draw();

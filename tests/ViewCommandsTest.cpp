@@ -232,7 +232,7 @@ TEST(ViewCommands, OptionsFallBackToTheStoredSettings)
     QString error;
     std::optional<ViewOptions> o = ViewOptions::parse({QStringLiteral("f.CSV")}, {}, true, &error);
     ASSERT_TRUE(o);
-    EXPECT_EQ(o->settings.unit, 3);
+    EXPECT_EQ(o->settings.unit, DisplayUnit::Currency);
     EXPECT_EQ(o->settings.costText, QStringLiteral("0.25"));
     EXPECT_EQ(o->settings.fontName, QStringLiteral("Liberation Serif"));
     EXPECT_DOUBLE_EQ(o->settings.fontSize, 9.5);
@@ -242,7 +242,7 @@ TEST(ViewCommands, OptionsFallBackToTheStoredSettings)
                             QStringLiteral("2"), QStringLiteral("--view"), QStringLiteral("Daily")},
                            {}, true, &error);
     ASSERT_TRUE(o);
-    EXPECT_EQ(o->settings.unit, 1);
+    EXPECT_EQ(o->settings.unit, DisplayUnit::ApparentPower);
     EXPECT_EQ(o->settings.costText, QStringLiteral("2"));
     EXPECT_EQ(o->view, ViewButton::Daily);
     EXPECT_FALSE(ViewOptions::parse({QStringLiteral("f.CSV"), QStringLiteral("--view"), QStringLiteral("daily")}, {}, false,
@@ -252,7 +252,7 @@ TEST(ViewCommands, OptionsFallBackToTheStoredSettings)
     forgetSetting(Setting::FontSize);
     o = ViewOptions::parse({QStringLiteral("f.CSV")}, {}, true, &error);
     ASSERT_TRUE(o);
-    EXPECT_EQ(o->settings.unit, 0);
+    EXPECT_EQ(o->settings.unit, DisplayUnit::Current);
     EXPECT_DOUBLE_EQ(o->settings.fontSize, 12);
     clearSettings();
 }

@@ -6,6 +6,7 @@
 #include "link/Clock.h"
 #include "link/LoggerLink.h"
 #include "views/EditorRows.h"
+#include "views/NavigationList.h"
 #include "views/PortPass.h"
 #include "views/LoggerNames.h"
 
@@ -64,7 +65,7 @@ void MainCycle::connectUsb()
 // or power factor that is not a number keeps the previous value.
 bool MainCycle::storePendingEdits()
 {
-    if (host.selectedIndex() <= 1)
+    if (!NavigationList::isFile(host.selectedIndex()))
         return true;
     EditorRows& rows = host.editorRows();
     std::array<PortRecord, 31>& ports = host.ports();
@@ -123,7 +124,7 @@ void MainCycle::showProgress()
         return;
     }
     bool shown = host.progressShown();
-    if (!shown && host.selectedIndex() == 0) {
+    if (!shown && host.selectedIndex() == NavigationList::kConnect) {
         shown = true;
         scaleWidth = 2;
     }

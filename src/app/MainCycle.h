@@ -14,7 +14,7 @@ struct EditorRows;
 class MainCycleHost {
 public:
     virtual ~MainCycleHost() = default;
-    virtual int selectedIndex() const = 0; // LogList: 0 Connect, 1 Settings, 2.. files
+    virtual int selectedIndex() const = 0; // LogList's row (NavigationList)
     virtual bool usbEnabled() const = 0;   // ChkUSB
     virtual bool rs232Enabled() const = 0; // chkRS232
     virtual EditorRows& editorRows() = 0;

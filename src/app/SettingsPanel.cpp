@@ -31,7 +31,7 @@ SettingsPanel::SettingsPanel(SettingsStore& store, Prompts& prompts, double twip
     labels[1] = label(QStringLiteral("Display Units"), 240, 840, 1575, 375);
     const char* units[4] = {"Current (Amp)", "Apparent Power (VA)", "Power (kW)", "Currency"};
     auto* group = new QButtonGroup(this);
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < int(UnitOption.size()); ++k) {
         UnitOption[k] = new QRadioButton(QString::fromLatin1(units[k]), this);
         UnitOption[k]->setObjectName(QStringLiteral("UnitOption%1").arg(k));
         place(UnitOption[k], 2040, 840 + 480 * k, 2775, 405);
@@ -40,7 +40,7 @@ SettingsPanel::SettingsPanel(SettingsStore& store, Prompts& prompts, double twip
             UnitOption[k]->setChecked(true); // the design's selection, not a user's choice
         connect(UnitOption[k], &QRadioButton::toggled, this, [this, k](bool on) {
             if (on)
-                this->store.write(Setting::Units, QString::number(k));
+                this->store.write(Setting::Units, displayUnitText(DisplayUnit(k)));
         });
     }
 
@@ -100,12 +100,12 @@ QCheckBox* SettingsPanel::checkBox(Setting key, const QString& caption, int left
     return box;
 }
 
-int SettingsPanel::unit() const
+DisplayUnit SettingsPanel::unit() const
 {
-    for (int k = 0; k < 4; ++k)
+    for (size_t k = 0; k < UnitOption.size(); ++k)
         if (UnitOption[k]->isChecked())
-            return k;
-    return -1;
+            return DisplayUnit(k);
+    return DisplayUnit::Current;
 }
 
 ViewSettings SettingsPanel::viewSettings() const

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/DisplayUnit.h"
 #include "common/Setting.h"
 #include "common/SettingsSchema.h"
 #include "views/ViewSettings.h"
@@ -21,8 +22,8 @@ public:
     // twipsPerPixel: the screen's 1440 / logical DPI.
     SettingsPanel(SettingsStore& store, Prompts& prompts, double twipsPerPixel, QWidget* parent = nullptr);
 
-    // The selected display unit, 0..3 (-1 when none).
-    int unit() const;
+    // The selected display unit (the first while none is).
+    DisplayUnit unit() const;
     // The font held by the font dialog CD1.
     QString fontName() const { return cdFontName; }
     double fontSize() const { return cdFontSize; }

@@ -17,6 +17,7 @@
 #include "views/ClipboardText.h"
 #include "views/DownloadCompletion.h"
 #include "views/ImageTarget.h"
+#include "views/NavigationList.h"
 #include "views/PrintJob.h"
 #include "views/RenderContext.h"
 #include "views/RenderSetup.h"
@@ -138,8 +139,8 @@ void frmORVA::wireLink()
     l.renderWanted = [this] { requestRender(); };
     l.showMessage = [this](const QString& text) { prompts.message(text, QString()); };
     l.downloadFailed = [this](const QString& text) { prompts.message(text, QString()); };
-    l.liveViewShown = [this] { return LogList->currentRow() == 0; };
-    l.unitOption = [this] { return std::max(0, SettingsPic->unit()); };
+    l.liveViewShown = [this] { return LogList->currentRow() == NavigationList::kConnect; };
+    l.unitOption = [this] { return SettingsPic->unit(); };
 }
 
 void frmORVA::queueDrained()
@@ -147,7 +148,7 @@ void frmORVA::queueDrained()
     const auto result = DownloadCompletion::finish(*loggerLink, editors);
     if (result)
         prompts.message(result->message, QString());
-    if (LogList->currentRow() == 0)
+    if (LogList->currentRow() == NavigationList::kConnect)
         requestRender();
 }
 
@@ -231,10 +232,9 @@ void frmORVA::showProductPicture()
 
 void frmORVA::restoreUnit()
 {
-    const QString units = store.read(Setting::Units);
-    for (int k = 0; k < 4; ++k)
-        if (units == QString::number(k))
-            SettingsPic->UnitOption[size_t(k)]->setChecked(true);
+    // A stored text other than 0..3 selects nothing and the design's first unit stays.
+    if (const auto unit = displayUnitFromText(store.read(Setting::Units)))
+        SettingsPic->UnitOption[size_t(*unit)]->setChecked(true);
 }
 
 void frmORVA::restoreFont()
@@ -295,7 +295,7 @@ void frmORVA::ShowData()
 void frmORVA::renderDone(RenderContext& ctx)
 {
     // Only a memory-image file's render writes the listing.
-    if (listIndex() >= 2 && !ctx.noData && file->FileFormat == 2)
+    if (NavigationList::isFile(listIndex()) && !ctx.noData && file->FileFormat == 2)
         tellListingFailure(ctx.listingFailure);
     guarded([&] { mirror->show(); });
     guarded([&] {
@@ -438,7 +438,7 @@ std::array<PortRecord, 31>& frmORVA::ports() { return file->Ports; }
 bool frmORVA::writeAnnotationFile()
 {
     const int index = LogList->currentRow();
-    if (index < 2)
+    if (!NavigationList::isFile(index))
         return true;
     const QString path = AnnotationFile::pathFor(SettingsPic->FileBox->text(), listItem(index));
     QString reason;
@@ -573,7 +573,7 @@ void frmORVA::printToPdf(const RenderContext& ctx)
 
 void frmORVA::copyClicked()
 {
-    const QString text = ClipboardText::build(*file, editors.DevName.text, std::max(0, SettingsPic->unit()));
+    const QString text = ClipboardText::build(*file, editors.DevName.text, SettingsPic->unit());
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(text);
@@ -583,7 +583,7 @@ void frmORVA::copyClicked()
 void frmORVA::deleteClicked()
 {
     const int index = LogList->currentRow();
-    if (index < 2)
+    if (!NavigationList::isFile(index))
         return;
     if (!prompts.askYesNo(QStringLiteral("Are you sure?"), QStringLiteral("Delete file")))
         return;
@@ -595,8 +595,8 @@ void frmORVA::deleteClicked()
     listRemove(index);
     // The entry that took its place, else the one before it, else "Connect".
     int next = index < LogList->count() ? index : index - 1;
-    if (next < 2)
-        next = 0;
+    if (!NavigationList::isFile(next))
+        next = NavigationList::kConnect;
     listSelect(next);
 }
 

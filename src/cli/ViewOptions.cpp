@@ -28,11 +28,9 @@ std::optional<ViewButton> viewNamed(const QString& name)
 void readSettings(ViewOptions& o)
 {
     const SettingsStore store;
-    const QString units = store.read(Setting::Units);
-    // A stored text other than 0..3 selects nothing and the first unit stays selected.
-    const QStringList known = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
     ViewSettings& s = o.settings;
-    s.unit = known.contains(units) ? units.toInt() : 0;
+    // A stored text other than 0..3 selects nothing and the first unit stays selected.
+    s.unit = displayUnitFromText(store.read(Setting::Units)).value_or(DisplayUnit::Current);
     s.costText = store.read(Setting::CurrDefault);
     s.voltDefault = store.read(Setting::VoltDefault);
     s.pfDefault = store.read(Setting::PFDefault);
@@ -88,9 +86,9 @@ std::optional<ViewOptions> ViewOptions::parse(const QStringList& args, const QSt
         } else if (arg == QLatin1String("--unit")) {
             bool ok = false;
             const int unit = value.toInt(&ok);
-            if (!ok || unit < 0 || unit > 3)
+            if (!ok || unit < 0 || unit > int(DisplayUnit::Currency))
                 return fail(QStringLiteral("--unit must be 0, 1, 2 or 3, not '%1'").arg(value));
-            o.settings.unit = unit;
+            o.settings.unit = DisplayUnit(unit);
         } else if (arg == QLatin1String("--cost")) {
             o.settings.costText = value;
         } else {

@@ -33,17 +33,18 @@ void resetUsage(LoadedFile& file)
 
 namespace PortUsage {
 
-float value(const HourCell& cell, int unit)
+float value(const HourCell& cell, DisplayUnit unit)
 {
     switch (unit) {
-    case 0: return cell.Ah;
-    case 1: return cell.KVAh;
-    case 3: return cell.Cost;
-    default: return cell.KWh;
+    case DisplayUnit::Current: return cell.Ah;
+    case DisplayUnit::ApparentPower: return cell.KVAh;
+    case DisplayUnit::Power: return cell.KWh;
+    case DisplayUnit::Currency: return cell.Cost;
     }
+    return cell.KWh;
 }
 
-void compute(LoadedFile& file, int unit, double costPerKWh)
+void compute(LoadedFile& file, DisplayUnit unit, double costPerKWh)
 {
     resetUsage(file);
     if (file.FileFormat != 2)

@@ -7,6 +7,7 @@
 #include "SerialFramer.h"
 #include "SerialPorts.h"
 #include "hid/HidLibrary.h"
+#include "common/DisplayUnit.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,7 +30,7 @@
 //    LoggerState::UsbOpenFailure), no progress for too long (kStoppedAnswering), or a reset
 //    (kEndedByReset).
 //  - liveViewShown(): whether the navigation list's "Connect" item is selected.
-//  - unitOption(): the selected display unit, 0 Current .. 3 Currency (set-clock report).
+//  - unitOption(): the selected display unit (set-clock report).
 class LoggerLink {
 public:
     // Vendor and product ID pairs recognised as a logger.
@@ -118,7 +119,7 @@ public:
     std::function<void(const QString&)> showMessage = [](const QString&) {};
     std::function<void(const QString&)> downloadFailed = [](const QString&) {};
     std::function<bool()> liveViewShown = [] { return false; };
-    std::function<int()> unitOption = [] { return 2; };
+    std::function<DisplayUnit()> unitOption = [] { return DisplayUnit::Power; };
 
     QString DownloadPath;    // the download file being fetched; empty when none
     uint32_t UsbVendorId = 0;

@@ -78,16 +78,16 @@ ClockFields clockFields(const QDateTime& now)
     return fields;
 }
 
-int unitCode(int unitOption)
+int unitCode(DisplayUnit unit)
 {
-    if (unitOption == 0)
+    if (unit == DisplayUnit::Current)
         return 1;
-    if (unitOption == 1)
+    if (unit == DisplayUnit::ApparentPower)
         return 2;
     return 3;
 }
 
-void fillUsbQuestion(HidBuffer& packet, int high, int low, const ClockFields& clock, int unitOption)
+void fillUsbQuestion(HidBuffer& packet, int high, int low, const ClockFields& clock, DisplayUnit unit)
 {
     packet[0] = 0;
     packet[1] = uint8_t(high);
@@ -101,7 +101,7 @@ void fillUsbQuestion(HidBuffer& packet, int high, int low, const ClockFields& cl
     packet[6] = uint8_t(clock.loggerClock);
     packet[7] = uint8_t(clock.loggerDay >> 8);
     packet[8] = uint8_t(clock.loggerDay);
-    packet[9] = uint8_t(unitCode(unitOption));
+    packet[9] = uint8_t(unitCode(unit));
 }
 
 }

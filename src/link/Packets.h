@@ -1,5 +1,6 @@
 #pragma once
 #include "SerialAnswer.h"
+#include "common/DisplayUnit.h"
 #include "hid/HidLibrary.h"
 
 #include <QByteArray>
@@ -38,11 +39,11 @@ struct ClockFields {
 ClockFields clockFields(const QDateTime& now);
 
 // Display unit byte of the set-clock report: Current 1, Apparent Power 2, otherwise 3.
-int unitCode(int unitOption);
+int unitCode(DisplayUnit unit);
 
 // Fills QuestionPacket for the question H, L: report ID 0, H, L, 0; the set-clock question
 // also carries the clock fields and the unit code. Other bytes keep what they held.
-void fillUsbQuestion(HidBuffer& packet, int high, int low, const ClockFields& clock, int unitOption);
+void fillUsbQuestion(HidBuffer& packet, int high, int low, const ClockFields& clock, DisplayUnit unit);
 
 // True for the two answer lengths a serial frame may have.
 inline bool acceptedLength(int n) { return n == kSerialFrameShort || n == kSerialFrameLong; }

@@ -76,7 +76,7 @@ QString dayRow(const QString& day, const std::array<float, 31>& totals, const QS
 
 namespace ClipboardText {
 
-QString build(const LoadedFile& f, const QString& deviceName, int unit, const QLocale& locale)
+QString build(const LoadedFile& f, const QString& deviceName, DisplayUnit unit, const QLocale& locale)
 {
     QString out = deviceName + kEol;
     out += portRow(QStringLiteral("Port"), [](const PortRecord&, int p) { return QString::number(p); }, f);

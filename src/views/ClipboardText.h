@@ -1,4 +1,5 @@
 #pragma once
+#include "common/DisplayUnit.h"
 #include <QLocale>
 #include <QString>
 
@@ -6,7 +7,7 @@ struct LoadedFile;
 
 // The text the Copy button puts on the clipboard: the port rows, one row per logged hour
 // and one per calendar day, tab-separated, every row ended by CR LF, values in the chosen
-// unit (0 Current, 1 Apparent Power, 2 Power, 3 Currency).
+// unit.
 namespace ClipboardText {
-QString build(const LoadedFile& file, const QString& deviceName, int unit, const QLocale& locale = QLocale());
+QString build(const LoadedFile& file, const QString& deviceName, DisplayUnit unit, const QLocale& locale = QLocale());
 }

@@ -110,15 +110,15 @@ std::optional<QString> energyText(const RenderContext& ctx, int row, float charg
     const auto volt = NumberText::toWholeNumber(ctx.editors.Volt[row].text, ctx.locale);
     if (!volt)
         return std::nullopt;
-    if (ctx.unit == 1)
+    if (ctx.unit == DisplayUnit::ApparentPower)
         return NumberText::formatFixed(float(charge * float(*volt)) / 1000.0, 2, ctx.locale) + QStringLiteral("kVAh");
     const auto pf = NumberText::toSingle(ctx.editors.PF[row].text, ctx.locale);
     if (!pf)
         return std::nullopt;
     const double kWh = float(float(*pf * charge) * float(*volt)) / 1000.0;
-    if (ctx.unit == 2)
+    if (ctx.unit == DisplayUnit::Power)
         return NumberText::formatFixed(kWh, 2, ctx.locale) + QStringLiteral("kWh");
-    if (ctx.unit == 3)
+    if (ctx.unit == DisplayUnit::Currency)
         return ctx.currencySymbol + QLatin1Char(' ') + NumberText::formatFixed(kWh * NumberText::leadingNumber(ctx.costText, ctx.locale), 2, ctx.locale);
     return std::nullopt;
 }
@@ -128,14 +128,14 @@ std::optional<QString> totalText(const RenderContext& ctx, int row, bool usb)
     const LoggerState& logger = ctx.logger;
     if (usb) {
         const float ah = float(logger.PortTotalHigh[row] * 10.0 + logger.PortTotalLow[row] / 1000.0);
-        if (ctx.unit == 0)
+        if (ctx.unit == DisplayUnit::Current)
             return NumberText::formatFixed(ah, 2, ctx.locale) + QStringLiteral("Ah");
         return energyText(ctx, row, ah);
     }
     // The logger's high part runs wild above 32760; such a total counts as 0 tens.
     const int high = logger.PortTotalHigh[row] > 32760 ? 0 : logger.PortTotalHigh[row];
     const qint64 total = NumberText::roundHalfEven(high * 10.0 + logger.PortTotalLow[row] / 1000.0);
-    if (ctx.unit == 0)
+    if (ctx.unit == DisplayUnit::Current)
         return QString::number(total) + QStringLiteral("Ah");
     return energyText(ctx, row, float(total));
 }

@@ -70,7 +70,7 @@ void findWeekFirstDays(LoadedFile& f, SlotRange range, const SlotDays& days)
 }
 
 // Adds up one port over the shown slots into its total and the day totals.
-float walkPort(LoadedFile& f, int p, int unit, SlotRange range, const SlotDays& days)
+float walkPort(LoadedFile& f, int p, DisplayUnit unit, SlotRange range, const SlotDays& days)
 {
     float total = 0;
     int week = 1;

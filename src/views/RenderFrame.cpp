@@ -13,11 +13,10 @@ void prepare(RenderContext& ctx)
     ctx.UnitPrefix = QStringLiteral(" ");
     ctx.UnitSuffix.clear();
     switch (ctx.unit) {
-    case 0: ctx.UnitSuffix = QStringLiteral("Ah"); break;
-    case 1: ctx.UnitSuffix = QStringLiteral("kVAh"); break;
-    case 2: ctx.UnitSuffix = QStringLiteral("kWh"); break;
-    case 3: ctx.UnitPrefix = QStringLiteral(" ") + ctx.currencySymbol + QStringLiteral(" "); break;
-    default: break;
+    case DisplayUnit::Current: ctx.UnitSuffix = QStringLiteral("Ah"); break;
+    case DisplayUnit::ApparentPower: ctx.UnitSuffix = QStringLiteral("kVAh"); break;
+    case DisplayUnit::Power: ctx.UnitSuffix = QStringLiteral("kWh"); break;
+    case DisplayUnit::Currency: ctx.UnitPrefix = QStringLiteral(" ") + ctx.currencySymbol + QStringLiteral(" "); break;
     }
     ctx.LH = ctx.target.textHeight(QStringLiteral("W"));
     ctx.CW = ctx.target.textWidth(QStringLiteral("W"));

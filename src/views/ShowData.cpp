@@ -2,6 +2,7 @@
 
 #include "FileView.h"
 #include "LiveView.h"
+#include "NavigationList.h"
 #include "PictureDrag.h"
 #include "RenderFrame.h"
 #include "ShowDataHost.h"
@@ -14,9 +15,9 @@
 
 namespace {
 
-constexpr int kConnect = 0;
-constexpr int kSettings = 1;
-constexpr int kFirstFile = 2;
+using NavigationList::kConnect;
+using NavigationList::kFirstFile;
+using NavigationList::kSettings;
 
 QStringList downloadFiles(const QString& location)
 {
@@ -134,7 +135,7 @@ void branch(ShowDataHost& host, RenderContext& ctx)
     if (index == kConnect) {
         guarded([&] { ShowData::layoutLiveRow(host); });
         guarded([&] { LiveView::draw(ctx); });
-    } else if (index >= kFirstFile) {
+    } else if (NavigationList::isFile(index)) {
         drawFile(host, ctx, index);
     }
 }
@@ -171,8 +172,8 @@ void keepNavigationList(ShowDataHost& host)
     if (host.listIndex() < 0) {
         // The first render: the live view and the settings; the files follow next time.
         if (host.listCount() == 0) {
-            host.listAdd(QStringLiteral("Connect"));
-            host.listAdd(QStringLiteral("Settings"));
+            host.listAdd(NavigationList::connectText());
+            host.listAdd(NavigationList::settingsText());
         }
         host.listSelect(kConnect);
     } else if (host.listIndex() == kConnect || host.listIndex() == kSettings) {

@@ -4,16 +4,16 @@
 
 namespace UnitText {
 
-QString total(double value, int unit, const QString& currencySymbol, const QLocale& locale)
+QString total(double value, DisplayUnit unit, const QString& currencySymbol, const QLocale& locale)
 {
     const QString figure = NumberText::formatFixed(value, 0, locale);
     switch (unit) {
-    case 0: return figure + QStringLiteral("Ah");
-    case 1: return figure + QStringLiteral("kVAh");
-    case 2: return figure + QStringLiteral("kWh");
-    case 3: return currencySymbol + figure;
-    default: return figure;
+    case DisplayUnit::Current: return figure + QStringLiteral("Ah");
+    case DisplayUnit::ApparentPower: return figure + QStringLiteral("kVAh");
+    case DisplayUnit::Power: return figure + QStringLiteral("kWh");
+    case DisplayUnit::Currency: return currencySymbol + figure;
     }
+    return figure;
 }
 
 QString shortNumber(double value, const QLocale& locale)

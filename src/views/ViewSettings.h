@@ -1,4 +1,5 @@
 #pragma once
+#include "common/DisplayUnit.h"
 #include "common/SettingsSchema.h"
 
 #include <QString>
@@ -6,7 +7,7 @@
 // The stored settings a render works with, as the settings panel's controls hold them;
 // until filled, what a first start has.
 struct ViewSettings {
-    int unit = SettingsSchema::defaultText(Setting::Units).toInt(); // 0 Current, 1 Apparent Power, 2 Power, 3 Currency
+    DisplayUnit unit = displayUnitFromText(SettingsSchema::defaultText(Setting::Units)).value_or(DisplayUnit::Power);
     QString currencySymbol;
     QString voltDefault = SettingsSchema::defaultText(Setting::VoltDefault);
     QString pfDefault = SettingsSchema::defaultText(Setting::PFDefault);

@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+// The navigation list's fixed rows: the live view, then the settings; the download files of
+// the file location follow them.
+namespace NavigationList {
+
+constexpr int kConnect = 0;
+constexpr int kSettings = 1;
+constexpr int kFirstFile = 2;
+
+inline QString connectText() { return QStringLiteral("Connect"); }
+inline QString settingsText() { return QStringLiteral("Settings"); }
+
+// Whether the row at index is a download file.
+inline bool isFile(int index) { return index >= kFirstFile; }
+
+}
