@@ -1,6 +1,7 @@
 #include "app/PictureWidget.h"
 #include "app/SettingsPanel.h"
 #include "app/StartUp.h"
+#include "common/CurrencySymbol.h"
 #include "common/SettingsSchema.h"
 #include "support/WindowFixture.h"
 
@@ -46,14 +47,14 @@ TEST(StripAtNulTest, KeepsWhatComesBeforeTheFirstNul)
         {"", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(StartUp::StripAtNul(c.text), c.expected) << c.text.toStdString();
+        EXPECT_EQ(CurrencySymbol::StripAtNul(c.text), c.expected) << c.text.toStdString();
 }
 
 TEST(CurrencySymbolTest, TheLocalesSymbolAlone)
 {
-    EXPECT_EQ(StartUp::currencySymbol(QLocale(QLocale::German, QLocale::Germany)), QString("\u20AC"));
-    EXPECT_EQ(StartUp::currencySymbol(QLocale(QLocale::English, QLocale::UnitedKingdom)), QString("\u00A3"));
-    EXPECT_EQ(StartUp::currencySymbol(QLocale::c()), QLocale::c().currencySymbol());
+    EXPECT_EQ(CurrencySymbol::of(QLocale(QLocale::German, QLocale::Germany)), QString("\u20AC"));
+    EXPECT_EQ(CurrencySymbol::of(QLocale(QLocale::English, QLocale::UnitedKingdom)), QString("\u00A3"));
+    EXPECT_EQ(CurrencySymbol::of(QLocale::c()), QLocale::c().currencySymbol());
 }
 
 TEST(ProductPictureTest, CaptionFromTheFirstMatchingName)

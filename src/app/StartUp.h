@@ -6,12 +6,6 @@
 
 // The pieces of start-up that are plain logic.
 namespace StartUp {
-// The characters before the first NUL; a text without NUL gives "".
-QString StripAtNul(const QString& text);
-// The locale's currency symbol, taken through a 100-byte NUL-filled buffer of which 99 are
-// offered, as the system call that gives it works.
-QString currencySymbol(const QLocale& locale = QLocale::system());
-
 struct ProductPicture {
     QString path;
     QString caption;

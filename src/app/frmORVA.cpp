@@ -7,6 +7,7 @@
 #include "StartUp.h"
 #include "WidgetPrompts.h"
 #include "common/FileName.h"
+#include "common/CurrencySymbol.h"
 #include "common/Guarded.h"
 #include "common/NativeFile.h"
 #include "common/NumberText.h"
@@ -161,7 +162,7 @@ void frmORVA::startUp()
     guarded([&] { restorePlacement(); });
     guarded([&] { SettingsPic->FileBox->setText(store.read(Setting::FileLocation)); });
     guarded([&] {
-        CurrencySymbol = StartUp::currencySymbol();
+        CurrencySymbol = CurrencySymbol::of();
         SettingsPic->CurrLabel->setText(CurrencySymbol);
     });
     guarded([&] { showProductPicture(); });

@@ -2,6 +2,7 @@
 
 #include "common/NativeFile.h"
 
+#include "common/CurrencySymbol.h"
 #include "common/SettingsStore.h"
 
 #include <QFile>
@@ -38,7 +39,7 @@ void readSettings(ViewOptions& o)
     s.fontSize = store.fontSize().value_or(s.fontSize);
     s.usbEnabled = store.switchedOn(Setting::ScanUSB);
     s.rs232Enabled = store.switchedOn(Setting::ScanRS232);
-    s.currencySymbol = QLocale::system().currencySymbol();
+    s.currencySymbol = CurrencySymbol::of();
 }
 
 // The smallest one-line box in the chosen font, as the window measures its name boxes.
