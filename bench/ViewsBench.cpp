@@ -8,6 +8,7 @@
 #include "views/EditorRows.h"
 #include "views/FileView.h"
 #include "views/ImageTarget.h"
+#include "views/LoadCache.h"
 #include "views/RenderContext.h"
 #include "views/RenderFrame.h"
 
@@ -25,10 +26,12 @@ QTemporaryDir* dataDir = nullptr;
 QString fullFile;
 QString perSampleFile;
 
-// Every iteration is one render of the same shown file, as the window repeats it.
-void reRender(benchmark::State& state, ViewButton view, const QString& path)
+// Every iteration is one render of the same shown file, as the window repeats it (with the
+// window's load cache unless `firstShow`: then every render reads the file, as at its first showing).
+void reRender(benchmark::State& state, ViewButton view, const QString& path, bool firstShow = false)
 {
     const auto file = std::make_unique<LoadedFile>();
+    LoadCache cache;
     EditorRows editors;
     LoggerState logger;
     ImageTarget picture(1920, 1080);
@@ -38,6 +41,7 @@ void reRender(benchmark::State& state, ViewButton view, const QString& path)
         ctx.unit = DisplayUnit::Power;
         ctx.fileLocation = QFileInfo(path).path();
         ctx.fileName = QFileInfo(path).fileName();
+        ctx.loadCache = firstShow ? nullptr : &cache;
         ctx.windowInnerHeight = 1080 * 15;
         ctx.setPictureHeight = [&](double twips) { picture.setSize(1920, int(std::lround(twips / 15))); };
         picture.setSize(1920, 1080);
@@ -58,6 +62,8 @@ void BM_RenderHourly(benchmark::State& state) { reRender(state, ViewButton::Hour
 void BM_RenderWeekdays(benchmark::State& state) { reRender(state, ViewButton::Weekdays, fullFile); }
 void BM_RenderPerSampleDetail(benchmark::State& state) { reRender(state, ViewButton::Detail, perSampleFile); }
 void BM_RenderPerSampleTotals(benchmark::State& state) { reRender(state, ViewButton::Totals, perSampleFile); }
+void BM_FirstShowDetail(benchmark::State& state) { reRender(state, ViewButton::Detail, fullFile, true); }
+void BM_FirstShowPerSampleDetail(benchmark::State& state) { reRender(state, ViewButton::Detail, perSampleFile, true); }
 
 void runOrva(benchmark::State& state, const QStringList& args)
 {
@@ -90,6 +96,8 @@ BENCHMARK(BM_RenderHourly)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repor
 BENCHMARK(BM_RenderWeekdays)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderPerSampleDetail)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderPerSampleTotals)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FirstShowDetail)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FirstShowPerSampleDetail)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(BM_RenderProcess, FullDetail, &fullFile, "detail")
     ->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderProcess, FullTotals, &fullFile, "totals")

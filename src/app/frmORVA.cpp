@@ -280,6 +280,7 @@ void frmORVA::fillContext(RenderContext& ctx)
     setup.link = loggerLink.get();
     setup.clock = &clock;
     setup.applyTo(ctx);
+    ctx.loadCache = &loadCache;
     const QPixmap logo = GPic->LogoPic->pixmap();
     ctx.logoLoaded = !logo.isNull();
     ctx.logoWidth = GPic->LogoPic->width() * tpp;

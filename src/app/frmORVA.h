@@ -4,6 +4,7 @@
 #include "files/LoadedFile.h"
 #include "link/Clock.h"
 #include "views/EditorRows.h"
+#include "views/LoadCache.h"
 #include "views/PictureDrag.h"
 #include "views/ShowDataHost.h"
 
@@ -152,6 +153,7 @@ private:
     std::unique_ptr<LoggerLink> loggerLink;
     std::unique_ptr<MainCycle> mainCycle;
     std::unique_ptr<LoadedFile> file;
+    LoadCache loadCache; // the shown file, read once while it stays unchanged
     EditorMirror* mirror = nullptr;
     double tpp = 15;
     bool pendingBeforeCycle = false;

@@ -56,6 +56,7 @@ double DrawTarget::toPxY(double y) const { return (y - top) * deviceHeight() / h
 
 double DrawTarget::textWidth(const QString& text) const
 {
+    QHash<QString, double>& widthsPx = measures().widthsPx;
     auto it = widthsPx.constFind(text);
     if (it == widthsPx.constEnd()) {
         if (widthsPx.size() > 4000)
@@ -67,16 +68,23 @@ double DrawTarget::textWidth(const QString& text) const
 
 double DrawTarget::textHeight(const QString&) const
 {
+    double& heightPx = measures().heightPx;
     if (heightPx < 0)
         heightPx = QFontMetricsF(font, metricsDevice()).height();
     return heightPx * height / deviceHeight();
 }
 
-void DrawTarget::fontChanged()
+DrawTarget::FontMeasures& DrawTarget::measures() const
 {
-    widthsPx.clear();
-    heightPx = -1;
+    if (!current) {
+        if (measuresByFont.size() > 64)
+            measuresByFont.clear();
+        current = &measuresByFont[font.key()];
+    }
+    return *current;
 }
+
+void DrawTarget::fontChanged() { current = nullptr; }
 
 void DrawTarget::print(const QString& text, bool endLine)
 {

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QHash>
 #include <QString>
+#include <unordered_map>
 
 class QPaintDevice;
 
@@ -92,8 +93,13 @@ private:
     double curX = 0, curY = 0;
     QFont font;
     QColor fore = Qt::black;
-    // Text measures in device pixels for the current font: views measure the same texts at
-    // every render.
-    mutable QHash<QString, double> widthsPx;
-    mutable double heightPx = -1;
+    // Text measures in device pixels, kept per font: views measure the same texts at every
+    // render, switching between a few fonts many times.
+    struct FontMeasures {
+        QHash<QString, double> widthsPx;
+        double heightPx = -1;
+    };
+    FontMeasures& measures() const;
+    mutable std::unordered_map<QString, FontMeasures> measuresByFont; // node-based: `current` stays valid
+    mutable FontMeasures* current = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "FileLoadStage.h"
 
+#include "LoadCache.h"
 #include "RenderContext.h"
 #include "common/DateNumber.h"
 #include "common/NativeFile.h"
@@ -9,6 +10,44 @@
 
 #include <QDateTime>
 #include <QFile>
+
+namespace {
+
+// Reads and decodes the file; false (after printing the no-data message) when it holds no data.
+bool load(RenderContext& ctx, const QString& path, const std::optional<LoadCache::Key>& key)
+{
+    LoadedFile& file = ctx.file;
+    const double now = DateNumber::fromDateTime(QDateTime::currentDateTime());
+    const double modified = DownloadFileReader::modificationTime(path);
+    QFile in;
+    DownloadFileReader reader(file, now, modified, ctx.locale);
+    if (NativeFile::openForReading(in, path).isEmpty())
+        reader.read(in);
+    else
+        file.SampleCount = 0; // a file that cannot be opened yields no line, hence no data
+    if (ctx.loadCache)
+        ctx.loadCache->forget();
+    if (file.SampleCount == 0) {
+        ctx.target.print(QStringLiteral("No valid data found in file"), true);
+        ctx.noData = true;
+        return false;
+    }
+    PortWrites writes = reader.portWrites();
+    if (file.FileFormat == 2) {
+        const QString listing = MemoryRecords::listingPath();
+        if (const QString reason = MemoryRecords::decode(file, modified, listing); !reason.isEmpty())
+            ctx.listingFailure = QStringLiteral("The record listing could not be written: ") + listing +
+                                 QStringLiteral(" (") + reason + QLatin1Char(')');
+        for (int p = 1; p <= 30; ++p)
+            writes.setName(p, file.Ports[size_t(p)].Name); // the decoding names every port
+    }
+    // A per-sample file whose samples all lie ahead starts now, which moves: read it each time.
+    if (ctx.loadCache && key && !(file.FileFormat == 1 && reader.startIsNow()))
+        ctx.loadCache->keep(*key, file, writes, ctx.listingFailure);
+    return true;
+}
+
+}
 
 namespace FileLoadStage {
 
@@ -21,26 +60,13 @@ bool run(RenderContext& ctx)
     const QString path = ctx.fileLocation.isEmpty() || ctx.fileLocation.endsWith(QLatin1Char('/'))
                              ? ctx.fileLocation + ctx.fileName
                              : ctx.fileLocation + QLatin1Char('/') + ctx.fileName;
-    const double now = DateNumber::fromDateTime(QDateTime::currentDateTime());
-    const double modified = DownloadFileReader::modificationTime(path);
     // A file starts from empty port records: what a file does not set (notes, totals, use,
     // the ports a per-sample file leaves out) must not come from the file shown before.
     file.Ports.fill(PortRecord{});
-    QFile in;
-    if (NativeFile::openForReading(in, path).isEmpty())
-        DownloadFileReader(file, now, modified, ctx.locale).read(in);
-    else
-        file.SampleCount = 0; // a file that cannot be opened yields no line, hence no data
-    if (file.SampleCount == 0) {
-        ctx.target.print(QStringLiteral("No valid data found in file"), true);
-        ctx.noData = true;
-        return false;
-    }
-    if (file.FileFormat == 2) {
-        const QString listing = MemoryRecords::listingPath();
-        if (const QString reason = MemoryRecords::decode(file, modified, listing); !reason.isEmpty())
-            ctx.listingFailure = QStringLiteral("The record listing could not be written: ") + listing +
-                                 QStringLiteral(" (") + reason + QLatin1Char(')');
+    const std::optional<LoadCache::Key> key = ctx.loadCache ? LoadCache::keyOf(path, ctx.locale) : std::nullopt;
+    if (!ctx.loadCache || !ctx.loadCache->restore(key, file, ctx.listingFailure)) {
+        if (!load(ctx, path, key))
+            return false;
     }
     ctx.editors.DevName.text = file.DeviceName;
     ctx.editors.DevName.Tag.clear();

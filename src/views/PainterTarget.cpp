@@ -42,17 +42,24 @@ void PainterTarget::drawRectPx(double x1, double y1, double x2, double y2, const
 
 const QStaticText& PainterTarget::layout(const QString& text, const QFont& font)
 {
-    if (font != layoutFont || layouts.size() > kMaxKeptLayouts) {
-        layouts.clear();
+    // Kept per font: the file views change between a bold, a larger and the plain font many
+    // times a render, and starting over at each change would shape every text again.
+    if (!layouts || font != layoutFont) {
+        if (keptLayouts > kMaxKeptLayouts) {
+            layoutsByFont.clear();
+            keptLayouts = 0;
+        }
         layoutFont = font;
+        layouts = &layoutsByFont[font.key()];
     }
-    auto it = layouts.find(text);
-    if (it == layouts.end()) {
+    auto it = layouts->find(text);
+    if (it == layouts->end()) {
         QStaticText laidOut(text);
         laidOut.setTextFormat(Qt::PlainText);
         laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
         laidOut.prepare(QTransform(), font);
-        it = layouts.insert(text, laidOut);
+        it = layouts->insert(text, laidOut);
+        ++keptLayouts;
     }
     return *it;
 }

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QStaticText>
+#include <unordered_map>
 
 // Shared drawing over a QPainter for the picture and the printer backends.
 class PainterTarget : public DrawTarget {
@@ -21,5 +22,8 @@ private:
     const QStaticText& layout(const QString& text, const QFont& font);
 
     QFont layoutFont;
-    QHash<QString, QStaticText> layouts;
+    // Node-based, so that `layouts` stays valid while other fonts are added.
+    std::unordered_map<QString, QHash<QString, QStaticText>> layoutsByFont;
+    QHash<QString, QStaticText>* layouts = nullptr; // those of layoutFont
+    qsizetype keptLayouts = 0;
 };

@@ -21,6 +21,7 @@ void copySettings(RenderContext& to, const RenderContext& from)
     to.view = from.view;
     to.locale = from.locale;
     to.fileName = from.fileName;
+    to.loadCache = from.loadCache;
     to.queueEmpty = from.queueEmpty;
     to.addStandardQuestions = from.addStandardQuestions;
     to.timeOfDay = from.timeOfDay;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+class LoadCache;
 struct LoggerState;
 struct LoadedFile;
 
@@ -31,6 +32,9 @@ struct RenderContext : ViewSettings {
 
     // File views: the name of the selected download file (in fileLocation).
     QString fileName;
+    // Where a window keeps the file it showed last, so that rendering it again does not read
+    // it again (null: every render reads the file).
+    LoadCache* loadCache = nullptr;
 
     // Measured by the frame (LH and CW of "W"); stages may replace them as they describe.
     double LH = 0;
