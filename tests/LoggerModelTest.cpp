@@ -1,7 +1,9 @@
 #include "files/DownloadFileWriter.h"
 #include "sim/LoggerModel.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <map>
 
 namespace {
@@ -209,5 +211,27 @@ TEST(LoggerModel, LoadsTheLoggerOfADownloadFile)
         EXPECT_EQ(loaded.infoWord(16 + 8 * i), original.infoWord(16 + 8 * i)) << i;
         EXPECT_EQ(loaded.infoWord(20 + 8 * i), original.infoWord(20 + 8 * i)) << i;
         EXPECT_EQ(loaded.infoWord(22 + 8 * i), original.infoWord(22 + 8 * i)) << i;
+    }
+}
+
+TEST(LoggerModel, AFileThatCannotServeAsImageIsNamedWithTheReason)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("pipe.CSV"));
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    struct Case {
+        QString path;
+        QString reason;
+    };
+    const Case cases[] = {
+        {dir.filePath(QStringLiteral("missing.CSV")), QStringLiteral("No such file or directory")},
+        {dir.path(), QStringLiteral("it is a folder")},
+        {fifo, QStringLiteral("it is not a regular file")}, // refused at once, never waited on
+    };
+    for (const Case& c : cases) {
+        QString error;
+        EXPECT_FALSE(LoggerModel::fromDownloadFile(c.path, &error).has_value()) << c.path.toStdString();
+        EXPECT_EQ(error, c.reason) << c.path.toStdString();
     }
 }

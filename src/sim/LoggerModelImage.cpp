@@ -1,6 +1,7 @@
 #include "LoggerModel.h"
 
 #include "common/Cp1252.h"
+#include "common/NativeFile.h"
 
 #include <QFile>
 #include <QStringList>
@@ -193,10 +194,12 @@ LoggerModel LoggerModel::fromDownloadText(const QByteArray& text)
 
 std::optional<LoggerModel> LoggerModel::fromDownloadFile(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Through the checked open: the system's reason in words ("No such file or directory",
+    // not QFile's "file to open is a directory"), and a pipe or device is refused, not waited on.
+    QFile file;
+    if (const QString reason = NativeFile::openForReading(file, path); !reason.isEmpty()) {
         if (error)
-            *error = file.errorString();
+            *error = reason;
         return std::nullopt;
     }
     return fromDownloadText(file.readAll());
