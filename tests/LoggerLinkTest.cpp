@@ -542,6 +542,28 @@ TEST_F(LinkFixture, ScanKeepsTheBusyLoggersPort)
     EXPECT_EQ(serial.scans, (std::vector<int>{0, 0, 2}));
 }
 
+// A scan whose ports open differently from the last one's asks for a render (the connect
+// page names the ports that refuse the user); the same outcome again asks for nothing.
+TEST_F(LinkFixture, AScanThatChangesHowThePortsOpenedRequestsARender)
+{
+    SerialOpenResult denied;
+    denied.path = "/dev/ttyUSB0";
+    denied.outcome = SerialOpenResult::Outcome::Denied;
+    denied.group = "dialout";
+    const int before = renders;
+    link.scanSerialPorts();
+    EXPECT_EQ(renders, before) << "no ports, as before";
+    serial.results = {denied};
+    link.scanSerialPorts();
+    EXPECT_EQ(renders, before + 1);
+    link.scanSerialPorts();
+    EXPECT_EQ(renders, before + 1);
+    serial.results[0].outcome = SerialOpenResult::Outcome::Opened; // the user joined the group
+    link.scanSerialPorts();
+    EXPECT_EQ(renders, before + 2);
+    EXPECT_EQ(link.serialPortsTried(), serial.results);
+}
+
 TEST_F(LinkFixture, NameBlockPacket)
 {
     plugUsb();

@@ -228,6 +228,12 @@ void LoggerLink::scanSerialPorts()
         return;
     const bool busy = loggerState.SerialLoggerSeen && !questions.isEmpty();
     serial->scan(busy ? SerialPortIndex : 0);
+    // The connect page tells of ports that refuse the user: a change shows at once.
+    std::vector<SerialOpenResult> tried = serial->lastScan();
+    if (tried != lastScanTold) {
+        lastScanTold = std::move(tried);
+        renderWanted();
+    }
 }
 
 std::vector<SerialOpenResult> LoggerLink::serialPortsTried() const

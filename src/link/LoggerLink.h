@@ -164,5 +164,7 @@ private:
     // Over USB, after the answer to a question sent more than once: reports still expected
     // for its other sendings, and when the first answer came. They are discarded.
     int usbExtraReports = 0;
+    // How opening the serial ports went at the last scan that requested a render.
+    std::vector<SerialOpenResult> lastScanTold;
     float usbQuietStart = 0;
 };

@@ -11,6 +11,7 @@ struct SerialOpenResult {
     QString reason; // Failed: the system's words
 
     bool failed() const { return outcome != Outcome::Opened; }
+    bool operator==(const SerialOpenResult&) const = default;
     // Why it could not be opened and, where the user can mend it, how: "permission denied:
     // add yourself to the group dialout and log in again", "it is in use by another program",
     // or the system's reason; empty when it opened.
