@@ -1,4 +1,6 @@
+#include "cli/HeadlessDownload.h"
 #include "link/Packets.h"
+#include "link/hid/SimulatedHidLibrary.h"
 #include "link/QtSerialPorts.h"
 #include "sim/LoggerModel.h"
 #include "support/DownloadFileMaker.h"
@@ -15,7 +17,10 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 // The orva and orva-logger-sim binaries talking over a real pseudo-terminal, and orva over
 // the simulated USB logger.
@@ -378,4 +383,142 @@ TEST_F(DownloadEndToEnd, TheSimulatorServesTheMemoryOfADownloadFile)
     EXPECT_EQ(firstDifferingBlock(file.memory(), expectedImage(served, 2, 8, 1023)), -1);
     for (int k : {0, 1, 3, 4, 5, 6, 7}) // word 2 is the running clock
         EXPECT_EQ(file.infoWord(2 * k), maker.device[size_t(k)]) << "device word " << k;
+}
+
+// ---- Faults, end to end through the download path ----------------------------------------
+//
+// Each case either gives the file a clean download gives (the logger's clock word aside) or
+// fails with a message naming the port, before the run's deadline; it never reports success
+// for a wrong file. A tiny logger (3 data blocks) keeps the slow cases short.
+
+namespace {
+
+const QStringList kTinyShapeArgs{"--seed", "4", "--ports", "10", "--hours", "2", "--announce", "0"};
+const LoggerModel::Shape kTinyShape{4, 10, 2};
+
+struct FaultCase {
+    const char* name;
+    QStringList faults; // serial: options of orva-logger-sim; USB: SimFaults settings
+    bool succeeds;
+};
+
+std::string caseName(const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; }
+
+// A short no-progress time for the cases that must fail; the slow loggers get the real one.
+const QString kShortNoAnswerMs = QStringLiteral("2500");
+
+class SerialFaults : public ::testing::TestWithParam<FaultCase> {
+protected:
+    QTemporaryDir dir;
+};
+
+TEST_P(SerialFaults, DownloadIsCompleteOrFailsClearly)
+{
+    const FaultCase& c = GetParam();
+    QByteArray clean;
+    {
+        SimulatedLogger sim(kTinyShapeArgs);
+        ASSERT_EQ(runOrva({"download", "--serial", sim.devicePath(), dir.filePath("clean.CSV")}).exitCode, 0);
+        clean = withoutClock(readAll(dir.filePath("clean.CSV")));
+    }
+    SimulatedLogger sim(kTinyShapeArgs + c.faults);
+    const QString path = dir.filePath("faulty.CSV");
+    const QStringList environment = c.succeeds ? QStringList{} : QStringList{"ORVA_NO_ANSWER_MS=" + kShortNoAnswerMs};
+    const Outcome run = runOrva({"download", "--serial", sim.devicePath(), path}, environment, 90000);
+    const QString stats = sim.stop();
+    if (c.succeeds) {
+        ASSERT_EQ(run.exitCode, 0) << run.err.constData() << stats.toStdString();
+        EXPECT_EQ(withoutClock(readAll(path)), clean);
+    } else {
+        EXPECT_EQ(run.exitCode, 1) << run.err.constData();
+        EXPECT_TRUE(run.err.contains("no answer from the logger on serial port " + sim.devicePath().toLocal8Bit()))
+            << run.err.constData();
+        EXPECT_FALSE(QFile::exists(path));
+    }
+    // The fault was made: the simulator counts what it spoiled.
+    const QString counted = c.faults.first().mid(2);
+    const QHash<QString, QString> counters = {{"delay", "answers"},         {"duplicate", "duplicated"},
+                                              {"false-start", "false-starts"}, {"drop", "dropped"},
+                                              {"cut-after", "unheard"},      {"silent-after", "unheard"}};
+    EXPECT_GE(SimulatedLogger::count(stats, counters.value(counted)), 1) << stats.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SerialFaults,
+    ::testing::Values(FaultCase{"Late500ms", {"--delay", "500"}, true},
+                      FaultCase{"Late1100ms", {"--delay", "1100"}, true},
+                      FaultCase{"Late1500ms", {"--delay", "1500"}, true},
+                      FaultCase{"Late3s", {"--delay", "3000"}, true},
+                      FaultCase{"OneInTenDuplicated", {"--duplicate", "10"}, true},
+                      FaultCase{"FalseStartBeforeOneInFive", {"--false-start", "5"}, true},
+                      FaultCase{"DroppedThenUnaskedFrames", {"--drop", "4", "--unasked", "400"}, true},
+                      FaultCase{"LineCutWhileAnnouncing", {"--cut-after", "7", "--unasked", "400"}, false},
+                      FaultCase{"SilentMidDownload", {"--silent-after", "7"}, false}),
+    caseName);
+
+// The simulated USB logger with faults, through the command's download run in this process.
+class UsbFaults : public ::testing::TestWithParam<FaultCase> {
+protected:
+    QTemporaryDir dir;
+
+    // The command's exit code; what it wrote to stderr goes to *err.
+    int download(const QStringList& faults, const QString& path, int noAnswerMs = 0, QByteArray* err = nullptr)
+    {
+        SimulatedHidLibrary logger(LoggerModel::generate(kTinyShape));
+        QString error;
+        const std::optional<SimFaults> parsed = SimFaults::parse(faults.join(','), &error);
+        EXPECT_TRUE(parsed) << error.toStdString();
+        if (parsed)
+            logger.setFaults(*parsed);
+        HeadlessDownload::Options options;
+        options.transport = HeadlessDownload::Transport::Demo;
+        options.hid = &logger;
+        options.outPath = path;
+        options.noAnswerMs = noAnswerMs;
+        HeadlessDownload job(options);
+        QTemporaryFile captured;
+        EXPECT_TRUE(captured.open());
+        std::fflush(stderr);
+        const int saved = dup(2);
+        dup2(captured.handle(), 2);
+        const int code = job.run();
+        std::fflush(stderr);
+        dup2(saved, 2);
+        ::close(saved);
+        captured.seek(0);
+        const QByteArray text = captured.readAll();
+        std::fputs(text.constData(), stderr);
+        if (err)
+            *err = text;
+        return code;
+    }
+};
+
+TEST_P(UsbFaults, DownloadIsCompleteOrFailsClearly)
+{
+    const FaultCase& c = GetParam();
+    ASSERT_EQ(download({}, dir.filePath("clean.CSV")), 0);
+    const QString path = dir.filePath("faulty.CSV");
+    QByteArray err;
+    const int code = download(c.faults, path, c.succeeds ? 0 : kShortNoAnswerMs.toInt(), &err);
+    if (c.succeeds) {
+        ASSERT_EQ(code, 0) << err.constData();
+        EXPECT_EQ(withoutClock(readAll(path)), withoutClock(readAll(dir.filePath("clean.CSV"))));
+    } else {
+        EXPECT_EQ(code, 1);
+        EXPECT_TRUE(err.contains("the simulated USB logger")) << err.constData();
+        EXPECT_FALSE(QFile::exists(path));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UsbFaults,
+    ::testing::Values(FaultCase{"Late500ms", {"delay=500"}, true}, FaultCase{"Late1100ms", {"delay=1100"}, true},
+                      FaultCase{"Late1500ms", {"delay=1500"}, true}, FaultCase{"Late3s", {"delay=3000"}, true},
+                      FaultCase{"OneInTenDuplicated", {"duplicate=10"}, true},
+                      FaultCase{"OneInFiveDropped", {"drop=5"}, true},
+                      FaultCase{"UnpluggedMidDownload", {"cut-after=15"}, false},
+                      FaultCase{"SilentMidDownload", {"silent-after=15"}, false}),
+    caseName);
+
 }

@@ -760,3 +760,27 @@ TEST_F(LinkFixture, CancelledDownloadEndsWithoutAWordOrAFile)
 }
 
 }
+
+namespace {
+
+// A device that sends one report twice sends the copy at once; an equal answer to the next
+// question comes only after that question has been sent and answered.
+TEST_F(LinkFixture, UsbReportSentTwiceAtOnceIsTakenOnce)
+{
+    plugUsb();
+    link.queue().clear();
+    for (int b = 8; b <= 10; ++b)
+        link.queue().appendAddress(b);
+    link.AskNextQuestion();
+    clock.advanceMs(5);
+    answerUsb(0x08);
+    answerUsb(0x08);
+    EXPECT_EQ(link.state().MemoryImage[9 * 64], 0);
+    EXPECT_EQ(queueTexts(link), QStringList({"000009", "000010"}));
+    clock.advanceMs(5);
+    answerUsb(0x08); // block 9 happens to hold the same bytes
+    EXPECT_EQ(link.state().MemoryImage[9 * 64], 0x08);
+    EXPECT_EQ(queueTexts(link), QStringList{"000010"});
+}
+
+}

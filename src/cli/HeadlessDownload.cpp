@@ -20,8 +20,10 @@ constexpr int kProgressEveryMs = 1000;
 
 // How long the command waits for progress (an answered question) before it gives up:
 // ORVA_NO_ANSWER_MS for tests, else the window's 10 seconds.
-int noAnswerMs()
+int noAnswerMs(int given)
 {
+    if (given > 0)
+        return given;
     bool ok = false;
     const int ms = qEnvironmentVariableIntValue("ORVA_NO_ANSWER_MS", &ok);
     return ok && ms > 0 ? ms : int(LoggerLink::kNoProgressSeconds * 1000);
@@ -33,7 +35,7 @@ QString secondsText(int ms)
 }
 }
 
-HeadlessDownload::HeadlessDownload(Options o) : options(std::move(o)), noProgressMs(noAnswerMs())
+HeadlessDownload::HeadlessDownload(Options o) : options(std::move(o)), noProgressMs(noAnswerMs(options.noAnswerMs))
 {
     timer.setInterval(kTickMs);
     QObject::connect(&timer, &QTimer::timeout, [this] { tick(); });

@@ -25,7 +25,10 @@ public:
         QString device; // serial: the port's device path
         bool full = false;
         QString outPath;
-        HidLibrary* hid = nullptr; // USB: the library to use instead of the system's (tests)
+        // Tests: a USB logger of their own instead of the system's (Usb, Demo; not owned),
+        // and the no-progress time (0: ORVA_NO_ANSWER_MS, else 10 s).
+        HidLibrary* hid = nullptr;
+        int noAnswerMs = 0;
     };
 
     explicit HeadlessDownload(Options options);

@@ -21,6 +21,11 @@ double AnswerTiming::slowest() const
     return recent.empty() ? 0.0 : *std::max_element(recent.begin(), recent.end());
 }
 
+double AnswerTiming::fastest() const
+{
+    return recent.empty() ? 0.0 : *std::min_element(recent.begin(), recent.end());
+}
+
 double AnswerTiming::wait() const
 {
     return std::clamp(2 * slowest(), kShortestWait, kLongestWait);

@@ -18,6 +18,7 @@ public:
     double answerTime(double sinceFirst, double sinceLast, int sends) const;
     void record(double seconds);
     double slowest() const;
+    double fastest() const; // 0 before the first answer
     // The wait before asking the head again, seconds.
     double wait() const;
 

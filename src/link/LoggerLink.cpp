@@ -3,6 +3,7 @@
 #include "Packets.h"
 #include "common/Cp1252.h"
 
+#include <algorithm>
 #include <cmath>
 
 const QString LoggerLink::kDownloadFailed = QStringLiteral("Download failed: the logger did not answer");
@@ -17,10 +18,9 @@ bool laterThan(float now, float then, double seconds)
     return std::fabs(now - then) > seconds;
 }
 
-// Seconds from `then` to `now`, times of day; past midnight the clock starts again at 0.
-double since(float now, float then)
+double secondsBetween(const QDateTime& from, const QDateTime& to)
 {
-    return now >= then ? double(now) - then : double(now) + 86400.0 - then;
+    return from.msecsTo(to) / 1000.0;
 }
 }
 
@@ -82,8 +82,9 @@ void LoggerLink::AskNextQuestion()
     if (idle)
         LastProgressTime = t;
     idle = false;
+    lastSentAt = clock.now();
     if (headSends == 0)
-        firstSendTime = t;
+        firstSentAt = lastSentAt;
     ++headSends;
     headSent = true;
     LastSendTime = t;
@@ -179,8 +180,8 @@ void LoggerLink::recordAnswerTime()
 {
     if (!headSent)
         return; // an answer to a question not asked since it came to the head
-    const float t = now();
-    timing.record(timing.answerTime(since(t, firstSendTime), since(t, LastSendTime), headSends));
+    const QDateTime at = clock.now();
+    timing.record(timing.answerTime(secondsBetween(firstSentAt, at), secondsBetween(lastSentAt, at), headSends));
 }
 
 void LoggerLink::removeHeadAfterAnswer()
@@ -388,6 +389,21 @@ void LoggerLink::storeUsbPayload(int address, const uint8_t* p)
         std::copy(p, p + kBlockSize, loggerState.MemoryImage.begin() + address * kBlockSize);
 }
 
+// A device that sends a report twice sends the copy at once, sooner than any question could
+// have been answered since: a report equal to the last one that follows it that closely is
+// the same report again.
+bool LoggerLink::repeatedReport()
+{
+    const QDateTime at = clock.now();
+    const double window = std::max(0.001, timing.fastest() / 2);
+    const bool repeated = lastReportAt.isValid() && HidReport == lastReport && secondsBetween(lastReportAt, at) < window;
+    if (!repeated) {
+        lastReport = HidReport;
+        lastReportAt = at;
+    }
+    return repeated;
+}
+
 // Reports carry no address: a report is the head's answer only while the head is out and
 // no report of an earlier question is still expected.
 void LoggerLink::OnRead(HidHandle handle)
@@ -398,6 +414,8 @@ void LoggerLink::OnRead(HidHandle handle)
     if (handle != hid->GetHandle(UsbVendorId, UsbProductId))
         return;
     LastHidReadTime = now();
+    if (repeatedReport())
+        return;
     if (usbExtraReports > 0) {
         // The answer to another sending of the question already answered.
         if (--usbExtraReports == 0 && !headSent)

@@ -10,6 +10,7 @@
 #include "common/DisplayUnit.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <array>
 #include <functional>
@@ -137,6 +138,7 @@ private:
     void removeHeadAfterAnswer();
     void recordAnswerTime();
     bool usbQuiet() const;
+    bool repeatedReport();
     void storeUsbPayload(int address, const uint8_t* payload);
     void processSerialAnswer(const SerialAnswer& answer);
     // True when the answer was an information block.
@@ -159,7 +161,10 @@ private:
     bool headSent = false;
     bool idle = true;           // no question is in hand: the next send begins new work
     int headSends = 0;          // how often the head has been sent
-    float firstSendTime = 0;    // the head's first sending
+    QDateTime firstSentAt;      // the head's first and last sending
+    QDateTime lastSentAt;
+    HidBuffer lastReport{};     // the last report read, and when
+    QDateTime lastReportAt;
     AnswerTiming timing;
     // Over USB, after the answer to a question sent more than once: reports still expected
     // for its other sendings, and when the first answer came. They are discarded.

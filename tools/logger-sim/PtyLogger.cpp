@@ -2,6 +2,7 @@
 
 #include "link/Packets.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -50,9 +51,16 @@ bool PtyLogger::open(QString* error)
     return true;
 }
 
-bool PtyLogger::oneIn(int n)
+bool PtyLogger::deaf() const
 {
-    return n > 0 && dice() % uint32_t(n) == 0;
+    const int after = options.faults.cutAfter;
+    return after > 0 && counts.answers + counts.dropped >= after;
+}
+
+bool PtyLogger::silent() const
+{
+    const int after = options.faults.silentAfter;
+    return after > 0 && counts.answers + counts.dropped >= after;
 }
 
 PtyLogger::Clock::duration PtyLogger::byteTime() const
@@ -72,12 +80,13 @@ void PtyLogger::run(const std::atomic<bool>& stop)
 {
     while (!stop) {
         pollfd p{master, POLLIN, 0};
-        const int ready = poll(&p, 1, int(kPollSlice.count()));
+        const int ready = poll(&p, 1, pollTimeoutMs());
         if (ready < 0 && errno != EINTR)
             return;
         if (p.revents & POLLHUP) {
             peerPresent = false;
             pending.clear();
+            scheduled.clear();
             std::this_thread::sleep_for(kPollSlice);
             continue;
         }
@@ -91,9 +100,32 @@ void PtyLogger::run(const std::atomic<bool>& stop)
             if (n > 0)
                 received(bytes, int(n));
         }
+        sendDueAnswers();
+        if (silent())
+            continue;
         if (options.announceMs > 0
             && Clock::now() - lastActivity > std::chrono::milliseconds(options.announceMs))
             announce();
+        if (options.faults.unasked > 0
+            && Clock::now() - lastUnasked > std::chrono::milliseconds(options.faults.unasked))
+            sendUnasked();
+    }
+}
+
+int PtyLogger::pollTimeoutMs() const
+{
+    if (scheduled.empty())
+        return int(kPollSlice.count());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(scheduled.front().due - Clock::now());
+    return int(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, kPollSlice.count()));
+}
+
+void PtyLogger::sendDueAnswers()
+{
+    while (!scheduled.empty() && scheduled.front().due <= Clock::now()) {
+        const QByteArray bytes = scheduled.front().bytes;
+        scheduled.pop_front();
+        transmit(bytes);
     }
 }
 
@@ -126,24 +158,53 @@ QByteArray PtyLogger::answerFor(const QByteArray& request)
 void PtyLogger::serve(const QByteArray& request)
 {
     ++counts.requests;
+    if (deaf() || silent()) {
+        ++counts.unheard;
+        return;
+    }
     // The request took its own time on the wire before the logger could see all of it.
     const Clock::time_point heard = Clock::now() + kRequestSize * byteTime();
     QByteArray answer = answerFor(request);
     lastActivity = Clock::now();
     if (answer.isEmpty())
         return;
-    waitUntil(heard + std::chrono::milliseconds(options.delayMs));
-    if (oneIn(options.drop)) {
+    // Every question is answered its delay after it was heard, whatever came in meanwhile.
+    const SimFaults& faults = options.faults;
+    const Clock::time_point due = heard + std::chrono::milliseconds(faults.delay);
+    if (dice.oneIn(faults.drop)) {
         ++counts.dropped;
         return;
     }
-    if (oneIn(options.bitErrors)) {
-        const uint32_t bit = dice() % uint32_t(answer.size() * 8);
+    if (dice.oneIn(faults.bitErrors)) {
+        const uint32_t bit = dice.below(uint32_t(answer.size() * 8));
         answer[int(bit / 8)] = char(answer[int(bit / 8)] ^ (1 << (bit % 8)));
         ++counts.corrupted;
     }
+    QByteArray bytes;
+    if (dice.oneIn(faults.falseStart)) {
+        bytes = QByteArray::fromHex("010310"); // 1, 3 and a count that no answer has
+        ++counts.falseStarts;
+    }
+    bytes += answer;
     ++counts.answers;
-    transmit(answer);
+    if (dice.oneIn(faults.duplicate)) {
+        bytes += answer;
+        ++counts.duplicated;
+    }
+    if (faults.delay == 0 && scheduled.empty()) {
+        waitUntil(heard);
+        transmit(bytes);
+        return;
+    }
+    scheduled.push_back({due, bytes});
+}
+
+void PtyLogger::sendUnasked()
+{
+    ++counts.unasked;
+    lastUnasked = Clock::now();
+    const LoggerModel::Payload info = logger.informationAnswer(0);
+    transmit(frame(250, 0, QByteArray(reinterpret_cast<const char*>(info.data()), int(info.size()))));
 }
 
 void PtyLogger::announce()

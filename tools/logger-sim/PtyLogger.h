@@ -1,18 +1,20 @@
 #pragma once
 #include "SimOptions.h"
+#include "sim/FaultDice.h"
 #include "sim/LoggerModel.h"
 
 #include <QByteArray>
 #include <QString>
 #include <atomic>
 #include <chrono>
-#include <random>
+#include <deque>
 
 // The logger model on the master side of a pseudo-terminal, speaking the serial frames:
 // 8-byte read requests in, 71-byte answers for information and memory blocks and 13-byte
-// answers for commands out. It can pace its bytes at a baud rate, wait before answering,
-// corrupt or drop answers, and announce itself with unasked information answers when the
-// line has been quiet, which is how a PC scanning its ports finds it.
+// answers for commands out. It can pace its bytes at a baud rate, announce itself with
+// unasked information answers when the line has been quiet (which is how a PC scanning its
+// ports finds it), and make the faults of SimFaults: late, lost, corrupted, duplicated and
+// unasked answers, false frame starts, a cut line and a logger that falls silent.
 class PtyLogger {
 public:
     struct Stats {
@@ -21,6 +23,10 @@ public:
         int dropped = 0;
         int corrupted = 0;
         int announcements = 0;
+        int duplicated = 0;
+        int falseStarts = 0;
+        int unasked = 0;
+        int unheard = 0; // requests after the line was cut or the logger fell silent
     };
 
     PtyLogger(LoggerModel model, const SimOptions& options);
@@ -42,19 +48,30 @@ private:
     void received(const char* bytes, int size);
     void serve(const QByteArray& request);
     void announce();
+    void sendUnasked();
+    void sendDueAnswers();
+    int pollTimeoutMs() const;
+    // After cut-after or silent-after answers.
+    bool deaf() const;
+    bool silent() const;
     void transmit(QByteArray frame);
     void writeAll(const char* bytes, int size);
     void waitUntil(Clock::time_point t) const;
     Clock::duration byteTime() const;
-    bool oneIn(int n);
 
     LoggerModel logger;
     SimOptions options;
     int master = -1;
     QString path;
     QByteArray pending; // request bytes not yet framed
+    struct Scheduled {
+        Clock::time_point due;
+        QByteArray bytes;
+    };
+    std::deque<Scheduled> scheduled; // answers waiting for their time
     Clock::time_point lastActivity;
+    Clock::time_point lastUnasked;
     bool peerPresent = false;
-    std::mt19937 dice;
+    FaultDice dice;
     Stats counts;
 };

@@ -1,12 +1,18 @@
 #include "SimOptions.h"
 
+#include <vector>
+
 QString SimOptions::usage()
 {
     return QStringLiteral(
         "usage: orva-logger-sim [--serial] [--image FILE | --seed N] [--ports N] [--hours N]\n"
-        "                       [--pace-baud B] [--bit-errors N] [--drop N] [--delay MS]\n"
-        "                       [--announce MS]\n"
-        "A simulated logger on a pseudo-terminal; the first line printed is its device path.\n");
+        "                       [--pace-baud B] [--announce MS] [--delay MS] [--drop N]\n"
+        "                       [--duplicate N] [--bit-errors N] [--false-start N] [--unasked MS]\n"
+        "                       [--cut-after N] [--silent-after N]\n"
+        "A simulated logger on a pseudo-terminal; the first line printed is its device path.\n"
+        "Faults: --delay before every answer; one answer in N dropped, sent twice, with a flipped\n"
+        "bit or after a false frame start; unasked information answers every MS; after N answers\n"
+        "the logger hears no more questions (but still announces itself) or falls silent.\n");
 }
 
 std::optional<SimOptions> SimOptions::parse(const QStringList& args, QString* error)
@@ -18,12 +24,16 @@ std::optional<SimOptions> SimOptions::parse(const QStringList& args, QString* er
         int minimum;
     };
     int seed = 1;
-    const Number numbers[] = {
+    std::vector<Number> numbers = {
         {"--seed", &seed, 0},           {"--ports", &options.ports, 0},
         {"--hours", &options.hours, 0}, {"--pace-baud", &options.paceBaud, 0},
-        {"--bit-errors", &options.bitErrors, 0}, {"--drop", &options.drop, 0},
-        {"--delay", &options.delayMs, 0}, {"--announce", &options.announceMs, 0},
+        {"--announce", &options.announceMs, 0},
     };
+    std::vector<QByteArray> faultOptions;
+    for (const SimFaults::Field& f : SimFaults::fields())
+        faultOptions.push_back(QByteArray("--") + f.name);
+    for (size_t k = 0; k < faultOptions.size(); ++k)
+        numbers.push_back({faultOptions[k].constData(), &(options.faults.*(SimFaults::fields()[k].value)), 0});
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
         if (arg == QLatin1String("--serial"))

@@ -1,4 +1,6 @@
 #pragma once
+#include "sim/SimFaults.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -11,10 +13,8 @@ struct SimOptions {
     int ports = 10;         // generated: ports with a sensor
     int hours = 240;        // generated: hours logged
     int paceBaud = 0;       // 0: answer as fast as the terminal takes it
-    int bitErrors = 0;      // one flipped bit in about one answer in N (0: none)
-    int drop = 0;           // one answer in N is not sent (0: none)
-    int delayMs = 0;        // before every answer
     int announceMs = 3000;  // information answers sent unasked after this much silence (0: never)
+    SimFaults faults;       // --delay MS, --drop N, --duplicate N ... (one option per fault)
 
     static QString usage();
     // Nothing (and a message in *error) when the arguments are bad.

@@ -58,7 +58,10 @@ int main(int argc, char** argv)
     logger.run(stopRequested);
 
     const PtyLogger::Stats& s = logger.stats();
-    std::fprintf(stderr, "requests %d answers %d dropped %d corrupted %d announcements %d\n", s.requests,
-                 s.answers, s.dropped, s.corrupted, s.announcements);
+    std::fprintf(stderr,
+                 "requests %d answers %d dropped %d corrupted %d announcements %d duplicated %d false-starts %d "
+                 "unasked %d unheard %d\n",
+                 s.requests, s.answers, s.dropped, s.corrupted, s.announcements, s.duplicated, s.falseStarts,
+                 s.unasked, s.unheard);
     return 0;
 }

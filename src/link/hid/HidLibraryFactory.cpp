@@ -9,5 +9,10 @@ std::unique_ptr<HidLibrary> makeHidLibrary(bool demo)
         return std::make_unique<HidapiLibrary>();
     auto demoLogger = std::make_unique<SimulatedHidLibrary>(LoggerModel::demo());
     demoLogger->setSpeed(SimulatedHidLibrary::speedFromEnvironment());
+    QString error;
+    if (const auto faults = SimFaults::parse(qEnvironmentVariable("ORVA_SIM_FAULTS"), &error))
+        demoLogger->setFaults(*faults);
+    else
+        qWarning("ORVA_SIM_FAULTS: %s", qPrintable(error));
     return demoLogger;
 }

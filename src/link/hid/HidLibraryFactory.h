@@ -4,5 +4,6 @@
 #include <memory>
 
 // The USB backend to use: the simulated logger for a demonstration (or when the environment
-// says ORVA_HID=sim), otherwise the system's HID devices.
+// says ORVA_HID=sim), with the faults that ORVA_SIM_FAULTS names (for example
+// "delay=1500,drop=20,duplicate=10"); otherwise the system's HID devices.
 std::unique_ptr<HidLibrary> makeHidLibrary(bool demo);

@@ -43,6 +43,13 @@ void SimulatedHidLibrary::post(std::function<void()> call)
     QTimer::singleShot(0, context.get(), std::move(call));
 }
 
+void SimulatedHidLibrary::setFaults(const SimFaults& f)
+{
+    faults = f;
+    if (faults.delay > 0)
+        responseDelayMs = faults.delay;
+}
+
 void SimulatedHidLibrary::Connect(Notifications notifications)
 {
     notify = std::move(notifications);
@@ -130,11 +137,26 @@ void SimulatedHidLibrary::WriteEx(uint32_t vendorId, uint32_t productId, const H
         return;
     ++writes;
     liveOn();
-    const std::optional<LoggerModel::Payload> answer = logger.answerUsb(report);
-    if (!answer)
+    const std::optional<LoggerModel::Payload> payload = logger.answerUsb(report);
+    if (payload)
+        answer(*payload);
+}
+
+void SimulatedHidLibrary::answer(const LoggerModel::Payload& payload)
+{
+    if (faults.silentAfter > 0 && answered >= faults.silentAfter)
         return;
-    QTimer::singleShot(responseDelayMs, Qt::PreciseTimer, context.get(),
-                       [this, payload = *answer] { deliver(payload); });
+    if (faults.cutAfter > 0 && answered >= faults.cutAfter) {
+        if (attached)
+            unplug();
+        return;
+    }
+    ++answered;
+    if (dice.oneIn(faults.drop))
+        return;
+    const int copies = dice.oneIn(faults.duplicate) ? 2 : 1;
+    for (int k = 0; k < copies; ++k)
+        QTimer::singleShot(responseDelayMs, Qt::PreciseTimer, context.get(), [this, payload] { deliver(payload); });
 }
 
 void SimulatedHidLibrary::deliver(const LoggerModel::Payload& payload)

@@ -1,7 +1,9 @@
 #pragma once
 #include "HidLibrary.h"
 
+#include "sim/FaultDice.h"
 #include "sim/LoggerModel.h"
+#include "sim/SimFaults.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -10,7 +12,11 @@
 // A logger on USB without hardware: the logger model behind the HID operations. Each
 // question written gets one input report after a delay (a timer on the caller's thread);
 // name-block writes change the model's memory and get no report. The device is attached
-// when the library connects, and tests can pull it out and plug it in again.
+// when the library connects, and tests can pull it out and plug it in again. It makes the
+// faults of SimFaults that a USB logger can make: delay, drop, duplicate, cut-after (it is
+// unplugged) and silent-after. Bit errors and false starts belong to the serial line; an
+// unasked report cannot be told from an answer, since reports carry no address: these are
+// ignored.
 class SimulatedHidLibrary : public HidLibrary {
 public:
     static constexpr HidHandle kHandle = 1;
@@ -25,6 +31,8 @@ public:
     void setSpeed(double simulatedSecondsPerSecond);
     // ORVA_SIM_SPEED, or 60 (a new record hour every minute) when unset or not a number >= 0.
     static double speedFromEnvironment();
+    // A fault delay replaces the response delay.
+    void setFaults(const SimFaults& faults);
     LoggerModel& model() { return logger; }
     void plug();
     void unplug();
@@ -44,6 +52,7 @@ private:
     void post(std::function<void()> call);
     void deliver(const LoggerModel::Payload& payload);
     void liveOn();
+    void answer(const LoggerModel::Payload& payload);
 
     LoggerModel logger;
     uint32_t vendor;
@@ -56,6 +65,9 @@ private:
     double speed = 0;
     double simulatedSeconds = 0; // passed so far at that speed
     QElapsedTimer lived;
+    int answered = 0; // questions answered or dropped
+    SimFaults faults;
+    FaultDice dice{1};
     Notifications notify;
     std::deque<HidBuffer> pending;
     // Timers and posted notifications are owned by this object, so that none of them fires
