@@ -31,8 +31,10 @@ struct DownloadFixture : ::testing::Test {
         }
         rows.Inp[0].text = "Drill";
     }
+    // Each answer a few milliseconds after the one before, as a logger gives them.
     void answer(const HidBuffer& report)
     {
+        clock.advanceMs(5);
         hid.reports.push_back(report);
         link.OnRead(1);
     }

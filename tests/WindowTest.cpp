@@ -670,4 +670,79 @@ TEST_F(WindowTest, AFileNamedInWindows1252OpensAndKeepsItsSideFile)
     EXPECT_EQ(access(folder + "/K\xFC" "che.txt", R_OK), 0) << "the side file has the same bytes";
 }
 
+
+// A logger that stops answering ends the download after 10 s without progress: a message,
+// no file, and the progress bar goes.
+TEST_F(WindowTest, ADownloadWithoutProgressEndsAfterTenSeconds)
+{
+    ManualClock clock(QDateTime::currentDateTime());
+    f.clock = &clock;
+    ASSERT_TRUE(openWithDemoLogger());
+    auto& logger = static_cast<SimulatedHidLibrary&>(*f.hid);
+    SimFaults silent;
+    silent.silentAfter = 1;
+    logger.setFaults(silent);
+
+    const QString path = location.filePath("Dwl0002.CSV");
+    f.prompts.fileName = path;
+    f.window->downloadClicked();
+    f.window->cycle()->tick();
+    EXPECT_TRUE(f.window->GPic->ProgressContainer->isVisibleTo(f.window->GPic));
+    for (int i = 0; i < 45; ++i) {
+        clock.advanceMs(200);
+        f.window->cycle()->tick();
+    }
+    EXPECT_TRUE(f.prompts.messages.isEmpty()) << "still within 10 s";
+    EXPECT_TRUE(f.window->link().downloadPending());
+    for (int i = 0; i < 6; ++i) {
+        clock.advanceMs(200);
+        f.window->cycle()->tick();
+    }
+    EXPECT_EQ(f.prompts.messages, QStringList{"Download failed: the logger stopped answering"});
+    EXPECT_FALSE(f.window->link().downloadPending());
+    EXPECT_TRUE(f.window->link().queue().isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(f.window->GPic->ProgressContainer->isVisibleTo(f.window->GPic));
+}
+
+TEST_F(WindowTest, DownloadWhileOneRunsAsksToCancelIt)
+{
+    f.open();
+    f.window->ShowData();
+    const QString path = location.filePath("first.CSV");
+    f.prompts.fileName = path;
+    f.window->downloadClicked();
+    const int queued = f.window->link().queue().size();
+    ASSERT_GT(queued, 0);
+
+    const QString question = "Download: A download is running. Cancel it? Nothing will be saved.";
+    f.prompts.fileName = location.filePath("second.CSV");
+    f.prompts.answerYes = false;
+    f.window->downloadClicked();
+    EXPECT_EQ(f.prompts.questions, QStringList{question});
+    EXPECT_EQ(f.window->link().DownloadPath, path) << "No keeps the download";
+    EXPECT_EQ(f.window->link().queue().size(), queued) << "and queues no second one";
+
+    f.prompts.answerYes = true;
+    f.window->downloadClicked();
+    EXPECT_EQ(f.prompts.questions, QStringList({question, question}));
+    EXPECT_FALSE(f.window->link().downloadPending());
+    EXPECT_TRUE(f.window->link().queue().isEmpty());
+    EXPECT_TRUE(f.prompts.messages.isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(QFile::exists(location.filePath("second.CSV")));
+}
+
+TEST_F(WindowTest, ResetAsksFirst)
+{
+    f.open();
+    const QString question = "Reset: Reset the logger? This erases its memory; download it first if you need the data.";
+    f.prompts.answerYes = false;
+    f.window->resetClicked();
+    EXPECT_EQ(f.prompts.questions, QStringList{question});
+    EXPECT_TRUE(f.window->link().queue().isEmpty());
+    f.prompts.answerYes = true;
+    f.window->resetClicked();
+    ASSERT_EQ(f.window->link().queue().size(), 1);
+    EXPECT_EQ(f.window->link().queue().head().text, "253003");
 }

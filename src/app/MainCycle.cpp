@@ -41,6 +41,8 @@ void MainCycle::tick()
     connectUsb();
     if (link.questionDue())
         link.AskNextQuestion();
+    // A download that stopped moving ends, with a message, instead of staying pending.
+    link.endStalledDownload();
     if (!storePendingEdits())
         return;
     pollAndScan(now);

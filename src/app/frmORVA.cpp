@@ -516,6 +516,15 @@ bool frmORVA::eventFilter(QObject* watched, QEvent* event)
 
 void frmORVA::downloadClicked()
 {
+    // One download at a time: a second would only add its blocks behind the first.
+    if (loggerLink->downloadPending()) {
+        if (prompts.askYesNo(QStringLiteral("A download is running. Cancel it? Nothing will be saved."),
+                             QStringLiteral("Download"))) {
+            loggerLink->cancelDownload();
+            requestRender();
+        }
+        return;
+    }
     const QString path =
         prompts.saveFileName(SettingsPic->FileBox->text(), QStringLiteral("Download files (*.CSV *.csv)"));
     if (path.isEmpty())
@@ -532,7 +541,12 @@ void frmORVA::downloadClicked()
     requestRender();
 }
 
-void frmORVA::resetClicked() { loggerLink->reset(); }
+void frmORVA::resetClicked()
+{
+    if (prompts.askYesNo(QStringLiteral("Reset the logger? This erases its memory; download it first if you need the data."),
+                         QStringLiteral("Reset")))
+        loggerLink->reset();
+}
 
 void frmORVA::printClicked()
 {

@@ -57,6 +57,7 @@ struct WindowFixture {
     std::unique_ptr<HidLibrary> ownedHid;
     std::unique_ptr<frmORVA> window;
     HidLibrary* hid = nullptr;
+    Clock* clock = nullptr; // null: the system clock
 
     // A USB library of the fixture's own, for the window opened next.
     template <typename Library, typename... Args> Library& useHid(Args&&... args)
@@ -72,6 +73,7 @@ struct WindowFixture {
     {
         WindowOptions options;
         options.hid = hid;
+        options.clock = clock;
         options.executableFolder = exeFolder.path();
         options.prompts = &prompts;
         options.startTimer = false;
