@@ -389,14 +389,15 @@ void LoggerLink::storeUsbPayload(int address, const uint8_t* p)
         std::copy(p, p + kBlockSize, loggerState.MemoryImage.begin() + address * kBlockSize);
 }
 
-// A device that sends a report twice sends the copy at once, sooner than any question could
-// have been answered since: a report equal to the last one that follows it that closely is
-// the same report again.
+// A device that sends a report twice sends the copy at once, sooner after the report (and
+// after any question sent since) than the logger has ever answered: a report equal to the
+// last one that comes that soon is the same report again.
 bool LoggerLink::repeatedReport()
 {
     const QDateTime at = clock.now();
-    const double window = std::max(0.001, timing.fastest() / 2);
-    const bool repeated = lastReportAt.isValid() && HidReport == lastReport && secondsBetween(lastReportAt, at) < window;
+    const QDateTime since = std::max(lastReportAt, lastSentAt);
+    const bool repeated = lastReportAt.isValid() && HidReport == lastReport &&
+                          secondsBetween(since, at) < timing.fastest() / 2;
     if (!repeated) {
         lastReport = HidReport;
         lastReportAt = at;
