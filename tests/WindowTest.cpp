@@ -670,6 +670,7 @@ TEST_F(WindowTest, AFileNamedInWindows1252OpensAndKeepsItsSideFile)
     EXPECT_EQ(access(folder + "/K\xFC" "che.txt", R_OK), 0) << "the side file has the same bytes";
 }
 
+}
 
 // A logger that stops answering ends the download after 10 s without progress: a message,
 // no file, and the progress bar goes.
