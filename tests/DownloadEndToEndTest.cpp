@@ -418,7 +418,8 @@ TEST_P(SerialFaults, DownloadIsCompleteOrFailsClearly)
     QByteArray clean;
     {
         SimulatedLogger sim(kTinyShapeArgs);
-        ASSERT_EQ(runOrva({"download", "--serial", sim.devicePath(), dir.filePath("clean.CSV")}).exitCode, 0);
+        const Outcome run = runOrva({"download", "--serial", sim.devicePath(), dir.filePath("clean.CSV")});
+        ASSERT_EQ(run.exitCode, 0) << run.err.constData() << sim.stop().toStdString();
         clean = withoutClock(readAll(dir.filePath("clean.CSV")));
     }
     SimulatedLogger sim(kTinyShapeArgs + c.faults);
