@@ -1,4 +1,6 @@
 #include "cli/HeadlessDownload.h"
+#include "common/SettingsStore.h"
+#include "support/StoredSettings.h"
 #include "link/Packets.h"
 #include "link/hid/SimulatedHidLibrary.h"
 #include "link/QtSerialPorts.h"
@@ -17,6 +19,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -172,7 +175,12 @@ TEST_F(DownloadEndToEnd, SerialDownloadHoldsTheLoggersMemory)
     // Header blocks 3..7 are not polled over RS-232: their zero bytes are no names to write.
     const QByteArray text = readAll(out("a.CSV"));
     EXPECT_FALSE(text.contains('\0'));
-    EXPECT_TRUE(text.contains("\r\nPort30,,0,230,1.0,0,00000\r\n"));
+    // The RS-232 live table has 10 rows: the ports beyond carry only the sensor word of the
+    // information answer, as the window writes them.
+    EXPECT_TRUE(text.contains("\r\nPort30,,0,,,0,00000\r\n")) << text.left(2000).constData();
+    const QByteArray port11 = "\r\nPort11,,0,,," + QByteArray::number(logger.infoWord(16 + 8 * 10)) + ",00000\r\n";
+    EXPECT_TRUE(text.contains(port11)) << port11.constData();
+    EXPECT_TRUE(text.contains("\r\nPort10,")) << "port 10 has its row";
 }
 
 TEST_F(DownloadEndToEnd, BitErrorsAndDroppedAnswersGiveTheSameFile)
@@ -510,6 +518,22 @@ TEST_P(UsbFaults, DownloadIsCompleteOrFailsClearly)
         EXPECT_TRUE(err.contains("the simulated USB logger")) << err.constData();
         EXPECT_FALSE(QFile::exists(path));
     }
+}
+
+// The set-clock report carries the stored display unit, as the window sends it.
+TEST_F(UsbFaults, TheSetClockReportCarriesTheStoredUnit)
+{
+    const QString before = SettingsStore().read(Setting::Units);
+    storeSetting(Setting::Units, "0");
+    const auto restore = qScopeGuard([&] { storeSetting(Setting::Units, before); });
+    SimulatedHidLibrary logger(LoggerModel::generate(kTinyShape));
+    HeadlessDownload::Options options;
+    options.transport = HeadlessDownload::Transport::Demo;
+    options.hid = &logger;
+    options.outPath = dir.filePath("unit.CSV");
+    HeadlessDownload job(options);
+    ASSERT_EQ(job.run(), 0);
+    EXPECT_EQ(logger.model().unitCode(), 1) << "Current";
 }
 
 INSTANTIATE_TEST_SUITE_P(

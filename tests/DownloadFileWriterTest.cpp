@@ -37,6 +37,7 @@ struct SmallLogger {
         rows[0] = {"  Drill  ", "230", "0.85"};
         rows[1] = {"Saw, big", "2,30", "0,9"};
         rows[2] = {QString::fromUtf8("Lüfter"), "", ""};
+        rows[3] = {QString(10, QChar(0)), "230", "1.0"}; // a name never written: zero bytes
     }
 };
 

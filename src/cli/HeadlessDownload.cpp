@@ -3,13 +3,12 @@
 
 #include "common/FileName.h"
 
-#include "common/SettingsStore.h"
 #include "link/LoggerLink.h"
 #include "link/QtSerialPorts.h"
 #include "link/hid/HidLibraryFactory.h"
 #include "views/DownloadCompletion.h"
 #include "views/LivePortTable.h"
-#include "views/LoggerNames.h"
+#include "ViewOptions.h"
 
 #include <QTextStream>
 #include <unistd.h>
@@ -35,7 +34,8 @@ QString secondsText(int ms)
 }
 }
 
-HeadlessDownload::HeadlessDownload(Options o) : options(std::move(o)), noProgressMs(noAnswerMs(options.noAnswerMs))
+HeadlessDownload::HeadlessDownload(Options o)
+    : options(std::move(o)), settings(ViewOptions::storedSettings()), noProgressMs(noAnswerMs(options.noAnswerMs))
 {
     timer.setInterval(kTickMs);
     QObject::connect(&timer, &QTimer::timeout, [this] { tick(); });
@@ -85,6 +85,8 @@ bool HeadlessDownload::start()
     }
     link = std::make_unique<LoggerLink>(clock, hid, serial.get());
     link->queueDrained = [this] { queueDrained(); };
+    // The set-clock question carries the stored display unit, as the window's does.
+    link->unitOption = [this] { return settings.unit; };
     link->downloadFailed = [this](const QString& text) { fail(portLabel() + QStringLiteral(": ") + text); };
     if (serial) {
         // The port was named: the logger is taken to be there, so questions go out on it at
@@ -140,21 +142,15 @@ void HeadlessDownload::queueDrained()
         finishDownload();
 }
 
+// The live table as the window's live view leaves it when the poll has drained: its rows
+// (30 over USB, 10 over RS-232) take the serial numbers, totals and names, and the stored
+// defaults fill their voltage and power-factor boxes.
 void HeadlessDownload::fillLiveTable()
 {
     LoggerState& state = link->state();
-    SettingsStore settings;
-    const QString volt = settings.read(Setting::VoltDefault);
-    const QString pf = settings.read(Setting::PFDefault);
-    for (int i = 0; i < 30; ++i) {
-        const size_t row = size_t(i);
-        state.PortSerial[row] = state.IntValue(16 + 8 * i);
-        state.PortTotalHigh[row] = state.IntValue(20 + 8 * i);
-        state.PortTotalLow[row] = state.IntValue(22 + 8 * i);
-        // Zero bytes are memory never written or not polled (RS-232 reads header blocks 0..2).
-        rows.Inp[row].text = LoggerNames::portName(state, i).replace(QChar(0), QLatin1Char(' ')).trimmed();
-        LivePortTable::fillDefaults(rows, i, volt, pf, QLocale());
-    }
+    const bool usb = state.UsbLoggerPresent;
+    for (int row = 0; row < LivePortTable::rowCount(usb); ++row)
+        LivePortTable::fillRow(state, rows, row, usb, settings, QLocale());
 }
 
 void HeadlessDownload::beginDownload()

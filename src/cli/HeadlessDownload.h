@@ -1,6 +1,7 @@
 #pragma once
 #include "link/Clock.h"
 #include "views/EditorRows.h"
+#include "views/ViewSettings.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -59,6 +60,7 @@ private:
     HidLibrary* hid = nullptr; // USB and the demo: ownHid, or the one given
     std::unique_ptr<LoggerLink> link;
     EditorRows rows;
+    ViewSettings settings;
     QTimer timer;
     QEventLoop loop;
     Phase phase = Phase::Poll;

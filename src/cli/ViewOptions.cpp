@@ -25,23 +25,6 @@ std::optional<ViewButton> viewNamed(const QString& name)
     return *it;
 }
 
-// The stored settings, read the way start-up reads them into the controls.
-void readSettings(ViewOptions& o)
-{
-    const SettingsStore store;
-    ViewSettings& s = o.settings;
-    // A stored text other than 0..3 selects nothing and the first unit stays selected.
-    s.unit = displayUnitFromText(store.read(Setting::Units)).value_or(DisplayUnit::Current);
-    s.costText = store.read(Setting::CurrDefault);
-    s.voltDefault = store.read(Setting::VoltDefault);
-    s.pfDefault = store.read(Setting::PFDefault);
-    s.fontName = store.read(Setting::FontName);
-    s.fontSize = store.fontSize().value_or(s.fontSize);
-    s.usbEnabled = store.switchedOn(Setting::ScanUSB);
-    s.rs232Enabled = store.switchedOn(Setting::ScanRS232);
-    s.currencySymbol = CurrencySymbol::of();
-}
-
 // The smallest one-line box in the chosen font, as the window measures its name boxes.
 double lineBoxHeight(const ViewSettings& s, double twipsPerPixel)
 {
@@ -54,11 +37,28 @@ double lineBoxHeight(const ViewSettings& s, double twipsPerPixel)
 
 }
 
+ViewSettings ViewOptions::storedSettings()
+{
+    const SettingsStore store;
+    ViewSettings s;
+    // A stored text other than 0..3 selects nothing and the first unit stays selected.
+    s.unit = displayUnitFromText(store.read(Setting::Units)).value_or(DisplayUnit::Current);
+    s.costText = store.read(Setting::CurrDefault);
+    s.voltDefault = store.read(Setting::VoltDefault);
+    s.pfDefault = store.read(Setting::PFDefault);
+    s.fontName = store.read(Setting::FontName);
+    s.fontSize = store.fontSize().value_or(s.fontSize);
+    s.usbEnabled = store.switchedOn(Setting::ScanUSB);
+    s.rs232Enabled = store.switchedOn(Setting::ScanRS232);
+    s.currencySymbol = CurrencySymbol::of();
+    return s;
+}
+
 std::optional<ViewOptions> ViewOptions::parse(const QStringList& args, const QStringList& valueOptions, bool viewAllowed,
                                               QString* error)
 {
     ViewOptions o;
-    readSettings(o);
+    o.settings = storedSettings();
     auto fail = [&](const QString& why) -> std::optional<ViewOptions> {
         if (error)
             *error = why;

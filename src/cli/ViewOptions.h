@@ -22,6 +22,8 @@ struct ViewOptions {
     // says whether --view is accepted. On bad arguments: nothing, with the reason in *error.
     static std::optional<ViewOptions> parse(const QStringList& args, const QStringList& valueOptions,
                                             bool viewAllowed, QString* error);
+    // The stored settings, read the way start-up reads them into the controls.
+    static ViewSettings storedSettings();
     // A number option that must be a whole number in [low, high], or `fallback` when absent.
     std::optional<int> wholeValue(const QString& name, int fallback, int low, int high) const;
 

@@ -15,7 +15,11 @@ const QByteArray kLineEnd("\r\n");
 // number reads back.
 QByteArray field(const QString& text, bool trimBlanks, QChar commaBecomes = QLatin1Char(' '))
 {
-    QString t = trimBlanks ? Blanks::trimmed(text) : text;
+    // A name never written in the logger's memory is zero bytes, not text.
+    QString t = text;
+    t.replace(QChar(0), QLatin1Char(' '));
+    if (trimBlanks)
+        t = Blanks::trimmed(t);
     for (QChar& c : t) {
         if (c == QLatin1Char(','))
             c = commaBecomes;

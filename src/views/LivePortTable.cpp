@@ -73,11 +73,10 @@ void placeBox(EditorBox& box, double left, double top, double width, double heig
 
 // The name box of a USB row keeps a pending edit until the logger reports that name, so an
 // edit is not dropped before the timer has written it into the logger.
-void updateNameBox(RenderContext& ctx, int row, bool usb)
+void updateNameBox(const LoggerState& logger, EditorRows& editors, int row, bool usb)
 {
-    EditorRows& editors = ctx.editors;
     EditorBox& box = editors.Inp[row];
-    const QString name = LoggerNames::portName(ctx.logger, row);
+    const QString name = LoggerNames::portName(logger, row);
     if (!usb) {
         box.text = name;
         box.Tag.clear();
@@ -90,16 +89,14 @@ void updateNameBox(RenderContext& ctx, int row, bool usb)
         box.text = name;
 }
 
-void placeEditors(RenderContext& ctx, const Layout& l, int row, double y, bool usb)
+void placeEditors(RenderContext& ctx, const Layout& l, int row, double y)
 {
     EditorRows& editors = ctx.editors;
     const double height = editors.Inp[0].geometry.height();
     editors.ChkUse[row].visible = false;
     placeBox(editors.Inp[row], 12 * l.CW, y, 8 * l.CW, height);
-    updateNameBox(ctx, row, usb);
     placeBox(editors.Volt[row], 31 * l.CW, y, 4 * l.CW, height);
     placeBox(editors.PF[row], 35 * l.CW, y, 4 * l.CW, height);
-    LivePortTable::fillDefaults(editors, row, ctx.voltDefault, ctx.pfDefault, ctx.locale);
 }
 
 // Energy in the chosen unit from a charge in Ah, with the row's voltage and power factor;
@@ -149,15 +146,11 @@ void drawRow(RenderContext& ctx, const Layout& l, int row, bool usb)
     target.line(0, y + l.LH, l.PW - l.CW, y + l.LH);
     printAt(target, l.CW, y, QStringLiteral("%1").arg(row + 1, 2, 10, QLatin1Char('0')));
 
-    const int offset = 16 + 8 * row;
-    logger.PortSerial[row] = logger.IntValue(offset);
+    placeEditors(ctx, l, row, y);
+    LivePortTable::fillRow(logger, ctx.editors, row, usb, ctx, ctx.locale);
     printAt(target, 4 * l.CW, y, QStringLiteral("%1").arg(logger.PortSerial[row], 5, 10, QLatin1Char('0')));
-    placeEditors(ctx, l, row, y, usb);
     printAt(target, 8 * l.CW, y, logger.PortSerial[row] == 0 ? QStringLiteral("-") : QStringLiteral("OK"));
 
-    logger.PortTotalHigh[row] = logger.IntValue(offset + 4);
-    logger.PortTotalLow[row] = logger.IntValue(offset + 6);
-    logger.PortCurrent[row] = logger.IntValue(offset + 2);
     const double amps = logger.PortCurrent[row] / 1000.0;
     printRightAligned(target, 24 * l.CW, y, NumberText::formatFixed(amps, 1, ctx.locale) + QStringLiteral("A"));
 
@@ -184,10 +177,24 @@ void fillDefaults(EditorRows& editors, int row, const QString& voltDefault, cons
     fill(editors.PF[size_t(row)], pfDefault);
 }
 
+int rowCount(bool usb) { return usb ? 30 : 10; }
+
+void fillRow(LoggerState& logger, EditorRows& editors, int row, bool usb, const ViewSettings& settings,
+             const QLocale& locale)
+{
+    const int offset = 16 + 8 * row;
+    logger.PortSerial[row] = logger.IntValue(offset);
+    logger.PortCurrent[row] = logger.IntValue(offset + 2);
+    logger.PortTotalHigh[row] = logger.IntValue(offset + 4);
+    logger.PortTotalLow[row] = logger.IntValue(offset + 6);
+    updateNameBox(logger, editors, row, usb);
+    fillDefaults(editors, row, settings.voltDefault, settings.pfDefault, locale);
+}
+
 void draw(RenderContext& ctx, bool usb)
 {
     ctx.editors.takeBackForLive();
-    const Layout l = makeLayout(ctx, usb ? 30 : 10);
+    const Layout l = makeLayout(ctx, rowCount(usb));
     drawHeader(ctx.target, l);
     if (l.bars)
         drawScale(ctx.target, l);

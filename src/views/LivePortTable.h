@@ -3,7 +3,9 @@
 #include <QString>
 
 struct EditorRows;
+struct LoggerState;
 struct RenderContext;
+struct ViewSettings;
 
 // The lower part of the live view: one row per logger port with serial number, status,
 // name box, present current, total in the display unit, voltage and power-factor boxes,
@@ -11,6 +13,14 @@ struct RenderContext;
 // state from the information answers.
 namespace LivePortTable {
 void draw(RenderContext& ctx, bool usb);
+// The live rows: 30 over USB, 10 over RS-232 (the rows beyond are never filled there).
+int rowCount(bool usb);
+// What drawing live row `row` leaves behind, without drawing: the live tables of its port
+// (serial number, current, total) from the information answers, the logger's name in its
+// name box (a USB row keeps a pending edit), and the defaults in its voltage and
+// power-factor boxes. The download file's port lines are made from these.
+void fillRow(LoggerState& logger, EditorRows& editors, int row, bool usb, const ViewSettings& settings,
+             const QLocale& locale);
 // The defaults go into live row `row`'s voltage and power-factor boxes where the box is empty
 // or reads as 0; whatever else the user typed stays.
 void fillDefaults(EditorRows& editors, int row, const QString& voltDefault, const QString& pfDefault,
