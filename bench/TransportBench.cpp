@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -45,13 +46,20 @@ void reportRatio(benchmark::State& state, double total, double limitSeconds)
     state.counters["ratio"] = mean / limitSeconds;
 }
 
-// 100 blocks of 8 + 71 bytes at 10 bits a byte and 9600 baud, plus 10 ms per answer.
+// The clean download's mean time, for the ratio of the runs with faults after it.
+double cleanRs232Seconds = 0;
+
+// 100 blocks of 8 + 71 bytes at 10 bits a byte and 9600 baud, plus 10 ms per answer. The
+// argument sends one answer in N twice (0: none); such a run also reports its time as a
+// ratio to the clean run before it.
 void Rs232Download100Blocks(benchmark::State& state)
 {
     // 10 ports over 157 hours fill the memory up to 6792: a normal download asks 100 blocks.
     QProcess sim;
-    sim.start(QStringLiteral(ORVA_BINARY_DIR "/tools/logger-sim/orva-logger-sim"),
-              {"--seed", "5", "--ports", "10", "--hours", "157", "--pace-baud", "9600", "--delay", "10"});
+    QStringList args{"--seed", "5", "--ports", "10", "--hours", "157", "--pace-baud", "9600", "--delay", "10"};
+    if (state.range(0) > 0)
+        args << "--duplicate" << QString::number(state.range(0));
+    sim.start(QStringLiteral(ORVA_BINARY_DIR "/tools/logger-sim/orva-logger-sim"), args);
     if (!sim.waitForReadyRead(10000)) {
         state.SkipWithError("orva-logger-sim did not start");
         return;
@@ -73,10 +81,15 @@ void Rs232Download100Blocks(benchmark::State& state)
     for (auto _ : state)
         total += timedDownload(link, false, dir.filePath("serial.CSV"), 100, state);
     reportRatio(state, total, 100 * (8 + 71) * 10 / 9600.0 + 100 * 0.010);
+    const double mean = total / double(state.iterations());
+    if (state.range(0) == 0)
+        cleanRs232Seconds = mean;
+    else if (cleanRs232Seconds > 0)
+        state.counters["ratio_to_clean"] = mean / cleanRs232Seconds;
     sim.terminate();
     sim.waitForFinished();
 }
-BENCHMARK(Rs232Download100Blocks)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+BENCHMARK(Rs232Download100Blocks)->Arg(0)->Arg(20)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
 // 1016 blocks, the logger answering each report after 1 ms: the floor is 1016 answer delays.
 void UsbFullDownload(benchmark::State& state)
@@ -99,6 +112,41 @@ void UsbFullDownload(benchmark::State& state)
     link.DisconnectHid();
 }
 BENCHMARK(UsbFullDownload)->Unit(benchmark::kSecond)->Iterations(5)->UseRealTime();
+
+// A logger that answers every report 1.5 s after it was asked: a normal download of the
+// simulated logger (150 blocks), which must come out whole. Reports the time and the
+// blocks that differ from the logger's memory (0).
+void UsbDownloadLate1500ms(benchmark::State& state)
+{
+    SimulatedHidLibrary hid;
+    hid.setResponseDelay(1500);
+    SystemClock clock;
+    LoggerLink link(clock, &hid, nullptr);
+    link.ConnectHid();
+    if (!QueueDrain::run(link, 120000)) {
+        state.SkipWithError("the standard poll did not finish");
+        return;
+    }
+    QTemporaryDir dir;
+    double total = 0;
+    int blocks = 0;
+    for (auto _ : state) {
+        blocks = link.startDownload(dir.filePath("late.CSV"), false);
+        link.queue().clear();
+        link.DownloadPath.clear();
+        total += timedDownload(link, false, dir.filePath("late.CSV"), blocks, state);
+    }
+    int wrong = 0;
+    for (int b = 0; b < 8 + blocks && b < 1023; ++b)
+        if (!std::equal(link.state().MemoryImage.begin() + 64 * b, link.state().MemoryImage.begin() + 64 * b + 64,
+                        hid.model().memoryBlock(b).begin()))
+            ++wrong;
+    reportRatio(state, total, blocks * 1.5);
+    state.counters["blocks"] = blocks;
+    state.counters["wrong_blocks"] = wrong;
+    link.DisconnectHid();
+}
+BENCHMARK(UsbDownloadLate1500ms)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }
 
