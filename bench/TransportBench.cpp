@@ -18,7 +18,8 @@
 namespace {
 
 // One download of what startDownload queues, from the first question to the written file.
-double timedDownload(LoggerLink& link, bool full, const QString& path, int expectedBlocks, benchmark::State& state)
+double timedDownload(LoggerLink& link, bool full, const QString& path, int expectedBlocks, benchmark::State& state,
+                     int limitMs = 120000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -27,7 +28,7 @@ double timedDownload(LoggerLink& link, bool full, const QString& path, int expec
         state.SkipWithError("unexpected number of blocks queued");
         return 0;
     }
-    if (!QueueDrain::run(link, 120000)) {
+    if (!QueueDrain::run(link, limitMs)) {
         state.SkipWithError("the download did not finish");
         return 0;
     }
@@ -130,12 +131,10 @@ void UsbDownloadLate1500ms(benchmark::State& state)
     QTemporaryDir dir;
     double total = 0;
     int blocks = 0;
-    for (auto _ : state) {
-        blocks = link.startDownload(dir.filePath("late.CSV"), false);
-        link.queue().clear();
-        link.DownloadPath.clear();
-        total += timedDownload(link, false, dir.filePath("late.CSV"), blocks, state);
-    }
+    // The blocks from 8 up to the one after the memory position.
+    blocks = (link.state().IntValue(8) - 512) / 64 + 2;
+    for (auto _ : state)
+        total += timedDownload(link, false, dir.filePath("late.CSV"), blocks, state, blocks * 3000 + 60000);
     int wrong = 0;
     for (int b = 0; b < 8 + blocks && b < 1023; ++b)
         if (!std::equal(link.state().MemoryImage.begin() + 64 * b, link.state().MemoryImage.begin() + 64 * b + 64,
