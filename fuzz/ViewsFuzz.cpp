@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     EditorRows editors;
     RenderContext ctx(target, editors, *logger, *file);
     ctx.view = ViewButton(data[0] % 5);
-    ctx.unit = (data[0] >> 3) & 3;
+    ctx.unit = DisplayUnit((data[0] >> 3) & 3);
     ctx.costText = (data[0] & 0x20) ? QStringLiteral("0,25") : QStringLiteral("0.3");
     ctx.locale = (data[0] & 0x40) ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c();
     ctx.fileLocation = folder->path();
