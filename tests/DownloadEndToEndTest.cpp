@@ -4,10 +4,12 @@
 #include "link/Packets.h"
 #include "link/hid/SimulatedHidLibrary.h"
 #include "link/QtSerialPorts.h"
+#include "link/hid/SimulatedHidLibrary.h"
 #include "sim/LoggerModel.h"
 #include "support/DownloadFileMaker.h"
 #include "support/PseudoTerminal.h"
 #include "support/PumpUntil.h"
+#include "support/StoredSettings.h"
 #include "support/ViewFixture.h"
 #include "views/FileLoadStage.h"
 #include "views/PortPass.h"
@@ -228,6 +230,34 @@ TEST_F(DownloadEndToEnd, DemoDownloadOverTheSimulatedUsbLogger)
     const QByteArray port1 = text.mid(text.indexOf("Port01,"), text.indexOf("\r\n", text.indexOf("Port01,")) - text.indexOf("Port01,"));
     EXPECT_TRUE(port1.startsWith("Port01," + name + ",")) << port1.constData();
     EXPECT_TRUE(port1.contains(",230,1.0,")) << port1.constData();
+}
+
+// Stored defaults that are no usable figure (another program's text, a negative power factor)
+// do not reach the download file: its port lines carry the built-in 230 and 1.0 instead.
+TEST_F(DownloadEndToEnd, StoredDefaultsThatAreNoUsableFigureGiveTheBuiltInOnes)
+{
+    struct Case {
+        const char* volt;
+        const char* pf;
+        QByteArray fields;
+    };
+    const Case cases[] = {{"abc", "-3", ",230,1.0,"}, {"0", "1.5", ",230,1.0,"}, {"240", "0.9", ",240,0.9,"}};
+    for (const Case& c : cases) {
+        storeSetting(Setting::VoltDefault, c.volt);
+        storeSetting(Setting::PFDefault, c.pf);
+        SimulatedHidLibrary hid(LoggerModel::generate(kSerialShape));
+        HeadlessDownload::Options options;
+        options.transport = HeadlessDownload::Transport::Usb;
+        options.outPath = out(QStringLiteral("defaults-%1.CSV").arg(c.volt));
+        options.hid = &hid;
+        HeadlessDownload job(options);
+        ASSERT_EQ(job.run(), 0) << c.volt;
+        const QByteArray text = readAll(options.outPath);
+        const qsizetype at = text.indexOf("Port01,");
+        const QByteArray port1 = text.mid(at, text.indexOf("\r\n", at) - at);
+        EXPECT_TRUE(port1.contains(c.fields)) << c.volt << " " << c.pf << ": " << port1.constData();
+    }
+    clearSettings();
 }
 
 // Six weeks of records: the Weekday chart has a group of bars for each week.

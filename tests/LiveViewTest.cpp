@@ -451,6 +451,25 @@ TEST_F(LiveFixture, EmptyOrZeroBoxesTakeTheDefaults)
     }
 }
 
+// A stored or typed default that is no usable figure never reaches the rows: they take the
+// built-in 230 V and 1.0, so their totals can be shown (and downloads carry figures).
+TEST_F(LiveFixture, DefaultsThatAreNoUsableFigureGiveWayToTheBuiltInOnes)
+{
+    ctx.unit = DisplayUnit::Power;
+    setPort(3, 1, 0, 12, 345);
+    const std::pair<QString, QString> defaults[] = {{"abc", "-3"}, {"0", "1.5"}, {"", "0"}};
+    for (const auto& [volt, pf] : defaults) {
+        ctx.voltDefault = volt;
+        ctx.pfDefault = pf;
+        editors.Volt[3].text.clear();
+        editors.PF[3].text.clear();
+        render();
+        EXPECT_EQ(editors.Volt[3].text, "230") << volt.toStdString();
+        EXPECT_EQ(editors.PF[3].text, "1.0") << pf.toStdString();
+        EXPECT_EQ(rightAlignedAt(30 * CW, rowY(3)), "27.68kWh") << volt.toStdString();
+    }
+}
+
 // The file views use box p for port p, the live table box i for port i + 1: what was typed
 // into a live row comes back to that row after a file view, and nothing of the file's.
 TEST_F(LiveFixture, LiveEntriesComeBackAfterAFileViewHadTheBoxes)

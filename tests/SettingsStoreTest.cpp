@@ -66,6 +66,31 @@ TEST_F(SettingsStoreTest, AFontSizeIsUsedOnlyWhenTheFontDialogCouldHaveGivenIt)
     }
 }
 
+// The default voltage and power factor are read as the rows' boxes read them (a decimal comma
+// where the locale writes one); only a usable figure is taken, else the built-in default.
+TEST_F(SettingsStoreTest, OnlyAUsableDefaultVoltageAndPowerFactorAreTaken)
+{
+    struct Case {
+        const char* text;
+        bool comma; // in a locale with a decimal comma
+        const char* volt;
+        const char* pf;
+    };
+    const Case cases[] = {
+        {"240", false, "240", "1.0"},   {" 110 ", false, " 110 ", "1.0"}, {"0.85", false, "0.85", "0.85"},
+        {"1", false, "1", "1"},         {"0,5", true, "230", "0,5"},      {"0.5", true, "230", "0.5"},
+        {"0,5", false, "230", "1.0"},   {"abc", false, "230", "1.0"},     {"-3", false, "230", "1.0"},
+        {"0", false, "230", "1.0"},     {"0.4", false, "230", "0.4"},     {"1.5", false, "1.5", "1.0"},
+        {"", false, "230", "1.0"},      {"nan", false, "230", "1.0"},     {"inf", false, "230", "1.0"},
+        {"1e40", false, "230", "1.0"},  {"230V", false, "230", "1.0"},
+    };
+    for (const Case& c : cases) {
+        const QLocale locale = c.comma ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c();
+        EXPECT_EQ(SettingsSchema::usableVoltDefault(c.text, locale), c.volt) << c.text << " " << c.comma;
+        EXPECT_EQ(SettingsSchema::usablePFDefault(c.text, locale), c.pf) << c.text << " " << c.comma;
+    }
+}
+
 // An "Enable" box is on while nothing is stored and for a stored 1; anything else stored
 // (another program's text, a 2) leaves it off, in the window and in orva ports alike.
 TEST_F(SettingsStoreTest, AnEnableBoxIsOnOnlyForAStoredOne)

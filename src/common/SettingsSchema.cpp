@@ -1,5 +1,7 @@
 #include "SettingsSchema.h"
 
+#include "NumberText.h"
+
 #include <QDir>
 #include <QStandardPaths>
 #include <array>
@@ -47,6 +49,19 @@ QString defaultText(Setting key)
 {
     const char* text = entry(key).defaultText;
     return text ? QString::fromLatin1(text) : defaultFileLocation();
+}
+
+QString usableVoltDefault(const QString& text, const QLocale& locale)
+{
+    // The rows' energy reads the voltage as a whole number.
+    const std::optional<qint32> volt = NumberText::toWholeNumber(text, locale);
+    return volt && *volt > 0 ? text : defaultText(Setting::VoltDefault);
+}
+
+QString usablePFDefault(const QString& text, const QLocale& locale)
+{
+    const std::optional<float> pf = NumberText::toSingle(text, locale);
+    return pf && *pf > 0 && *pf <= 1 ? text : defaultText(Setting::PFDefault);
 }
 
 QString defaultFileLocation()

@@ -1,6 +1,7 @@
 #pragma once
 #include "Setting.h"
 
+#include <QLocale>
 #include <QString>
 #include <span>
 
@@ -18,6 +19,13 @@ struct Entry {
 std::span<const Entry> entries();
 QString name(Setting key);
 QString defaultText(Setting key);
+
+// The default voltage and power factor the live rows take: the stored or typed text when it
+// reads, the way the rows' boxes are read, as a usable figure (a voltage above 0, a power
+// factor above 0 and at most 1); else the table's own default. What the user typed stays
+// theirs to see and mend; only a usable figure reaches the rows and the download files.
+QString usableVoltDefault(const QString& text, const QLocale& locale);
+QString usablePFDefault(const QString& text, const QLocale& locale);
 
 // The documents folder followed by "orva".
 QString defaultFileLocation();

@@ -3,6 +3,7 @@
 #include "LoggerNames.h"
 #include "RenderContext.h"
 #include "common/NumberText.h"
+#include "common/SettingsSchema.h"
 #include "link/LoggerState.h"
 
 #include <optional>
@@ -173,8 +174,8 @@ void fillDefaults(EditorRows& editors, int row, const QString& voltDefault, cons
         if (NumberText::leadingNumber(box.text + QLatin1Char('0'), locale) == 0)
             box.text = defaultText;
     };
-    fill(editors.Volt[size_t(row)], voltDefault);
-    fill(editors.PF[size_t(row)], pfDefault);
+    fill(editors.Volt[size_t(row)], SettingsSchema::usableVoltDefault(voltDefault, locale));
+    fill(editors.PF[size_t(row)], SettingsSchema::usablePFDefault(pfDefault, locale));
 }
 
 int rowCount(bool usb) { return usb ? 30 : 10; }

@@ -22,7 +22,8 @@ int rowCount(bool usb);
 void fillRow(LoggerState& logger, EditorRows& editors, int row, bool usb, const ViewSettings& settings,
              const QLocale& locale);
 // The defaults go into live row `row`'s voltage and power-factor boxes where the box is empty
-// or reads as 0; whatever else the user typed stays.
+// or reads as 0; whatever else the user typed stays. A default that is no usable figure gives
+// way to the built-in one (SettingsSchema::usableVoltDefault, usablePFDefault).
 void fillDefaults(EditorRows& editors, int row, const QString& voltDefault, const QString& pfDefault,
                   const QLocale& locale);
 }
