@@ -291,7 +291,18 @@ void frmORVA::ShowData()
 {
     RenderContext ctx(GPic->image(), editors, loggerLink->state(), *file);
     guarded([&] { fillContext(ctx); });
+    const bool live = listIndex() == 0 && isVisible() && !isMinimized();
+    const QSizeF window(innerWidth(), innerHeight());
+    if (live && liveRedraw.unchanged(*LiveRedraw::inputsOf(ctx, window, listWidth()))) {
+        // Nothing the live view shows has changed: the picture stays. The list still
+        // follows the file location, and the next tick asks again, as a drawn live view does.
+        guarded([&] { ShowData::keepNavigationList(*this); });
+        requestRender();
+        return;
+    }
     ShowData::run(*this, ctx);
+    liveRedraw.drawn(live && listIndex() == 0 ? LiveRedraw::inputsOf(ctx, QSizeF(innerWidth(), innerHeight()), listWidth())
+                                              : nullptr);
 }
 
 void frmORVA::renderDone(RenderContext& ctx)

@@ -1,4 +1,5 @@
 #pragma once
+#include "LiveRedraw.h"
 #include "MainCycle.h"
 #include "common/SettingsStore.h"
 #include "files/LoadedFile.h"
@@ -154,6 +155,7 @@ private:
     std::unique_ptr<MainCycle> mainCycle;
     std::unique_ptr<LoadedFile> file;
     LoadCache loadCache; // the shown file, read once while it stays unchanged
+    LiveRedraw liveRedraw; // the live view is drawn only when what it shows changed
     EditorMirror* mirror = nullptr;
     double tpp = 15;
     bool pendingBeforeCycle = false;

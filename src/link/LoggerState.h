@@ -23,6 +23,8 @@ struct LoggerState {
     // Why the attached USB logger cannot be opened, for the user to read; empty while it can.
     QString UsbOpenFailure;
 
+    bool operator==(const LoggerState&) const = default;
+
     // 16-bit big-endian words at byte offset k; offsets outside the table read as 0.
     int IntValue(int k) const { return word(InfoBytes.data(), int(InfoBytes.size()), k); }
     int ExtValue(int k) const { return word(MemoryImage.data(), int(MemoryImage.size()), k); }

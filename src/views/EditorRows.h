@@ -12,6 +12,8 @@ struct EditorBox {
     bool checked = false; // check boxes
     bool visible = false;
     QRectF geometry;      // twips in the picture's unscaled coordinates
+
+    bool operator==(const EditorBox&) const = default;
 };
 
 // The model behind the port row editors Inp/Volt/PF/ChkUse 0..30 and DevName. Views write
@@ -78,6 +80,8 @@ struct EditorRows {
         }
         return now;
     }
+
+    bool operator==(const EditorRows&) const = default;
 
     void hideRows(int from = 0)
     {

@@ -11,4 +11,6 @@ struct LiveEntries {
     std::array<QString, kRows> name;
     std::array<QString, kRows> volt;
     std::array<QString, kRows> pf;
+
+    bool operator==(const LiveEntries&) const = default;
 };

@@ -19,4 +19,6 @@ struct ViewSettings {
     // Where the live view looks for a logger ("Enable USB", "Enable RS-232").
     bool usbEnabled = true;
     bool rs232Enabled = true;
+
+    bool operator==(const ViewSettings&) const = default;
 };
