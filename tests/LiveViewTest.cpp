@@ -294,8 +294,8 @@ TEST_F(LiveFixture, TotalsInEveryUnitForBothVariants)
         editors.Volt[2].text = "230";
         editors.PF[2].text = "0.85";
         render();
-        const double right = (c.variant == Variant::Usb ? 30 : 31) * CW;
-        EXPECT_EQ(rightAlignedAt(right, rowY(2)), c.expected) << int(c.unit);
+        // Ending before the Volt box (31 CW) on both transports.
+        EXPECT_EQ(rightAlignedAt(30 * CW, rowY(2)), c.expected) << int(c.unit);
     }
 }
 
@@ -319,7 +319,7 @@ TEST_F(LiveFixture, SerialHighPartAboveTheLimitCountsAsZero)
     for (const Case& c : cases) {
         setPort(1, 1, 0, c.high, c.low);
         render();
-        EXPECT_EQ(rightAlignedAt(31 * CW, rowY(1)), c.expected);
+        EXPECT_EQ(rightAlignedAt(30 * CW, rowY(1)), c.expected);
         EXPECT_EQ(logger.PortTotalHigh[1], c.high);
     }
 }

@@ -155,8 +155,9 @@ void drawRow(RenderContext& ctx, const Layout& l, int row, bool usb)
     const double amps = logger.PortCurrent[row] / 1000.0;
     printRightAligned(target, 24 * l.CW, y, NumberText::formatFixed(amps, 1, ctx.locale) + QStringLiteral("A"));
 
+    // Both transports end the total before the Volt box at 31 CW, as the header's "Total".
     if (const auto total = totalText(ctx, row, usb))
-        printRightAligned(target, (usb ? 30 : 31) * l.CW, y, *total);
+        printRightAligned(target, 30 * l.CW, y, *total);
     if (l.bars)
         target.fillBox(l.X0, y + 0.2 * l.LH, l.X0 + l.A * amps, y + 0.8 * l.LH, ctx.colours.PortColour[row % 10 + 1]);
 }
