@@ -257,8 +257,7 @@ TEST_F(WindowTest, MarkedNameBoxesTurnGrey)
 
 TEST_F(WindowTest, DownloadAsksForAFileAndShiftFetchesTheWholeMemory)
 {
-    f.open();
-    f.window->ShowData();
+    ASSERT_TRUE(openWithDemoLogger());
     QPushButton* download = f.window->GPic->button(FrameButton::Download);
 
     f.prompts.fileName.clear();
@@ -298,8 +297,7 @@ TEST_F(WindowTest, ConnectSelectsTotalsAfterAFileViewChoseAnotherView)
 
 TEST_F(WindowTest, DownloadIntoAPipeOrFolderIsRefusedBeforeItStarts)
 {
-    f.open();
-    f.window->ShowData();
+    ASSERT_TRUE(openWithDemoLogger());
     const QString pipe = location.filePath("pipe.CSV");
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const std::pair<QString, QString> cases[] = {{pipe, "it is not a regular file"}, {location.path(), "it is a folder"}};
@@ -708,8 +706,7 @@ TEST_F(WindowTest, ADownloadWithoutProgressEndsAfterTenSeconds)
 
 TEST_F(WindowTest, DownloadWhileOneRunsAsksToCancelIt)
 {
-    f.open();
-    f.window->ShowData();
+    ASSERT_TRUE(openWithDemoLogger());
     const QString path = location.filePath("first.CSV");
     f.prompts.fileName = path;
     f.window->downloadClicked();
@@ -736,7 +733,7 @@ TEST_F(WindowTest, DownloadWhileOneRunsAsksToCancelIt)
 
 TEST_F(WindowTest, ResetAsksFirst)
 {
-    f.open();
+    ASSERT_TRUE(openWithDemoLogger());
     const QString question = "Reset: Reset the logger? This erases its memory; download it first if you need the data.";
     f.prompts.answerYes = false;
     f.window->resetClicked();
@@ -746,4 +743,29 @@ TEST_F(WindowTest, ResetAsksFirst)
     f.window->resetClicked();
     ASSERT_EQ(f.window->link().queue().size(), 1);
     EXPECT_EQ(f.window->link().queue().head().text, "253003");
+}
+
+// With no logger to ask, Download and Reset say so at once, with what to check: no file-save
+// dialog, no question about erasing, nothing queued.
+TEST_F(WindowTest, DownloadAndResetWithNoLoggerSayWhatToCheck)
+{
+    f.open();
+    f.window->ShowData();
+    const QString check = "No logger is connected: check that it is switched on and its cable is plugged in. ";
+    const std::pair<bool, QString> cases[] = {{true, check + "ORVA looks for a logger on USB and RS-232."},
+                                              {false, check + "ORVA looks for a logger on RS-232; USB is switched off in Settings."}};
+    for (const auto& [usb, message] : cases) {
+        f.window->SettingsPic->ChkUSB->setChecked(usb);
+        f.prompts.messages.clear();
+        f.prompts.fileName = location.filePath("nolog.CSV");
+        f.window->downloadClicked();
+        EXPECT_EQ(f.prompts.messages, QStringList{message});
+        f.window->resetClicked();
+        EXPECT_EQ(f.prompts.messages, QStringList({message, message}));
+        EXPECT_TRUE(f.prompts.savedFolder.isEmpty()) << "no file-save dialog";
+        EXPECT_TRUE(f.prompts.questions.isEmpty()) << "no reset question";
+        EXPECT_FALSE(f.window->link().downloadPending());
+        EXPECT_TRUE(f.window->link().queue().isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(location.filePath("nolog.CSV")));
 }

@@ -14,6 +14,7 @@
 #include "common/SafeFile.h"
 #include "common/SettingsSchema.h"
 #include "files/AnnotationFile.h"
+#include "link/ConnectAdvice.h"
 #include "link/LoggerLink.h"
 #include "views/ClipboardText.h"
 #include "views/DownloadCompletion.h"
@@ -525,6 +526,17 @@ bool frmORVA::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+// Download and Reset say at once when no logger can be asked, and what to check, instead of
+// asking for a file name and then waiting for answers that cannot come.
+bool frmORVA::loggerToAsk()
+{
+    const LoggerState& state = loggerLink->state();
+    if (state.loggerConnected())
+        return true;
+    showMessage(state.UsbLoggerPresent ? state.UsbOpenFailure : ConnectAdvice::noLogger(usbEnabled(), rs232Enabled()));
+    return false;
+}
+
 void frmORVA::downloadClicked()
 {
     // One download at a time: a second would only add its blocks behind the first.
@@ -536,6 +548,8 @@ void frmORVA::downloadClicked()
         }
         return;
     }
+    if (!loggerToAsk())
+        return;
     const QString path =
         prompts.saveFileName(SettingsPic->FileBox->text(), QStringLiteral("Download files (*.CSV *.csv)"));
     if (path.isEmpty())
@@ -554,6 +568,8 @@ void frmORVA::downloadClicked()
 
 void frmORVA::resetClicked()
 {
+    if (!loggerToAsk())
+        return;
     if (prompts.askYesNo(QStringLiteral("Reset the logger? This erases its memory; download it first if you need the data."),
                          QStringLiteral("Reset")))
         loggerLink->reset();

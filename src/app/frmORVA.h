@@ -130,6 +130,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool loggerToAsk();
     void buildControls();
     void connectControls();
     void startUp();

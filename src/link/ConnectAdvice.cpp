@@ -47,6 +47,12 @@ QString lookingFor(bool usbEnabled, bool rs232Enabled)
     return QStringLiteral("USB and RS-232 are both switched off in Settings.");
 }
 
+QString noLogger(bool usbEnabled, bool rs232Enabled)
+{
+    return QStringLiteral("No logger is connected: check that it is switched on and its cable is plugged in. ") +
+           lookingFor(usbEnabled, rs232Enabled);
+}
+
 QStringList serialLines(const std::vector<SerialOpenResult>& ports)
 {
     std::vector<QString> groups; // in the order first met

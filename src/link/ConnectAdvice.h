@@ -20,6 +20,8 @@ struct ConnectFindings {
 // live view's connect page and by `orva ports`.
 namespace ConnectAdvice {
 extern const QString kDemo;
+// Said at once by a command that needs a logger when there is none: what to check.
+QString noLogger(bool usbEnabled, bool rs232Enabled);
 // Where the program looks, or that it cannot look anywhere.
 QString lookingFor(bool usbEnabled, bool rs232Enabled);
 // The ports that refuse this user, by the group that would let them in, and the ports in use

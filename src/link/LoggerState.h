@@ -24,6 +24,10 @@ struct LoggerState {
     QString UsbOpenFailure;
 
     bool operator==(const LoggerState&) const = default;
+    // A USB logger that questions can go to: attached and not refusing to open.
+    bool usbUsable() const { return UsbLoggerPresent && UsbOpenFailure.isEmpty(); }
+    // A logger to ask on either transport: the live view shows it, else the connect page.
+    bool loggerConnected() const { return usbUsable() || SerialLoggerSeen; }
 
     // 16-bit big-endian words at byte offset k; offsets outside the table read as 0.
     int IntValue(int k) const { return word(InfoBytes.data(), int(InfoBytes.size()), k); }

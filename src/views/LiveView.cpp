@@ -91,8 +91,8 @@ void draw(RenderContext& ctx)
 {
     ctx.logoVisible = false;
     // A USB logger that cannot be opened shows nothing but zeros: the connect page says why.
-    const bool usb = ctx.logger.UsbLoggerPresent && ctx.logger.UsbOpenFailure.isEmpty();
-    if (!usb && !ctx.logger.SerialLoggerSeen) {
+    const bool usb = ctx.logger.usbUsable();
+    if (!ctx.logger.loggerConnected()) {
         drawConnectPage(ctx);
         return;
     }
