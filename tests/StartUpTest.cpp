@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -147,6 +148,20 @@ TEST_F(StartUpTest, StoredSettingsComeBack)
     // Restoring changes nothing that was stored.
     EXPECT_EQ(storedSetting(Setting::FileLocation), location.path());
     EXPECT_EQ(storedSetting(Setting::ScanUSB), "0");
+}
+
+// A stored location that does not exist is not made at start-up (nor its parents): the box
+// shows it, the file list is empty.
+TEST_F(StartUpTest, AMissingStoredLocationIsNotCreated)
+{
+    QTemporaryDir base;
+    const QString location = base.filePath("stick/orva");
+    storeSetting(Setting::FileLocation, location);
+    f.open();
+    f.window->ShowData();
+    EXPECT_EQ(f.window->SettingsPic->FileBox->text(), location);
+    EXPECT_FALSE(QFileInfo::exists(base.filePath("stick")));
+    EXPECT_EQ(f.window->LogList->count(), 2) << "Connect and Settings only";
 }
 
 TEST_F(StartUpTest, UnusableStoredValuesLeaveTheControls)
