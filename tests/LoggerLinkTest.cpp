@@ -783,4 +783,27 @@ TEST_F(LinkFixture, UsbReportSentTwiceAtOnceIsTakenOnce)
     EXPECT_EQ(queueTexts(link), QStringList{"000010"});
 }
 
+// A logger that once answered slowly and now answers at once: the quick answer to block 9,
+// equal to block 8's report, is taken for a copy; but once block 9 has been asked again, an
+// equal report is its answer, so the download goes on instead of asking for ever.
+TEST_F(LinkFixture, AQuickAnswerEqualToTheLastReportIsTakenAfterTheQuestionIsAskedAgain)
+{
+    plugUsb();
+    link.queue().clear();
+    for (int b = 8; b <= 10; ++b)
+        link.queue().appendAddress(b);
+    link.AskNextQuestion();
+    clock.advanceMs(40); // the answer time the link knows
+    answerUsb(0x08);
+    ASSERT_EQ(queueTexts(link), QStringList({"000009", "000010"}));
+    answerUsb(0x08); // at once after block 9 was asked: could be the device's copy
+    EXPECT_EQ(queueTexts(link), QStringList({"000009", "000010"}));
+    clock.advanceMs(1100);
+    ASSERT_TRUE(link.questionDue());
+    link.AskNextQuestion(); // block 9 again
+    answerUsb(0x08);        // as quick, and as equal: now it is block 9's answer
+    EXPECT_EQ(link.state().MemoryImage[9 * 64], 0x08);
+    EXPECT_EQ(queueTexts(link), QStringList{"000010"});
+}
+
 }

@@ -391,11 +391,14 @@ void LoggerLink::storeUsbPayload(int address, const uint8_t* p)
 
 // A device that sends a report twice sends the copy at once, sooner after the report (and
 // after any question sent since) than the logger has ever answered: a report equal to the
-// last one that comes that soon is the same report again.
+// last one that comes that soon is the same report again. A head sent again has waited a whole
+// answer wait since the last report, long after any copy of it: a report equal to it is then
+// the head's answer however fast it comes, or a fast logger whose blocks repeat would have
+// every answer to that head thrown away, and the download would stall.
 bool LoggerLink::repeatedReport()
 {
     const QDateTime at = clock.now();
-    const QDateTime since = std::max(lastReportAt, lastSentAt);
+    const QDateTime since = headSends > 1 ? lastReportAt : std::max(lastReportAt, lastSentAt);
     const bool repeated = lastReportAt.isValid() && HidReport == lastReport &&
                           secondsBetween(since, at) < timing.fastest() / 2;
     if (!repeated) {
