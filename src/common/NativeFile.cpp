@@ -13,6 +13,11 @@
 
 namespace NativeFile {
 
+QString kindRefusal(unsigned mode)
+{
+    return S_ISDIR(mode) ? QStringLiteral("it is a folder") : QStringLiteral("it is not a regular file");
+}
+
 QString openForReading(QFile& file, const QString& path)
 {
     const QByteArray name = FileName::encode(path);
@@ -23,9 +28,7 @@ QString openForReading(QFile& file, const QString& path)
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const int e = errno;
         ::close(fd);
-        if (S_ISDIR(st.st_mode))
-            return QStringLiteral("it is a folder");
-        return st.st_mode != 0 ? QStringLiteral("it is not a regular file") : SystemError::text(e);
+        return st.st_mode != 0 ? kindRefusal(st.st_mode) : SystemError::text(e);
     }
     // A regular file never blocks; reads go on as usual.
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);

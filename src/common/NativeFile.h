@@ -10,6 +10,10 @@ class QFile;
 // opening a pipe or a device named like a download file would wait or never end.
 namespace NativeFile {
 
+// Why a file of this kind (a stat mode) is neither read nor replaced: "it is a folder" or
+// "it is not a regular file". One wording for the readers and the writers.
+QString kindRefusal(unsigned mode);
+
 // Opens path for reading into file; empty when open, otherwise why not ("it is a folder",
 // "it is not a regular file" or the system's reason). Opening never blocks.
 QString openForReading(QFile& file, const QString& path);

@@ -1,6 +1,7 @@
 #include "SafeFile.h"
 
 #include "FileName.h"
+#include "NativeFile.h"
 #include "SystemError.h"
 
 #include <cerrno>
@@ -12,12 +13,7 @@
 
 namespace {
 
-const QString kNotRegular = QStringLiteral("it is not a regular file");
-const QString kFolder = QStringLiteral("it is a folder");
-
 QString reason(int errorNumber) { return SystemError::text(errorNumber); }
-
-QString typeRefusal(mode_t mode) { return S_ISDIR(mode) ? kFolder : kNotRegular; }
 
 // The folder part of a path in the system's bytes ("." for a bare name).
 QByteArray folderOf(const QByteArray& path)
@@ -45,11 +41,11 @@ QString refusalOf(const QByteArray& path)
     if (path.isEmpty())
         return QStringLiteral("no file name given");
     if (path.endsWith('/'))
-        return kFolder;
+        return NativeFile::kindRefusal(S_IFDIR);
     struct stat st {};
     if (stat(path.constData(), &st) == 0) {
         if (!S_ISREG(st.st_mode))
-            return typeRefusal(st.st_mode);
+            return NativeFile::kindRefusal(st.st_mode);
         if (access(path.constData(), W_OK) != 0)
             return reason(errno);
     } else if (errno != ENOENT) {
@@ -135,7 +131,7 @@ QString replace(const QString& path, const QByteArray& bytes, const std::functio
     struct stat now {};
     if (lstat(target.constData(), &now) == 0 && !S_ISREG(now.st_mode)) {
         ::unlink(temporary.constData());
-        return typeRefusal(now.st_mode);
+        return NativeFile::kindRefusal(now.st_mode);
     }
     if (::rename(temporary.constData(), target.constData()) != 0)
         return fail(errno, false);
@@ -155,7 +151,7 @@ QString append(const QString& path, const QByteArray& bytes)
     const QByteArray target = FileName::encode(path);
     struct stat st {};
     if (stat(target.constData(), &st) == 0 && !S_ISREG(st.st_mode))
-        return typeRefusal(st.st_mode);
+        return NativeFile::kindRefusal(st.st_mode);
     // Not blocking and not taking a terminal, should the name change under us.
     const int fd = ::open(target.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0)
@@ -167,7 +163,7 @@ QString append(const QString& path, const QByteArray& bytes)
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        return typeRefusal(st.st_mode);
+        return NativeFile::kindRefusal(st.st_mode);
     }
     if (const int e = writeAll(fd, bytes)) {
         // No half line is left behind: the file ends as it did.
