@@ -98,7 +98,7 @@ void CopyText(benchmark::State& state)
     MemoryRecords::decode(*file, 46000, QString());
     PortUsage::compute(*file, DisplayUnit::Power, 0.2);
     for (auto _ : state)
-        benchmark::DoNotOptimize(ClipboardText::build(*file, QStringLiteral("Plant"), DisplayUnit::Power).size());
+        benchmark::DoNotOptimize(ClipboardText::utf8(*file, QStringLiteral("Plant"), DisplayUnit::Power).size());
 }
 BENCHMARK(CopyText)->Unit(benchmark::kMillisecond);
 

@@ -57,7 +57,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (name == QLatin1String("copy"))
-        return runDrawing(argc, argv, Commands::copy, all);
+        return runHeadless(argc, argv, Commands::copy, all);
     if (name == QLatin1String("render"))
         return runDrawing(argc, argv, Commands::render, all);
     if (name == QLatin1String("print"))

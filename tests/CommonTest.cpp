@@ -38,11 +38,16 @@ TEST(NumberText, FormatFixedWritesWhatTheGeneralConversionWrites)
     const std::vector<double> values = {0, -0.0, 0.0004, 0.0005, -0.0005, 0.001, 0.125, -0.125, 0.999, 0.9995, 1, 9.9999,
                                         10, 99.995, 123.4565, -123.4565, 1234567.891, 999999999.9994, -999999999.9996,
                                         1e9, 4.5e9, 1e12, 3.4e38f, -7.25, 0.1f, 2.675, 1.005, 65.535f, 1.0 / 3};
-    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German), QLocale(QLocale::French)}) {
+    // Arabic writes a decimal separator of two bytes in UTF-8.
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German), QLocale(QLocale::French), QLocale(QLocale::Arabic)}) {
         for (const double x : values) {
             for (int decimals = 0; decimals <= 4; ++decimals) {
-                EXPECT_EQ(NumberText::formatFixed(x, decimals, locale), general(x, decimals, locale))
+                const QString expected = general(x, decimals, locale);
+                EXPECT_EQ(NumberText::formatFixed(x, decimals, locale), expected)
                     << x << " " << decimals << " " << locale.name().toStdString();
+                QByteArray utf8 = "x";
+                NumberText::appendFixed(utf8, x, decimals, locale.decimalPoint().toUtf8());
+                EXPECT_EQ(utf8, "x" + expected.toUtf8()) << x << " " << decimals << " " << locale.name().toStdString();
             }
         }
     }

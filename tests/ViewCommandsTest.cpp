@@ -191,6 +191,28 @@ TEST(ViewCommands, AFileNamedInWindows1252RendersAndCopies)
     EXPECT_TRUE(run(QStringLiteral(R"sh(exec "$1" copy "$(printf 'K\374che.CSV')")sh")).startsWith("Side name\r\n"));
 }
 
+// Copy lays nothing out, so it runs where no display or Qt platform plugin exists (a
+// shell over ssh, a cron job) and writes what it writes in the window's session.
+TEST(ViewCommands, CopyNeedsNoDisplay)
+{
+    FullFile full;
+    auto copy = [&](const QByteArray& platform) {
+        QProcess orva;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
+        orva.setProcessEnvironment(env);
+        orva.start(QStringLiteral(ORVA_BINARY_DIR "/src/orva"), {QStringLiteral("copy"), full.path()});
+        orva.waitForFinished(60000);
+        EXPECT_EQ(orva.exitCode(), 0) << platform.constData() << orva.readAllStandardError().constData();
+        return orva.readAllStandardOutput();
+    };
+    const QByteArray withoutPlatform = copy("no-such-platform");
+    EXPECT_TRUE(withoutPlatform.startsWith("Plant ORVA\r\nPort\t1\t2\t"));
+    EXPECT_EQ(withoutPlatform, copy("offscreen"));
+}
+
 TEST(ViewCommands, RenderSizesThePictureAsTheViewDoes)
 {
     FullFile full;

@@ -42,7 +42,7 @@ int copy(const QStringList& args)
     auto logger = std::make_unique<LoggerState>();
     auto file = std::make_unique<LoadedFile>();
     RenderContext ctx(target, editors, *logger, *file);
-    RenderSetup setup = options->setup(target.twipsPerPixelY());
+    RenderSetup setup = options->fileSetup();
     setup.view = ViewButton::Totals;
     setup.applyTo(ctx);
     target.resetScale();
@@ -51,7 +51,7 @@ int copy(const QStringList& args)
         QTextStream(stderr) << "orva copy: " << options->file << ": No valid data found in file\n";
         return 1;
     }
-    const QByteArray text = ClipboardText::build(*file, editors.DevName.text, ctx.unit, ctx.locale).toUtf8();
+    const QByteArray text = ClipboardText::utf8(*file, editors.DevName.text, ctx.unit, ctx.locale);
     if (const QString reason = CommandOutput::toStdout(text); !reason.isEmpty()) {
         QTextStream(stderr) << "orva copy: cannot write the text to standard output: " << reason << "\n";
         return 1;

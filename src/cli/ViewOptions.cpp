@@ -115,6 +115,13 @@ std::optional<int> ViewOptions::wholeValue(const QString& name, int fallback, in
 
 RenderSetup ViewOptions::setup(double twipsPerPixel) const
 {
+    RenderSetup r = fileSetup();
+    r.boxHeight = lineBoxHeight(settings, twipsPerPixel);
+    return r;
+}
+
+RenderSetup ViewOptions::fileSetup() const
+{
     RenderSetup r;
     r.settings = settings;
     r.view = view;
@@ -125,7 +132,6 @@ RenderSetup ViewOptions::setup(double twipsPerPixel) const
     const QString folder = slash < 0 ? QString() : file.left(std::max<qsizetype>(slash, 1));
     r.settings.fileLocation = QDir::cleanPath(QDir::isAbsolutePath(file) ? folder : QDir::current().filePath(folder));
     r.fileName = file.mid(slash + 1);
-    r.boxHeight = lineBoxHeight(settings, twipsPerPixel);
     return r;
 }
 

@@ -34,4 +34,7 @@ struct ViewOptions {
     // The render set-up of FILE's view as the window would make it: the settings, the file's
     // folder and name, and the name boxes measured in the chosen font at twipsPerPixel.
     RenderSetup setup(double twipsPerPixel) const;
+    // The same without measuring the boxes, for work that lays nothing out (the figures of
+    // `orva copy`): it needs no fonts, so no GUI.
+    RenderSetup fileSetup() const;
 };

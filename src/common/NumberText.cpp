@@ -3,33 +3,77 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace {
-
-// The digits of a rounded value held as a whole count of 10^-decimals: below 10^12 the double
-// nearest to that count over 10^decimals prints back as exactly these digits, so this is what
-// QString::number writes, without its general conversion (the copy text has 60,000 of them).
-void appendCount(QString& out, qint64 count, bool negative, int decimals, QChar point)
-{
-    char16_t text[32];
-    int n = 0;
-    for (int i = 0; i < decimals || count > 0 || i == decimals; ++i) {
-        if (i == decimals && decimals > 0)
-            text[n++] = point.unicode();
-        text[n++] = char16_t(u'0' + count % 10);
-        count /= 10;
-    }
-    if (negative)
-        text[n++] = u'-';
-    std::reverse(text, text + n);
-    out.append(QStringView(text, n));
-}
 
 // 10^decimals for the usual counts of decimals, exactly as std::pow gives them.
 double powerOfTen(int decimals)
 {
     static constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     return decimals >= 0 && decimals <= 9 ? kPowers[decimals] : std::pow(10.0, decimals);
+}
+
+// |x| in whole 10^-decimals, rounded halves away from zero. Rounded on the decimal value:
+// a relative epsilon nudges 0.125 (stored as 0.12499..) up.
+double roundedCount(double x, int decimals)
+{
+    const double scaled = std::fabs(x) * powerOfTen(decimals);
+    return std::floor(scaled + 0.5 + scaled * 4 * std::numeric_limits<double>::epsilon());
+}
+
+// Below 10^12 the double nearest to a count over 10^decimals prints back as exactly the
+// count's digits, so they are written directly: what QString::number writes, without its
+// general conversion (the copy text has 60,000 of them).
+bool writesDirectly(double count, int decimals) { return count < 1e12 && decimals >= 0 && decimals <= 9; }
+
+template <typename Text, typename Char>
+void appendCount(Text& out, qint64 count, bool negative, int decimals, Char point)
+{
+    Char text[32];
+    int n = 0;
+    for (int i = 0; i < decimals || count > 0 || i == decimals; ++i) {
+        if (i == decimals && decimals > 0)
+            text[n++] = point;
+        text[n++] = Char(char16_t(u'0' + count % 10));
+        count /= 10;
+    }
+    if (negative)
+        text[n++] = Char(u'-');
+    std::reverse(text, text + n);
+    if constexpr (std::is_same_v<Text, QString>)
+        out.append(QStringView(text, n));
+    else
+        out.append(text, n);
+}
+
+QString generalFixed(double x, double count, int decimals, const QString& decimalPoint)
+{
+    double rounded = std::copysign(count / powerOfTen(decimals), x);
+    if (rounded == 0)
+        rounded = 0; // no "-0.00"
+    QString text = QString::number(rounded, 'f', decimals);
+    if (decimals > 0)
+        text.replace(QLatin1Char('.'), decimalPoint);
+    return text;
+}
+
+// One digit writer for QString and for UTF-8 text.
+template <typename Text>
+void appendFixedTo(Text& out, double x, int decimals, const Text& decimalPoint)
+{
+    if (!std::isfinite(x))
+        x = 0;
+    const double count = roundedCount(x, decimals);
+    if (writesDirectly(count, decimals) && (decimals == 0 || decimalPoint.size() == 1)) {
+        const auto point = decimals > 0 ? decimalPoint.front() : typename Text::value_type(u'.');
+        appendCount(out, qint64(count), x < 0 && count != 0, decimals, point);
+        return;
+    }
+    if constexpr (std::is_same_v<Text, QString>)
+        out += generalFixed(x, count, decimals, decimalPoint);
+    else
+        out += generalFixed(x, count, decimals, QString::fromUtf8(decimalPoint)).toUtf8();
 }
 
 }
@@ -50,23 +94,12 @@ QString formatFixed(double x, int decimals, const QString& decimalPoint)
 
 void appendFixed(QString& out, double x, int decimals, const QString& decimalPoint)
 {
-    if (!std::isfinite(x))
-        x = 0;
-    const double factor = powerOfTen(decimals);
-    // Round on the decimal value: nudge by a relative epsilon so 0.125 (stored as 0.12499..) goes up.
-    double scaled = std::fabs(x) * factor;
-    scaled = std::floor(scaled + 0.5 + scaled * 4 * std::numeric_limits<double>::epsilon());
-    if (scaled < 1e12 && decimals >= 0 && decimals <= 9 && (decimals == 0 || decimalPoint.size() == 1)) {
-        appendCount(out, qint64(scaled), x < 0 && scaled != 0, decimals, decimals > 0 ? decimalPoint.at(0) : QChar());
-        return;
-    }
-    double rounded = std::copysign(scaled / factor, x);
-    if (rounded == 0)
-        rounded = 0; // no "-0.00"
-    QString text = QString::number(rounded, 'f', decimals);
-    if (decimals > 0)
-        text.replace(QLatin1Char('.'), decimalPoint);
-    out += text;
+    appendFixedTo(out, x, decimals, decimalPoint);
+}
+
+void appendFixed(QByteArray& out, double x, int decimals, const QByteArray& decimalPoint)
+{
+    appendFixedTo(out, x, decimals, decimalPoint);
 }
 
 double leadingNumber(const QString& text, const QLocale& locale)

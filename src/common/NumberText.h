@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QLocale>
 #include <QString>
 #include <optional>
@@ -13,6 +14,8 @@ QString formatFixed(double x, int decimals, const QLocale& locale = QLocale());
 QString formatFixed(double x, int decimals, const QString& decimalPoint);
 // Appends that text to out.
 void appendFixed(QString& out, double x, int decimals, const QString& decimalPoint);
+// The same in UTF-8, the decimal point given in UTF-8.
+void appendFixed(QByteArray& out, double x, int decimals, const QByteArray& decimalPoint);
 // The leading number of a text the user typed: optional blanks, then digits with a point as
 // the decimal separator (also a comma where the locale writes a comma); reading stops at the
 // first other character, so there is no sign and no blank inside ("1 5" is 1, "-0.2" is 0).

@@ -6,22 +6,44 @@
 #include "files/PortUsage.h"
 
 #include <QDateTime>
-#include <utility>
 #include <array>
 #include <functional>
+#include <utility>
 
 namespace {
 
-const QString kEol = QStringLiteral("\r\n");
-const QChar kTab = QLatin1Char('\t');
+constexpr char kEol[] = "\r\n";
 
-QString portRow(const QString& title, const std::function<QString(const PortRecord&, int)>& field,
-                const LoadedFile& f)
+void portRow(QByteArray& out, const char* title, const std::function<QString(const PortRecord&, int)>& field,
+             const LoadedFile& f)
 {
-    QString row = title;
-    for (int p = 1; p <= 30; ++p)
-        row += kTab + field(f.Ports[size_t(p)], p);
-    return row + kEol;
+    out += title;
+    for (int p = 1; p <= 30; ++p) {
+        out += '\t';
+        out += field(f.Ports[size_t(p)], p).toUtf8();
+    }
+    out += kEol;
+}
+
+void appendTwoDigits(QByteArray& out, int n)
+{
+    out += char('0' + n / 10 % 10);
+    out += char('0' + n % 10);
+}
+
+// "yyyy-MM-dd" written directly: the locale's date formatting of a row costs more than its
+// thirty values.
+void appendIsoDate(QByteArray& out, const QDate& d)
+{
+    if (d.year() < 1000 || d.year() > 9999) {
+        out += d.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+        return;
+    }
+    out += QByteArray::number(d.year());
+    out += '-';
+    appendTwoDigits(out, d.month());
+    out += '-';
+    appendTwoDigits(out, d.day());
 }
 
 // The time of slot s is the one the charts show: the first day's midnight plus the start
@@ -44,80 +66,79 @@ struct SlotClock {
         const qint64 ms = baseMs + qint64(slot) * 3600000;
         return {baseDate.addDays(ms / msPerDay), QTime::fromMSecsSinceStartOfDay(int(ms % msPerDay))};
     }
-    QString day(int slot) const { return isoDate(at(slot).first); }
-    QString hour(int slot) const
+    QDate day(int slot) const { return at(slot).first; }
+    void appendHour(QByteArray& out, int slot) const
     {
         const auto [d, t] = at(slot);
-        return isoDate(d) + QLatin1Char(' ') + twoDigits(t.hour()) + QLatin1Char(':') + twoDigits(t.minute());
-    }
-
-    // "yyyy-MM-dd" and "HH" written directly: the locale's date formatting of a row costs
-    // more than its thirty values.
-    static QString twoDigits(int n) { return QString(QChar(u'0' + n / 10 % 10)) + QChar(u'0' + n % 10); }
-    static QString isoDate(const QDate& d)
-    {
-        if (d.year() < 1000 || d.year() > 9999)
-            return d.toString(QStringLiteral("yyyy-MM-dd"));
-        return QString::number(d.year()) + QLatin1Char('-') + twoDigits(d.month()) + QLatin1Char('-') + twoDigits(d.day());
+        appendIsoDate(out, d);
+        out += ' ';
+        appendTwoDigits(out, t.hour());
+        out += ':';
+        appendTwoDigits(out, t.minute());
     }
 };
 
-QString dayRow(const QString& day, const std::array<float, 31>& totals, const QString& point)
+void dayRow(QByteArray& out, const QDate& day, const std::array<float, 31>& totals, const QByteArray& point)
 {
-    QString row = day;
+    appendIsoDate(out, day);
     for (int p = 1; p <= 30; ++p) {
-        row += kTab;
-        NumberText::appendFixed(row, totals[size_t(p)], 2, point);
+        out += '\t';
+        NumberText::appendFixed(out, totals[size_t(p)], 2, point);
     }
-    return row + kEol;
+    out += kEol;
 }
 
 }
 
 namespace ClipboardText {
 
-QString build(const LoadedFile& f, const QString& deviceName, DisplayUnit unit, const QLocale& locale)
+QByteArray utf8(const LoadedFile& f, const QString& deviceName, DisplayUnit unit, const QLocale& locale)
 {
-    QString out = deviceName + kEol;
-    out += portRow(QStringLiteral("Port"), [](const PortRecord&, int p) { return QString::number(p); }, f);
-    out += portRow(QStringLiteral("Name"), [](const PortRecord& r, int) { return r.Name; }, f);
-    out += portRow(QStringLiteral("SN"), [](const PortRecord& r, int) { return QString::number(r.SN); }, f);
-    out += portRow(QStringLiteral("Volt"), [](const PortRecord& r, int) { return QString::number(r.Volt); }, f);
-    out += portRow(
-        QStringLiteral("PF"), [&](const PortRecord& r, int) { return NumberText::shortestSingle(r.PF, locale); }, f);
-    out += portRow(QStringLiteral("Total"), [](const PortRecord& r, int) { return QString::number(r.Total); }, f);
+    QByteArray out = deviceName.toUtf8() + kEol;
+    portRow(out, "Port", [](const PortRecord&, int p) { return QString::number(p); }, f);
+    portRow(out, "Name", [](const PortRecord& r, int) { return r.Name; }, f);
+    portRow(out, "SN", [](const PortRecord& r, int) { return QString::number(r.SN); }, f);
+    portRow(out, "Volt", [](const PortRecord& r, int) { return QString::number(r.Volt); }, f);
+    portRow(out, "PF", [&](const PortRecord& r, int) { return NumberText::shortestSingle(r.PF, locale); }, f);
+    portRow(out, "Total", [](const PortRecord& r, int) { return QString::number(r.Total); }, f);
 
-    const QString point = locale.decimalPoint();
+    const QByteArray point = locale.decimalPoint().toUtf8();
     const SlotClock clock(f.StartDate, f.StartHour);
     const int first = std::max(f.FirstSlot, 0);
     const int last = std::min(f.LastSlot, LoadedFile::kSlots - 1);
+    // An hour row is 18 bytes of time and ends, and 30 values mostly under 8 bytes.
     if (last >= first)
-        out.reserve(out.size() + qsizetype(last - first + 1) * (16 + 30 * 8) * 13 / 10);
+        out.reserve(out.size() + qsizetype(last - first + 1) * (18 + 30 * 8) + 10000);
     for (int s = first; s <= last; ++s) {
-        out += clock.hour(s);
+        clock.appendHour(out, s);
         for (int p = 1; p <= 30; ++p) {
-            out += kTab;
+            out += '\t';
             NumberText::appendFixed(out, PortUsage::value(f.cell(p, s), unit), 3, point);
         }
         out += kEol;
     }
     out += kEol;
 
-    QString previous;
+    QDate previous;
     std::array<float, 31> totals{};
     for (int s = first; s <= last; ++s) {
-        const QString day = clock.day(s);
+        const QDate day = clock.day(s);
         if (day != previous) {
-            if (!previous.isEmpty())
-                out += dayRow(previous, totals, point);
+            if (previous.isValid())
+                dayRow(out, previous, totals, point);
             previous = day;
             totals.fill(0);
         }
         for (int p = 1; p <= 30; ++p)
             totals[size_t(p)] += PortUsage::value(f.cell(p, s), unit);
     }
-    out += dayRow(previous, totals, point);
+    dayRow(out, previous, totals, point);
     return out;
+}
+
+QString build(const LoadedFile& f, const QString& deviceName, DisplayUnit unit, const QLocale& locale)
+{
+    return QString::fromUtf8(utf8(f, deviceName, unit, locale));
 }
 
 }

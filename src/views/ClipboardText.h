@@ -1,5 +1,6 @@
 #pragma once
 #include "common/DisplayUnit.h"
+#include <QByteArray>
 #include <QLocale>
 #include <QString>
 
@@ -9,5 +10,7 @@ struct LoadedFile;
 // and one per calendar day, tab-separated, every row ended by CR LF, values in the chosen
 // unit.
 namespace ClipboardText {
+// The text in UTF-8, as `orva copy` writes it.
+QByteArray utf8(const LoadedFile& file, const QString& deviceName, DisplayUnit unit, const QLocale& locale = QLocale());
 QString build(const LoadedFile& file, const QString& deviceName, DisplayUnit unit, const QLocale& locale = QLocale());
 }
