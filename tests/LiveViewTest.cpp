@@ -234,7 +234,15 @@ TEST_F(LiveFixture, ClockCheckOfTheSerialVariant)
         queued = 0;
         render();
         EXPECT_EQ(queued, c.expectedQueued) << c.drift << " empty " << c.empty;
+        // A tick that leaves the picture as it is checks the same way.
+        queued = 0;
+        LiveView::keepUp(ctx);
+        EXPECT_EQ(queued, c.expectedQueued) << "without drawing: " << c.drift << " empty " << c.empty;
     }
+    use(Variant::None);
+    queued = 0;
+    LiveView::keepUp(ctx);
+    EXPECT_EQ(queued, 0) << "no logger: nothing to poll";
 }
 
 // ---- port table ----

@@ -769,3 +769,28 @@ TEST_F(WindowTest, DownloadAndResetWithNoLoggerSayWhatToCheck)
     }
     EXPECT_FALSE(QFile::exists(location.filePath("nolog.CSV")));
 }
+
+// An RS-232 logger at rest: its live view is not drawn again while nothing it shows changes,
+// yet a clock that drifts over a minute is still noticed and the standard poll goes out.
+TEST_F(WindowTest, AnRS232LoggerAtRestIsPolledWhenItsClockDrifts)
+{
+    ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(12, 0)));
+    FakeSerial serial;
+    f.clock = &clock;
+    f.serial = &serial;
+    f.open();
+    const auto closing = qScopeGuard([&] { f.window.reset(); }); // before the serial ports go
+    LoggerState& state = f.window->link().state();
+    state.SerialLoggerSeen = true;
+    state.LoggerClock = clock.timeOfDay() / 10;
+    f.window->requestRender();
+    for (int i = 0; i < 5; ++i) {
+        clock.advanceMs(200);
+        f.window->cycle()->tick();
+    }
+    ASSERT_TRUE(f.window->link().queue().isEmpty() && serial.sent.empty()) << "the clocks agree: no poll";
+
+    clock.advanceMs(61000);
+    f.window->cycle()->tick();
+    EXPECT_FALSE(f.window->link().queue().isEmpty() && serial.sent.empty()) << "a minute off: the standard poll";
+}

@@ -14,8 +14,7 @@ std::unique_ptr<LiveRedraw::Inputs> LiveRedraw::inputsOf(const RenderContext& ct
 
 bool LiveRedraw::unchanged(const Inputs& now) const
 {
-    const bool serialOnly = !now.logger.UsbLoggerPresent && now.logger.SerialLoggerSeen;
-    return last && !serialOnly && *last == now;
+    return last && *last == now;
 }
 
 void LiveRedraw::drawn(std::unique_ptr<Inputs> after) { last = std::move(after); }

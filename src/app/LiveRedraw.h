@@ -9,8 +9,8 @@
 
 // Whether the live view must be drawn again. The window asks five times a second; the view
 // is drawn only when something it shows has changed since it was last drawn: the logger's
-// state, the editors, the settings, the view button or the window's size. An RS-232 logger's
-// view is always drawn: its render also checks the logger's clock against the computer's.
+// state, the editors, the settings, the view button or the window's size. The time shown is
+// the logger's own, so the passing of time alone changes nothing.
 class LiveRedraw {
 public:
     // What a live view render reads, taken after the window filled the context.

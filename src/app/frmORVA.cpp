@@ -19,6 +19,7 @@
 #include "views/ClipboardText.h"
 #include "views/DownloadCompletion.h"
 #include "views/ImageTarget.h"
+#include "views/LiveView.h"
 #include "views/NavigationList.h"
 #include "views/PrintJob.h"
 #include "views/RenderContext.h"
@@ -298,8 +299,10 @@ void frmORVA::ShowData()
     const QSizeF window(innerWidth(), innerHeight());
     if (live && liveRedraw.unchanged(*LiveRedraw::inputsOf(ctx, window, listWidth()))) {
         // Nothing the live view shows has changed: the picture stays. The list still
-        // follows the file location, and the next tick asks again, as a drawn live view does.
+        // follows the file location, an RS-232 logger's clock is still checked, and the
+        // next tick asks again, as a drawn live view does.
         guarded([&] { ShowData::keepNavigationList(*this); });
+        guarded([&] { LiveView::keepUp(ctx); });
         requestRender();
         return;
     }

@@ -30,17 +30,16 @@ void placeDeviceName(RenderContext& ctx, double left)
         box.Tag.clear(); // the logger has taken the edit over; the typed text stays this once
 }
 
-// An RS-232 logger is polled only when its clock has drifted: the standard poll sets it.
+}
+
+namespace LiveStatusPanel {
+
 void checkClock(RenderContext& ctx)
 {
     const double drift = std::fabs(double(ctx.logger.LoggerClock) * 10 - ctx.timeOfDay());
     if (drift > 60 && ctx.queueEmpty())
         ctx.addStandardQuestions();
 }
-
-}
-
-namespace LiveStatusPanel {
 
 QString periodText(int hours)
 {

@@ -101,4 +101,10 @@ void draw(RenderContext& ctx)
     LivePortTable::draw(ctx, usb);
 }
 
+void keepUp(RenderContext& ctx)
+{
+    if (ctx.logger.loggerConnected() && !ctx.logger.usbUsable())
+        LiveStatusPanel::checkClock(ctx);
+}
+
 }

@@ -11,4 +11,7 @@ struct RenderContext;
 // every render).
 namespace LiveView {
 void draw(RenderContext& ctx);
+// What drawing does besides drawing, for a tick whose picture stays: an RS-232 logger's
+// clock is checked as its drawing would check it.
+void keepUp(RenderContext& ctx);
 }

@@ -58,6 +58,7 @@ struct WindowFixture {
     std::unique_ptr<frmORVA> window;
     HidLibrary* hid = nullptr;
     Clock* clock = nullptr; // null: the system clock
+    SerialPorts* serial = nullptr; // null: no RS-232
 
     // A USB library of the fixture's own, for the window opened next.
     template <typename Library, typename... Args> Library& useHid(Args&&... args)
@@ -74,6 +75,7 @@ struct WindowFixture {
         WindowOptions options;
         options.hid = hid;
         options.clock = clock;
+        options.serial = serial;
         options.executableFolder = exeFolder.path();
         options.prompts = &prompts;
         options.startTimer = false;
