@@ -62,7 +62,9 @@ int render(const QStringList& args)
     LoadedFile file;
     EditorRows editors;
     LoggerState logger;
-    ImageTarget picture(*width, *height);
+    // One row until the view sizes it: its store is then made once, as tall as the view can
+    // ask for, and each row is made white once, as the picture grows into it.
+    ImageTarget picture(*width, 1);
     RenderContext ctx(picture, editors, logger, file);
     RenderSetup setup = options->setup(picture.twipsPerPixelY());
     setup.minimumHeight = *height * picture.twipsPerPixelY();
@@ -75,7 +77,8 @@ int render(const QStringList& args)
     // least as tall as the window until the view sizes it.
     picture.resetScale();
     RenderFrame::prepare(ctx);
-    // The picture grows as the view sizes it: rows kept ready spare a copy at each step.
+    // The picture grows as the view sizes it: rows kept ready spare a new store and a copy at
+    // each step.
     picture.reserveHeight(int(std::lround(FileView::tallestPicture(ctx) / picture.twipsPerPixelY())));
     RenderFrame::startPicture(ctx);
     FileView::render(ctx);
