@@ -1,8 +1,10 @@
 // Rendering the file views into a 1920 x 1080 picture as the window renders a shown file
 // again (resize, unit change, view buttons): the full 30-port file whose records cover all
 // 2047 hours and a per-sample file of 50,000 lines. Also `orva render` and `orva print` of
-// the Detail view as whole processes.
+// the Detail view as whole processes, and the PNG encoding of that render's picture alone.
 #include "BenchFiles.h"
+#include "cli/Commands.h"
+#include "cli/PngOutput.h"
 #include "files/LoadedFile.h"
 #include "link/LoggerState.h"
 #include "views/EditorRows.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -83,6 +86,23 @@ void BM_RenderProcess(benchmark::State& state, const QString* path, const char* 
                     QStringLiteral("--out"), dataDir->filePath(QStringLiteral("view.png"))});
 }
 
+// The PNG encoding alone of the tallest picture `orva render` makes: the full file's Detail view.
+void BM_EncodeDetailPng(benchmark::State& state)
+{
+    const QString png = dataDir->filePath(QStringLiteral("detail-for-encoding.png"));
+    const QImage picture = Commands::render({fullFile, QStringLiteral("--view"), QStringLiteral("detail"),
+                                             QStringLiteral("--out"), png}) == 0 ? QImage(png) : QImage();
+    if (picture.isNull()) {
+        state.SkipWithError("orva render failed");
+        return;
+    }
+    qsizetype bytes = 0;
+    for (auto _ : state)
+        bytes = PngOutput::encode(picture).size();
+    state.counters["bytes"] = double(bytes);
+    state.counters["rows"] = picture.height();
+}
+
 void BM_PrintDetailProcess(benchmark::State& state)
 {
     runOrva(state, {QStringLiteral("print"), fullFile, QStringLiteral("--view"), QStringLiteral("detail"),
@@ -98,6 +118,7 @@ BENCHMARK(BM_RenderPerSampleDetail)->Unit(benchmark::kMillisecond)->Repetitions(
 BENCHMARK(BM_RenderPerSampleTotals)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FirstShowDetail)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FirstShowPerSampleDetail)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EncodeDetailPng)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderProcess, FullDetail, &fullFile, "detail")
     ->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderProcess, FullTotals, &fullFile, "totals")
