@@ -1,67 +1,237 @@
 #include "PngOutput.h"
 
-#include <QByteArray>
-#include <csetjmp>
-#include <png.h>
-#include <zlib.h>
+#include <QtEndian>
+#include <algorithm>
+#include <initializer_list>
+#include <system_error>
+#include <thread>
 #include <vector>
+#include <zlib.h>
 
 namespace {
 
-void appendBytes(png_structp png, png_bytep data, png_size_t size)
+// Filter Up and the fastest deflate level: the picture is flat colour on white, so a row
+// mostly repeats the one above. Measured on the views' pictures, the ordinary strategy at
+// this level is as fast as run-length only and packs the graphs' rows much smaller.
+constexpr uchar kFilterUp = 2;
+constexpr int kLevel = 1;
+constexpr int kStrategy = Z_DEFAULT_STRATEGY;
+constexpr int kMaxBands = 8;
+// A band is worth a thread of its own from about this many filtered bytes on.
+constexpr qsizetype kMinBandBytes = 1 << 20;
+// Rows are filtered into a buffer of about this size, then deflated, to stay in the cache.
+constexpr qsizetype kChunkBytes = 64 << 10;
+
+// One band of rows, deflated as a raw stream that ends on a byte boundary (or, for the last
+// band, with the final block), so the bands joined make one deflate stream.
+struct Band {
+    int firstRow = 0;
+    int endRow = 0;
+    QByteArray deflated;
+    uLong adler = 0;
+    qsizetype filteredBytes = 0;
+    bool ok = false;
+};
+
+qsizetype filteredRowBytes(int width) { return 1 + 3 * qsizetype(width); }
+
+// A row of 0xffRRGGBB words as R, G, B bytes after its filter byte, each less the byte
+// above (`above` null on the first row: the row above counts as zeros).
+void filterRow(const QRgb* row, const QRgb* above, int width, uchar* out)
 {
-    static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), qsizetype(size));
+    *out++ = kFilterUp;
+    if (!above) {
+        for (int x = 0; x < width; ++x, out += 3) {
+            const QRgb c = row[x];
+            out[0] = uchar(c >> 16);
+            out[1] = uchar(c >> 8);
+            out[2] = uchar(c);
+        }
+        return;
+    }
+    for (int x = 0; x < width; ++x, out += 3) {
+        const QRgb c = row[x];
+        const QRgb p = above[x];
+        out[0] = uchar((c >> 16) - (p >> 16));
+        out[1] = uchar((c >> 8) - (p >> 8));
+        out[2] = uchar(c - p);
+    }
 }
 
-void noFlush(png_structp) {}
-
-// The encoding into `out`; false on a libpng error. Only plain data lives across setjmp.
-bool encodeRows(const QImage& image, QByteArray& out, const std::vector<png_bytep>& rows)
+// Runs deflate over the input until it is consumed (and, with a flush, until the flush is
+// done), growing the output as needed.
+bool deflateInto(z_stream& stream, QByteArray& out, qsizetype& used, int flush)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
+    for (;;) {
+        if (out.size() - used < 64)
+            out.resize(out.size() * 2 + 64);
+        stream.next_out = reinterpret_cast<Bytef*>(out.data() + used);
+        stream.avail_out = uInt(std::min<qsizetype>(out.size() - used, 1 << 30));
+        const uInt before = stream.avail_out;
+        const int result = deflate(&stream, flush);
+        used += qsizetype(before - stream.avail_out);
+        if (result == Z_STREAM_ERROR)
+            return false;
+        if (flush == Z_FINISH ? result == Z_STREAM_END : stream.avail_out != 0 && stream.avail_in == 0)
+            return true;
     }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
+}
+
+// Rows [first, first + count) filtered one after the other into out. The first row's filter
+// takes the row above it even when that row is another band's: the joined stream decodes
+// to the picture as one.
+void filterRows(const QImage& image, int first, int count, uchar* out)
+{
+    const qsizetype rowBytes = filteredRowBytes(image.width());
+    for (int row = first; row < first + count; ++row, out += rowBytes) {
+        const auto* above = row > 0 ? reinterpret_cast<const QRgb*>(image.constScanLine(row - 1)) : nullptr;
+        filterRow(reinterpret_cast<const QRgb*>(image.constScanLine(row)), above, image.width(), out);
     }
-    png_set_write_fn(png, &out, appendBytes, noFlush);
-    // No row filter and run-length deflate: the picture is flat colour on white, which this
-    // packs about as well as the default settings at a fraction of their time.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-    png_set_compression_level(png, 1);
-    png_set_compression_strategy(png, Z_RLE);
-    png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
-    png_set_pHYs(png, info, png_uint_32(image.dotsPerMeterX()), png_uint_32(image.dotsPerMeterY()), PNG_RESOLUTION_METER);
-    png_write_info(png, info);
-    // Rows of 0xffRRGGBB words: on a little-endian machine B, G, R and the unused byte.
-    if (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
-        png_set_bgr(png);
-    png_set_filler(png, 0, QSysInfo::ByteOrder == QSysInfo::LittleEndian ? PNG_FILLER_AFTER : PNG_FILLER_BEFORE);
-    png_write_image(png, const_cast<png_bytepp>(rows.data()));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+}
+
+void encodeBand(const QImage& image, Band& band, bool last)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, kLevel, Z_DEFLATED, -15, 8, kStrategy) != Z_OK)
+        return;
+    const qsizetype rowBytes = filteredRowBytes(image.width());
+    const int rowsPerChunk = int(std::max<qsizetype>(1, kChunkBytes / rowBytes));
+    std::vector<uchar> chunk(size_t(rowBytes * rowsPerChunk));
+    band.filteredBytes = rowBytes * (band.endRow - band.firstRow);
+    band.deflated.resize(qsizetype(deflateBound(&stream, uLong(band.filteredBytes))) + 16);
+    band.adler = adler32(0, nullptr, 0);
+    qsizetype used = 0;
+    bool ok = true;
+    for (int y = band.firstRow; ok && y < band.endRow; y += rowsPerChunk) {
+        const int rows = std::min(rowsPerChunk, band.endRow - y);
+        filterRows(image, y, rows, chunk.data());
+        stream.next_in = chunk.data();
+        stream.avail_in = uInt(rows * rowBytes);
+        band.adler = adler32(band.adler, chunk.data(), stream.avail_in);
+        const int flush = y + rows < band.endRow ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
+        ok = deflateInto(stream, band.deflated, used, flush);
+    }
+    deflateEnd(&stream);
+    band.deflated.resize(used);
+    band.ok = ok;
+}
+
+int bandCount(const QImage& image)
+{
+    const qsizetype bytes = filteredRowBytes(image.width()) * image.height();
+    const int machine = int(std::clamp(std::thread::hardware_concurrency(), 1u, unsigned(kMaxBands)));
+    return int(std::clamp<qsizetype>(bytes / kMinBandBytes, 1, machine));
+}
+
+// The bands deflated at once, the first on this thread (and any band whose thread the
+// system refuses).
+std::vector<Band> encodeBands(const QImage& image, int count)
+{
+    count = std::clamp(count, 1, std::max(1, image.height()));
+    std::vector<Band> bands(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        bands[size_t(i)].firstRow = int(qint64(image.height()) * i / count);
+        bands[size_t(i)].endRow = int(qint64(image.height()) * (i + 1) / count);
+    }
+    {
+        std::vector<std::jthread> threads;
+        for (int i = 1; i < count; ++i) {
+            Band& band = bands[size_t(i)];
+            try {
+                threads.emplace_back(encodeBand, std::cref(image), std::ref(band), i == count - 1);
+            } catch (const std::system_error&) {
+                encodeBand(image, band, i == count - 1);
+            }
+        }
+        encodeBand(image, bands[0], count == 1);
+    }
+    return bands;
+}
+
+QByteArray bigEndian(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+// A chunk of the given type whose data is the pieces one after the other.
+void appendChunk(QByteArray& out, const char* type, std::initializer_list<QByteArrayView> pieces)
+{
+    qsizetype length = 0;
+    for (const QByteArrayView piece : pieces)
+        length += piece.size();
+    out.append(bigEndian(quint32(length)));
+    out.append(type, 4);
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+    for (const QByteArrayView piece : pieces) {
+        // crc32 of no buffer is 0, not the running value.
+        if (piece.isEmpty())
+            continue;
+        out.append(piece);
+        crc = crc32_z(crc, reinterpret_cast<const Bytef*>(piece.data()), size_t(piece.size()));
+    }
+    out.append(bigEndian(quint32(crc)));
+}
+
+QByteArray header(const QImage& image)
+{
+    QByteArray data = bigEndian(quint32(image.width())) + bigEndian(quint32(image.height()));
+    // 8 bits per sample, RGB, deflate, the five adaptive filters, not interlaced.
+    data.append("\x08\x02\x00\x00\x00", 5);
+    return data;
+}
+
+QByteArray resolution(const QImage& image)
+{
+    // In dots per metre (unit byte 1).
+    return bigEndian(quint32(image.dotsPerMeterX())) + bigEndian(quint32(image.dotsPerMeterY())) + QByteArray(1, '\1');
+}
+
+QByteArray assemble(const QImage& image, const std::vector<Band>& bands)
+{
+    qsizetype size = 128;
+    for (const Band& band : bands)
+        size += band.deflated.size() + 12;
+    QByteArray out;
+    out.reserve(size);
+    out.append("\x89PNG\r\n\x1a\n", 8);
+    appendChunk(out, "IHDR", {header(image)});
+    appendChunk(out, "pHYs", {resolution(image)});
+    // The zlib header for a window of 32 KiB at the fastest level, then the bands' data,
+    // then the Adler-32 of all the filtered rows.
+    static constexpr char zlibHeader[] = {'\x78', '\x01'};
+    uLong adler = adler32(0, nullptr, 0);
+    for (size_t i = 0; i < bands.size(); ++i) {
+        const Band& band = bands[i];
+        adler = adler32_combine(adler, band.adler, z_off_t(band.filteredBytes));
+        const QByteArrayView before = i == 0 ? QByteArrayView(zlibHeader, 2) : QByteArrayView();
+        const QByteArray after = i + 1 == bands.size() ? bigEndian(quint32(adler)) : QByteArray();
+        appendChunk(out, "IDAT", {before, band.deflated, after});
+    }
+    appendChunk(out, "IEND", {});
+    return out;
 }
 
 }
 
 namespace PngOutput {
 
-QByteArray encode(const QImage& picture)
+QByteArray encode(const QImage& picture, int bands)
 {
     const QImage image = picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
-    std::vector<png_bytep> rows(size_t(image.height()));
-    for (int y = 0; y < image.height(); ++y)
-        rows[size_t(y)] = const_cast<png_bytep>(image.constScanLine(y));
-    QByteArray bytes;
-    if (!encodeRows(image, bytes, rows))
+    if (image.isNull())
         return {};
-    return bytes;
+    const std::vector<Band> deflated = encodeBands(image, bands);
+    for (const Band& band : deflated)
+        if (!band.ok)
+            return {};
+    return assemble(image, deflated);
+}
+
+QByteArray encode(const QImage& picture)
+{
+    return encode(picture, bandCount(picture));
 }
 
 }
