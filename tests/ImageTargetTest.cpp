@@ -1,6 +1,7 @@
 #include "views/ImageTarget.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -31,30 +32,32 @@ TEST(ImageTarget, ResizeKeepsTheDrawingThatFits)
 
 // Growing into reserved rows, shrinking and growing again: the drawing that fits stays, the
 // rows that join are white (never what an earlier, taller picture left there), and a copy a
-// reader took keeps what it showed.
+// reader took keeps what it showed. Small stores and stores of many megabytes (whose memory
+// is got another way) alike.
 TEST(ImageTarget, ReservedRowsComeWhiteAndCopiesStayAsTaken)
 {
-    for (double ratio : {1.0, 2.0}) {
-        ImageTarget picture(100, 80, ratio);
+    for (const auto& [width, ratio] : {std::pair{100, 1.0}, {100, 2.0}, {1400, 1.0}, {1400, 2.0}}) {
+        SCOPED_TRACE(width);
+        ImageTarget picture(width, 80, ratio);
         picture.reserveHeight(400);
-        picture.setSize(100, 300);
+        picture.setSize(width, 300);
         picture.fillBox(0, 250 * 15, 100 * 15, 290 * 15, Qt::blue); // low rows, in the reserve
         picture.fillBox(0, 10 * 15, 50 * 15, 20 * 15, Qt::red);
         const QImage taken = picture.image();
 
-        picture.setSize(100, 100);
-        picture.setSize(100, 350);
+        picture.setSize(width, 100);
+        picture.setSize(width, 350);
         const QImage& image = picture.image();
-        EXPECT_EQ(image.size(), QSize(int(100 * ratio), int(350 * ratio)));
+        EXPECT_EQ(image.size(), QSize(int(width * ratio), int(350 * ratio)));
         EXPECT_EQ(image.pixelColor(int(10 * ratio), int(15 * ratio)), QColor(Qt::red)) << ratio;
         EXPECT_EQ(image.pixelColor(int(10 * ratio), int(270 * ratio)), QColor(Qt::white)) << ratio;
         EXPECT_EQ(image.pixelColor(int(10 * ratio), int(340 * ratio)), QColor(Qt::white)) << ratio;
 
         picture.fillBox(0, 10 * 15, 50 * 15, 20 * 15, Qt::green);
-        picture.setSize(100, 500); // beyond the reserve
+        picture.setSize(width, 500); // beyond the reserve
         EXPECT_EQ(picture.image().pixelColor(int(10 * ratio), int(15 * ratio)), QColor(Qt::green)) << ratio;
         EXPECT_EQ(picture.image().pixelColor(int(10 * ratio), int(450 * ratio)), QColor(Qt::white)) << ratio;
-        EXPECT_EQ(taken.size(), QSize(int(100 * ratio), int(300 * ratio)));
+        EXPECT_EQ(taken.size(), QSize(int(width * ratio), int(300 * ratio)));
         EXPECT_EQ(taken.pixelColor(int(10 * ratio), int(15 * ratio)), QColor(Qt::red)) << ratio;
         EXPECT_EQ(taken.pixelColor(int(10 * ratio), int(270 * ratio)), QColor(Qt::blue)) << ratio;
     }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
 
 ImageTarget::ImageTarget(int w, int h, double devicePixelRatio, double logicalDpi)
     : widthPx(std::max(1, w)), heightPx(std::max(1, h)), ratio(devicePixelRatio > 0 ? devicePixelRatio : 1.0),
@@ -18,18 +20,47 @@ ImageTarget::~ImageTarget() { endPainter(); }
 
 int ImageTarget::deviceRows(int h) const { return int(std::ceil(h * ratio)); }
 
+namespace {
+
+constexpr size_t kHugePage = size_t(2) << 20;
+
+void freeMemory(void* memory) { std::free(memory); }
+
+// An unfilled RGB32 image. One of many megabytes gets its memory in huge pages where the
+// system offers them: making a tall picture white then costs a few page faults instead of
+// thousands, which were most of its time.
+QImage newImage(int columns, int rows)
+{
+    const size_t line = size_t(columns) * 4;
+    const size_t bytes = line * size_t(rows);
+    if (bytes >= kHugePage) {
+        const size_t whole = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        if (void* memory = std::aligned_alloc(kHugePage, whole)) {
+#ifdef MADV_HUGEPAGE
+            madvise(memory, whole, MADV_HUGEPAGE);
+#endif
+            QImage image(static_cast<uchar*>(memory), columns, rows, qsizetype(line), QImage::Format_RGB32, freeMemory,
+                         memory);
+            if (!image.isNull())
+                return image;
+            std::free(memory);
+        }
+    }
+    return QImage(columns, rows, QImage::Format_RGB32);
+}
+
+uchar* rowOf(const QImage& store, int y) { return const_cast<uchar*>(store.constScanLine(y)); }
+void release(void* keeper) { delete static_cast<QImage*>(keeper); }
+
+}
+
 QImage ImageTarget::makeStore(int columns, int rows) const
 {
-    QImage image(columns, rows, QImage::Format_RGB32);
+    QImage image = newImage(columns, rows);
     const int dotsPerMeter = int(std::lround(dpi / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     return image;
-}
-
-namespace {
-uchar* rowOf(const QImage& store, int y) { return const_cast<uchar*>(store.constScanLine(y)); }
-void release(void* keeper) { delete static_cast<QImage*>(keeper); }
 }
 
 void ImageTarget::showRows(int rows)
