@@ -1,9 +1,104 @@
 #include "views/ImageTarget.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <utility>
 
 namespace {
+
+// The pixels of the picture that are not white and lie outside the spans where it was drawn.
+int pixelsBeyondTheDrawnSpans(ImageTarget& picture)
+{
+    const QImage& image = picture.image();
+    const DrawnSpans& drawn = picture.drawn();
+    int beyond = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const DrawnSpans::Span span = drawn.span(y);
+        for (int x = 0; x < image.width(); ++x)
+            if (row[x] != 0xFFFFFFFF && (span.empty() || x < span.left || x >= span.right))
+                ++beyond;
+    }
+    return beyond;
+}
+
+// Every pixel a drawing call changes lies within the spans the picture keeps (a span too
+// small would leave stale pixels on the screen): fills, lines of every slope and outlines at
+// fractional positions, texts of several fonts, sizes and scripts, at several pixel ratios.
+// The spans stay near the drawing: rows far from it are not counted as drawn.
+TEST(ImageTarget, DrawnSpansHoldEveryPixelDrawn)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ImageTarget&, double offset)> draw;
+    };
+    const auto text = [](const char* family, double size, bool bold, const char* words) {
+        return [=](ImageTarget& t, double offset) {
+            t.setFont(QString::fromLatin1(family), size);
+            t.setBold(bold);
+            t.setCurrent(300 + offset, 450 + offset);
+            t.print(QString::fromUtf8(words));
+        };
+    };
+    const std::vector<Case> cases = {
+        {"a filled box", [](ImageTarget& t, double o) { t.fillBox(301 + o, 452 + o, 1207 + o, 911 + o, Qt::red); }},
+        {"a reversed filled box", [](ImageTarget& t, double o) { t.fillBox(1207 + o, 911 + o, 301 + o, 452 + o, Qt::blue); }},
+        {"a thin filled box", [](ImageTarget& t, double o) { t.fillBox(301 + o, 452 + o, 303 + o, 453 + o, Qt::black); }},
+        {"a horizontal line", [](ImageTarget& t, double o) { t.line(300 + o, 457 + o, 1500 + o, 457 + o); }},
+        {"a vertical line", [](ImageTarget& t, double o) { t.line(307 + o, 1200 + o, 307 + o, 450 + o); }},
+        {"a shallow line", [](ImageTarget& t, double o) { t.line(300 + o, 450 + o, 1500 + o, 470 + o); }},
+        {"a steep line", [](ImageTarget& t, double o) { t.line(1300 + o, 450 + o, 1310 + o, 1200 + o); }},
+        {"a diagonal line upwards", [](ImageTarget& t, double o) { t.line(300 + o, 1200 + o, 1100 + o, 450 + o); }},
+        {"an outlined box", [](ImageTarget& t, double o) { t.box(301 + o, 452 + o, 1207 + o, 911 + o, Qt::green); }},
+        {"a box outlined as a point", [](ImageTarget& t, double o) { t.box(301 + o, 452 + o, 301 + o, 452 + o); }},
+        {"sans text", text("Liberation Sans", 10, false, "Total 12.5 kWh")},
+        {"large bold text", text("Liberation Sans", 28, true, "WMW gjpqy")},
+        {"small text", text("Liberation Serif", 6, false, "fiffl 0.1")},
+        {"serif accents", text("DejaVu Serif", 18, false, "ÅÉÇ ÿ Ŋ")},
+        {"mono symbols", text("DejaVu Sans Mono", 14, true, "/\\|_[]{}")},
+        {"a missing font", text("No Such Font", 12, false, "Port 30")},
+        {"overhanging glyphs", text("Z003", 24, false, "fjffy")},
+    };
+    for (double ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+        for (double offset : {0.0, 4.0, 7.5, 11.0}) {
+            for (const Case& c : cases) {
+                ImageTarget picture(160, 200, ratio);
+                picture.trackDrawing(true);
+                picture.clear();
+                c.draw(picture, offset);
+                EXPECT_EQ(pixelsBeyondTheDrawnSpans(picture), 0) << c.what << " at ratio " << ratio << " offset " << offset;
+                const int farRow = int(190 * ratio);
+                EXPECT_TRUE(picture.drawn().span(farRow).empty()) << c.what << " at ratio " << ratio;
+            }
+        }
+    }
+}
+
+// Clearing empties the spans; a drawing partly outside the picture is kept clipped to it;
+// resizing keeps the spans of the rows that stay and the rows that join come undrawn (white).
+// Before tracking starts, and until the next clear, everything counts as drawn.
+TEST(ImageTarget, DrawnSpansFollowClearResizeAndTracking)
+{
+    ImageTarget picture(100, 80, 2.0);
+    EXPECT_EQ(picture.drawn().span(10).left, 0);
+    EXPECT_EQ(picture.drawn().span(10).right, 200) << "not tracking: everything";
+    picture.trackDrawing(true);
+    EXPECT_EQ(picture.drawn().span(159).right, 200) << "drawn before tracking started";
+    picture.clear();
+    for (int y = 0; y < 160; ++y)
+        ASSERT_TRUE(picture.drawn().span(y).empty()) << y;
+
+    picture.fillBox(-500, 70 * 15, 90 * 15, 200 * 15, Qt::red); // beyond the left and the bottom
+    EXPECT_EQ(pixelsBeyondTheDrawnSpans(picture), 0);
+    EXPECT_EQ(picture.drawn().span(159).left, 0);
+    EXPECT_TRUE(picture.drawn().span(100).empty());
+
+    picture.setSize(60, 100);
+    EXPECT_EQ(picture.drawn().rows(), 200);
+    EXPECT_EQ(picture.drawn().span(150).right, 120) << "clipped to the narrower picture";
+    EXPECT_TRUE(picture.drawn().span(170).empty()) << "a row that joined";
+    EXPECT_EQ(pixelsBeyondTheDrawnSpans(picture), 0);
+}
 
 // Resizing keeps what is drawn where it fits and shows white where the picture is new.
 TEST(ImageTarget, ResizeKeepsTheDrawingThatFits)

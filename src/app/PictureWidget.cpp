@@ -22,6 +22,7 @@ PictureWidget::PictureWidget(double twipsPerPixel, double devicePixelRatio, QWid
     setObjectName(QStringLiteral("GPic"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     picture = std::make_unique<ImageTarget>(640, 480, devicePixelRatio, 1440.0 / tpp);
+    picture->trackDrawing(true);
     resize(640, 480);
 
     const char* views[5][2] = {{"Totals", "Totals"}, {"Detail", "Detail"}, {"Daily", "Daily"},
@@ -144,26 +145,47 @@ void PictureWidget::showChanges()
     const QImage& now = picture->image();
     if (now.size() != shown.size() || now.format() != shown.format()) {
         shown = now.copy(); // a buffer of its own, so the next render need not detach
+        shownDrawn = picture->drawn();
         update();
         return;
     }
-    const size_t bytes = size_t(now.bytesPerLine());
-    int first = -1;
-    int last = -1;
+    // Both pictures are white where neither was drawn.
+    compared = picture->drawn();
+    compared.unite(shownDrawn);
+    shownDrawn = picture->drawn();
+    QRect changed;
     for (int y = 0; y < now.height(); ++y) {
-        if (std::memcmp(now.constScanLine(y), shown.constScanLine(y), bytes) != 0) {
-            std::memcpy(shown.scanLine(y), now.constScanLine(y), bytes);
-            if (first < 0)
-                first = y;
-            last = y;
-        }
+        const DrawnSpans::Span span = compared.span(y);
+        if (span.empty())
+            continue;
+        const DrawnSpans::Span columns = showRow(now, y, span);
+        if (!columns.empty())
+            changed |= QRect(columns.left, y, columns.right - columns.left, 1);
     }
-    if (first < 0)
+    if (changed.isEmpty())
         return;
     const double ratio = now.devicePixelRatio();
-    const int top = int(std::floor(first / ratio));
-    const int bottom = int(std::ceil((last + 1) / ratio));
-    update(QRect(0, top, width(), bottom - top + 1));
+    const QPoint topLeft(int(std::floor(changed.left() / ratio)), int(std::floor(changed.top() / ratio)));
+    const QPoint end(int(std::ceil((changed.right() + 1) / ratio)), int(std::ceil((changed.bottom() + 1) / ratio)));
+    // A pixel more each side: at a fractional ratio the screen's pixels straddle ours.
+    update(QRect(topLeft, end - QPoint(1, 1)).adjusted(-1, -1, 1, 1));
+}
+
+DrawnSpans::Span PictureWidget::showRow(const QImage& now, int y, DrawnSpans::Span within)
+{
+    const auto* from = reinterpret_cast<const QRgb*>(now.constScanLine(y));
+    auto* to = reinterpret_cast<QRgb*>(shown.scanLine(y));
+    const size_t bytes = size_t(within.right - within.left) * sizeof(QRgb);
+    if (std::memcmp(from + within.left, to + within.left, bytes) == 0)
+        return {};
+    int left = within.left;
+    while (from[left] == to[left])
+        ++left;
+    int right = within.right;
+    while (from[right - 1] == to[right - 1])
+        --right;
+    std::memcpy(to + left, from + left, size_t(right - left) * sizeof(QRgb));
+    return {left, right};
 }
 
 void PictureWidget::paintEvent(QPaintEvent*)

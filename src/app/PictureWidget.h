@@ -1,4 +1,5 @@
 #pragma once
+#include "views/DrawnSpans.h"
 #include "views/ShowDataHost.h"
 
 #include <QImage>
@@ -39,8 +40,11 @@ public:
     void createRowCopies();
 
     // Repaints what the last render changed: the live view redraws five times a second and
-    // mostly draws the same picture again, so only differing rows reach the screen.
+    // mostly draws the same picture again, so only differing rows reach the screen. Only
+    // where the picture was drawn, now or for what the screen shows, can they differ.
     void showChanges();
+    // What the screen shows of the picture, as of the last showChanges().
+    const QImage& shownPicture() const { return shown; }
 
     QPushButton* button(FrameButton which) const;
     ViewButton selectedView() const;
@@ -75,7 +79,12 @@ private:
     void makeRow(int i);
     QPushButton* makeButton(const QString& caption, const char* name);
 
+    // Copies the changed pixels of one row into `shown`; the columns that changed, or an empty span.
+    DrawnSpans::Span showRow(const QImage& now, int y, DrawnSpans::Span within);
+
     double tpp;
     std::unique_ptr<ImageTarget> picture;
-    QImage shown; // what the screen shows now
+    QImage shown;          // what the screen shows now
+    DrawnSpans shownDrawn; // where `shown` was drawn: white elsewhere
+    DrawnSpans compared;   // where this show compares (kept for its storage)
 };

@@ -13,6 +13,7 @@ ImageTarget::ImageTarget(int w, int h, double devicePixelRatio, double logicalDp
     store = makeStore(int(std::ceil(widthPx * ratio)), deviceRows(heightPx));
     store.fill(Qt::white);
     showRows(store.height());
+    drawnSpans.setWhole(picture.width(), picture.height());
     resetScale();
 }
 
@@ -121,6 +122,10 @@ void ImageTarget::setSize(int w, int h)
     for (int y = kept; y < rows; ++y)
         std::memset(rowOf(store, y), 0xFF, size_t(store.bytesPerLine()));
     showRows(rows);
+    if (tracking)
+        drawnSpans.resize(columns, rows);
+    else
+        drawnSpans.setWhole(columns, rows);
     const double oldW = widthPx, oldH = heightPx;
     widthPx = w;
     heightPx = h;
@@ -131,6 +136,25 @@ void ImageTarget::clear()
 {
     endPainter();
     picture.fill(Qt::white);
+    if (tracking)
+        drawnSpans.reset(picture.width(), picture.height());
+}
+
+void ImageTarget::trackDrawing(bool on)
+{
+    tracking = on;
+    drawnSpans.setWhole(picture.width(), picture.height());
+}
+
+void ImageTarget::drew(const QRectF& area)
+{
+    // Outwards to whole pixels, and a pixel more each side: fills round their edges to the
+    // nearest pixel and a thin line may fall on either side of its coordinate.
+    const int left = int(std::floor(area.left() * ratio)) - 1;
+    const int top = int(std::floor(area.top() * ratio)) - 1;
+    const int right = int(std::ceil(area.right() * ratio)) + 1;
+    const int bottom = int(std::ceil(area.bottom() * ratio)) + 1;
+    drawnSpans.add(QRect(left, top, right - left, bottom - top));
 }
 
 const QImage& ImageTarget::image()

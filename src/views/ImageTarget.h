@@ -1,4 +1,5 @@
 #pragma once
+#include "DrawnSpans.h"
 #include "PainterTarget.h"
 
 #include <QImage>
@@ -21,6 +22,11 @@ public:
     void clear() override;
     // The image; the painter is flushed first.
     const QImage& image();
+    // Keeping where the picture is drawn (off at first: only the window compares pictures).
+    void trackDrawing(bool on);
+    // Outside these spans the picture is white: where it was drawn since clear(), in device
+    // pixels. Everything while not tracking, and from the start of tracking to the next clear().
+    const DrawnSpans& drawn() const { return drawnSpans; }
 
     double deviceWidth() const override { return widthPx; }
     double deviceHeight() const override { return heightPx; }
@@ -30,6 +36,8 @@ public:
 protected:
     QPainter& painter() override;
     bool keepsTextLayouts() const override { return true; }
+    bool tracksDrawing() const override { return tracking; }
+    void drew(const QRectF& area) override;
     QPaintDevice* metricsDevice() const override;
 
 private:
@@ -47,4 +55,6 @@ private:
     QImage store;   // the pixels, at least as tall as the picture
     QImage picture; // the first rows of the store (or its own copy, once detached by a reader's copy)
     std::optional<QPainter> active;
+    bool tracking = false;
+    DrawnSpans drawnSpans;
 };

@@ -19,10 +19,14 @@ void PainterTarget::drawLinePx(double x1, double y1, double x2, double y2, const
         const QRectF rect(QPointF(std::min(x1, x2), std::min(y1, y2)),
                           QPointF(std::max(x1, x2) + (x1 == x2 ? thin : 0), std::max(y1, y2) + (y1 == y2 ? thin : 0)));
         p.fillRect(rect, colour);
+        if (tracksDrawing())
+            drew(rect);
         return;
     }
     p.setPen(QPen(colour, 0));
     p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    if (tracksDrawing())
+        drew(withPen(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized(), p.pen()));
 }
 
 void PainterTarget::drawRectPx(double x1, double y1, double x2, double y2, const QColor& colour, bool filled)
@@ -33,14 +37,29 @@ void PainterTarget::drawRectPx(double x1, double y1, double x2, double y2, const
     const QRectF rect(QPointF(std::min(x1, x2), std::min(y1, y2)), QPointF(std::max(x1, x2), std::max(y1, y2)));
     if (filled) {
         p.fillRect(rect, colour);
+        if (tracksDrawing())
+            drew(rect);
     } else {
         p.setPen(QPen(colour, 0));
         p.setBrush(Qt::NoBrush);
         p.drawRect(rect);
+        if (tracksDrawing())
+            drew(withPen(rect, p.pen()));
     }
 }
 
-const QStaticText& PainterTarget::layout(const QString& text, const QFont& font)
+QRectF PainterTarget::withPen(const QRectF& shape, const QPen& pen)
+{
+    // A cosmetic pen is one device pixel wide: the target's rounding outwards takes it in.
+    // A wider one reaches half its width out, and its square caps and miter joins up to
+    // the miter limit (at least the diagonal of a square) times that.
+    if (pen.isCosmetic() || pen.widthF() <= 0)
+        return shape;
+    const double reach = pen.widthF() / 2 * std::max(2.0, pen.miterLimit());
+    return shape.adjusted(-reach, -reach, reach, reach);
+}
+
+PainterTarget::LaidOut& PainterTarget::layout(const QString& text, const QFont& font)
 {
     // Kept per font: the file views change between a bold, a larger and the plain font many
     // times a render, and starting over at each change would shape every text again.
@@ -58,7 +77,7 @@ const QStaticText& PainterTarget::layout(const QString& text, const QFont& font)
         laidOut.setTextFormat(Qt::PlainText);
         laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
         laidOut.prepare(QTransform(), font);
-        it = layouts->insert(text, laidOut);
+        it = layouts->insert(text, LaidOut{laidOut, QRectF()});
         ++keptLayouts;
     }
     return *it;
@@ -73,9 +92,28 @@ void PainterTarget::drawTextPx(double x, double y, const QString& text, const QF
     p.setFont(font);
     p.setPen(colour);
     if (keepsTextLayouts()) {
-        p.drawStaticText(QPointF(x, y), layout(text, font));
+        LaidOut& laidOut = layout(text, font);
+        p.drawStaticText(QPointF(x, y), laidOut.text);
+        if (tracksDrawing()) {
+            if (laidOut.ink.isNull())
+                laidOut.ink = inkOf(text, font) | QRectF(QPointF(0, 0), laidOut.text.size());
+            drew(laidOut.ink.translated(x, y));
+        }
         return;
     }
     const QFontMetricsF metrics(font, p.device());
     p.drawText(QPointF(x, y + metrics.ascent()), text);
+    if (tracksDrawing())
+        drew(inkOf(text, font).translated(x, y));
+}
+
+QRectF PainterTarget::inkOf(const QString& text, const QFont& font)
+{
+    // The metrics' bounding rectangle covers at least the pixels the text covers, from its
+    // baseline, overhanging glyphs included (the advances alone would miss them). Glyphs
+    // drawn at another scale than measured (a high-density screen) may be hinted a little
+    // wider: a pixel more each side.
+    const QFontMetricsF metrics(font, painter().device());
+    const QRectF ink = metrics.boundingRect(text).translated(0, metrics.ascent());
+    return ink.adjusted(-1, -1, 1, 1);
 }
