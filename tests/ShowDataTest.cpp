@@ -1,6 +1,7 @@
 #include "files/LoadedFile.h"
 #include "link/LoggerState.h"
 #include "views/DrawText.h"
+#include "views/ListingWatch.h"
 #include "views/PictureDrag.h"
 #include "views/RecordingTarget.h"
 #include "views/RenderContext.h"
@@ -10,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -29,6 +32,8 @@ struct FakeHost : ShowDataHost {
     double list_w = 0;
     double list_h = 0;
     QString location;
+    ListingWatch watch;
+    mutable int measures = 0; // texts measured
     bool settingsShown = false;
     double pictureLeft = -1, pictureWidth = 9000, picTop = 0;
     struct Place { bool visible = true; double left = -1, width = -1; };
@@ -77,8 +82,13 @@ struct FakeHost : ShowDataHost {
     void setListWidth(double w) override { list_w = w; }
     void setListHeight(double h) override { list_h = h; }
     // 100 twips a character.
-    double windowTextWidth(const QString& text) const override { return 100.0 * text.size(); }
+    double windowTextWidth(const QString& text) const override
+    {
+        ++measures;
+        return 100.0 * text.size();
+    }
     QString fileLocation() const override { return location; }
+    ListingWatch& listingWatch() override { return watch; }
     void placePicture(double left, double top, double width) override
     {
         pictureLeft = left;
@@ -215,12 +225,94 @@ TEST(NavigationList, WidthComesFromTheLongestItemAndIsAtLeast1000)
     EXPECT_DOUBLE_EQ(f.host.pictureWidth, f.host.inner_w - f.host.list_w);
 }
 
+// Reading a location of thousands of downloads five times a second costs a large share of a
+// core: it is read again only when it may have changed.
+TEST(NavigationList, TheLocationIsReadAgainWhenItMayHaveChanged)
+{
+    const QString a = QStringLiteral("/data/a"), b = QStringLiteral("/data/b");
+    const QDateTime t0(QDate(2026, 3, 2), QTime(12, 0));
+    const QDateTime changed = t0.addSecs(-3600);
+    struct Step {
+        const char* what;
+        QString folder;
+        QDateTime modified;
+        QDateTime now;
+        bool due;
+    };
+    const Step steps[] = {
+        {"the first time", a, changed, t0, true},
+        {"nothing changed", a, changed, t0.addMSecs(200), false},
+        {"still nothing", a, changed, t0.addSecs(59), false},
+        {"a minute since the last reading", a, changed, t0.addSecs(60), true},
+        {"the folder changed", a, t0.addSecs(61), t0.addSecs(65), true},
+        {"its time stays", a, t0.addSecs(61), t0.addSecs(66), false},
+        {"another folder", b, t0.addSecs(61), t0.addSecs(67), true},
+        {"back to the first", a, t0.addSecs(61), t0.addSecs(68), true},
+        {"a folder that cannot be read", a, QDateTime(), t0.addSecs(69), true},
+        {"and again", a, QDateTime(), t0.addSecs(70), true},
+        {"readable again", a, t0.addSecs(61), t0.addSecs(71), true},
+        {"the computer's clock set back", a, t0.addSecs(61), t0.addSecs(30), true},
+    };
+    ListingWatch watch;
+    for (const Step& s : steps)
+        EXPECT_EQ(watch.listingDue(s.folder, s.modified, s.now), s.due) << s.what;
+
+    // A time as coarse as FAT's (two seconds) may take more files without changing: a reading
+    // within three seconds of the folder's time is followed by another.
+    ListingWatch coarse;
+    const QDateTime stamp = t0;
+    EXPECT_TRUE(coarse.listingDue(a, stamp, stamp.addMSecs(500)));
+    EXPECT_TRUE(coarse.listingDue(a, stamp, stamp.addMSecs(1700))) << "a file may have come under the same time";
+    EXPECT_TRUE(coarse.listingDue(a, stamp, stamp.addMSecs(3100)));
+    EXPECT_FALSE(coarse.listingDue(a, stamp, stamp.addMSecs(3300))) << "read after the time could change";
+}
+
+TEST(NavigationList, AnUnchangedLocationIsNeitherReadNorMeasuredAgain)
+{
+    QTemporaryDir dir;
+    touch(dir.filePath("a.csv"));
+    // The folder's time an hour back, as it would stand for a location written long ago.
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    auto setFolderTime = [&](const QDateTime& t) {
+        const timespec times[2] = {{0, UTIME_OMIT}, {time_t(t.toSecsSinceEpoch()), 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(dir.path()).constData(), times, 0), 0);
+    };
+    setFolderTime(old);
+    Frame f;
+    f.host.location = dir.path();
+    f.render();
+    f.render();
+    ASSERT_EQ(f.host.items, QStringList({"Connect", "Settings", "a.csv"}));
+    f.host.measures = 0;
+    f.render();
+    EXPECT_EQ(f.host.measures, 0) << "the list and font are as measured";
+
+    // A file arrives but the folder's time is put back: the location is not read again.
+    touch(dir.filePath("b.csv"));
+    setFolderTime(old);
+    f.render();
+    EXPECT_EQ(f.host.items, QStringList({"Connect", "Settings", "a.csv"}));
+    // The folder's time moves: read again, and the list measured again.
+    setFolderTime(old.addSecs(1));
+    f.render();
+    EXPECT_EQ(f.host.items, QStringList({"Connect", "Settings", "a.csv", "b.csv"}));
+    EXPECT_GT(f.host.measures, 0);
+    // Another font measures again.
+    f.host.measures = 0;
+    f.render();
+    EXPECT_EQ(f.host.measures, 0);
+    ViewSettings bigger;
+    bigger.fontSize = 20;
+    ShowData::keepNavigationList(f.host, bigger);
+    EXPECT_GT(f.host.measures, 0);
+}
+
 TEST(NavigationList, AListWithoutSelectionSelectsConnectWithoutAddingItAgain)
 {
     FakeHost host;
     host.items = {"Connect", "Settings", "x.csv"};
     host.index = -1;
-    ShowData::keepNavigationList(host);
+    ShowData::keepNavigationList(host, ViewSettings());
     EXPECT_EQ(host.items, QStringList({"Connect", "Settings", "x.csv"}));
     EXPECT_EQ(host.index, 0);
 }

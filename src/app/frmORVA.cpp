@@ -301,7 +301,7 @@ void frmORVA::ShowData()
         // Nothing the live view shows has changed: the picture stays. The list still
         // follows the file location, an RS-232 logger's clock is still checked, and the
         // next tick asks again, as a drawn live view does.
-        guarded([&] { ShowData::keepNavigationList(*this); });
+        guarded([&] { ShowData::keepNavigationList(*this, ctx); });
         guarded([&] { LiveView::keepUp(ctx); });
         requestRender();
         return;

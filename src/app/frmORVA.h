@@ -5,6 +5,7 @@
 #include "files/LoadedFile.h"
 #include "link/Clock.h"
 #include "views/EditorRows.h"
+#include "views/ListingWatch.h"
 #include "views/LoadCache.h"
 #include "views/PictureDrag.h"
 #include "views/ShowDataHost.h"
@@ -81,6 +82,7 @@ public:
     void setListHeight(double height) override;
     double windowTextWidth(const QString& text) const override;
     QString fileLocation() const override;
+    ListingWatch& listingWatch() override { return listing; }
     void placePicture(double left, double top, double width) override;
     double pictureTop() const override;
     void setPictureTop(double top) override;
@@ -157,6 +159,7 @@ private:
     std::unique_ptr<LoadedFile> file;
     LoadCache loadCache; // the shown file, read once while it stays unchanged
     LiveRedraw liveRedraw; // the live view is drawn only when what it shows changed
+    ListingWatch listing;  // the file location is read only when it may have changed
     EditorMirror* mirror = nullptr;
     double tpp = 15;
     bool pendingBeforeCycle = false;

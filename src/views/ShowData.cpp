@@ -7,6 +7,7 @@
 #include "RenderFrame.h"
 #include "ShowDataHost.h"
 #include "common/Guarded.h"
+#include "ListingWatch.h"
 #include "common/NativeFile.h"
 
 #include <QSet>
@@ -27,13 +28,18 @@ QStringList downloadFiles(const QString& location)
 }
 
 // Lists the file location: new files are appended, entries whose files have gone are dropped.
-void listLocation(ShowDataHost& host)
+// True when the list changed.
+bool listLocation(ShowDataHost& host)
 {
     const QStringList files = downloadFiles(host.fileLocation());
     const QSet<QString> present(files.begin(), files.end());
-    for (int i = host.listCount() - 1; i >= kFirstFile; --i)
-        if (!present.contains(host.listItem(i)))
+    bool changed = false;
+    for (int i = host.listCount() - 1; i >= kFirstFile; --i) {
+        if (!present.contains(host.listItem(i))) {
             host.listRemove(i);
+            changed = true;
+        }
+    }
     QSet<QString> listed;
     for (int i = kFirstFile; i < host.listCount(); ++i)
         listed.insert(host.listItem(i));
@@ -42,16 +48,31 @@ void listLocation(ShowDataHost& host)
             continue;
         host.listAdd(name);
         listed.insert(name);
+        changed = true;
     }
+    return changed;
 }
 
-void sizeList(ShowDataHost& host)
+// Lists the location when it may have changed since it was last listed.
+bool listLocationIfChanged(ShowDataHost& host)
 {
-    double width = 1000;
-    for (int i = 0; i < host.listCount(); ++i)
-        width = std::max(width, host.windowTextWidth(host.listItem(i) + QStringLiteral("XX")));
-    if (width != host.listWidth())
-        host.setListWidth(width);
+    const QString location = host.fileLocation();
+    const QDateTime modified = location.isEmpty() ? QDateTime() : NativeFile::modified(location);
+    if (!host.listingWatch().listingDue(location, modified, QDateTime::currentDateTime()))
+        return false;
+    return listLocation(host);
+}
+
+void sizeList(ShowDataHost& host, bool listChanged, const ViewSettings& font)
+{
+    const QString fontKey = font.fontName + QLatin1Char('/') + QString::number(font.fontSize);
+    if (host.listingWatch().widthDue(listChanged, host.listCount(), fontKey)) {
+        double width = 1000;
+        for (int i = 0; i < host.listCount(); ++i)
+            width = std::max(width, host.windowTextWidth(host.listItem(i) + QStringLiteral("XX")));
+        if (width != host.listWidth())
+            host.setListWidth(width);
+    }
     host.setListHeight(host.innerHeight());
 }
 
@@ -153,7 +174,7 @@ void run(ShowDataHost& host, RenderContext& ctx)
     guarded([&] { ctx.windowInnerHeight = host.innerHeight(); });
     guarded([&] { storePlacement(host); });
     guarded([&] { host.applyFont(ctx.fontName, ctx.fontSize); });
-    guarded([&] { keepNavigationList(host); });
+    guarded([&] { keepNavigationList(host, ctx); });
     placeAreas(host, ctx);
     guarded([&] {
         host.hideLogo();
@@ -167,19 +188,21 @@ void run(ShowDataHost& host, RenderContext& ctx)
     guarded([&] { host.renderDone(ctx); });
 }
 
-void keepNavigationList(ShowDataHost& host)
+void keepNavigationList(ShowDataHost& host, const ViewSettings& font)
 {
+    bool changed = false;
     if (host.listIndex() < 0) {
         // The first render: the live view and the settings; the files follow next time.
         if (host.listCount() == 0) {
             host.listAdd(NavigationList::connectText());
             host.listAdd(NavigationList::settingsText());
+            changed = true;
         }
         host.listSelect(kConnect);
     } else if (host.listIndex() == kConnect || host.listIndex() == kSettings) {
-        guarded([&] { listLocation(host); });
+        guarded([&] { changed = listLocationIfChanged(host); });
     }
-    guarded([&] { sizeList(host); });
+    guarded([&] { sizeList(host, changed, font); });
 }
 
 void layoutLiveRow(ShowDataHost& host)

@@ -3,6 +3,7 @@
 
 class ShowDataHost;
 struct RenderContext;
+struct ViewSettings;
 
 // The rendering procedure of the window's picture: keeps the window in order (placement,
 // font, navigation list, picture and panel, button row), measures the target, then draws the
@@ -12,7 +13,9 @@ namespace ShowData {
 void run(ShowDataHost& host, RenderContext& ctx);
 
 // The steps of a render that other handlers reuse.
-void keepNavigationList(ShowDataHost& host);
+// The file location is listed again only when it may have changed, and the list measured
+// again only when it or the font (of `font`) changed.
+void keepNavigationList(ShowDataHost& host, const ViewSettings& font);
 void layoutLiveRow(ShowDataHost& host);
 void layoutFileRow(ShowDataHost& host);
 

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class ListingWatch;
+
 // The buttons of the picture's button row.
 enum class FrameButton { Totals, Detail, Daily, Hourly, Weekdays, Download, Reset, Print, Copy, Delete };
 
@@ -36,6 +38,8 @@ public:
     // Width of a text in the window's font.
     virtual double windowTextWidth(const QString& text) const = 0;
     virtual QString fileLocation() const = 0;
+    // What the list's last reading and measuring were made of.
+    virtual ListingWatch& listingWatch() = 0;
 
     // The picture and the settings panel.
     virtual void placePicture(double left, double top, double width) = 0;
