@@ -77,9 +77,7 @@ int renderLiveDemo(const QStringList& args)
     const auto file = std::make_unique<LoadedFile>();
     RenderContext ctx(picture, editors, link.state(), *file);
     // The live view of no file: the picture keeps the size asked for.
-    RenderSetup setup = options->setup(picture.twipsPerPixelY());
-    setup.settings.fileLocation.clear();
-    setup.fileName.clear();
+    RenderSetup setup = options->liveSetup(picture.twipsPerPixelY());
     setup.link = &link;
     setup.clock = &clock;
     setup.applyTo(ctx);

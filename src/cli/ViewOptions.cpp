@@ -116,6 +116,17 @@ std::optional<int> ViewOptions::wholeValue(const QString& name, int fallback, in
 RenderSetup ViewOptions::setup(double twipsPerPixel) const
 {
     RenderSetup r = fileSetup();
+    // A box made and laid out only to be measured costs more than drawing a chart.
+    if (view == ViewButton::Totals)
+        r.boxHeight = lineBoxHeight(settings, twipsPerPixel);
+    return r;
+}
+
+RenderSetup ViewOptions::liveSetup(double twipsPerPixel) const
+{
+    RenderSetup r = fileSetup();
+    r.settings.fileLocation.clear();
+    r.fileName.clear();
     r.boxHeight = lineBoxHeight(settings, twipsPerPixel);
     return r;
 }

@@ -32,8 +32,12 @@ struct ViewOptions {
     QString unreadableReason() const;
 
     // The render set-up of FILE's view as the window would make it: the settings, the file's
-    // folder and name, and the name boxes measured in the chosen font at twipsPerPixel.
+    // folder and name, and for the Totals (the one file view whose rows follow the name boxes)
+    // the boxes measured in the chosen font at twipsPerPixel.
     RenderSetup setup(double twipsPerPixel) const;
+    // The live view's set-up: the settings, no file, and the boxes measured, as its rows
+    // follow them.
+    RenderSetup liveSetup(double twipsPerPixel) const;
     // The same without measuring the boxes, for work that lays nothing out (the figures of
     // `orva copy`): it needs no fonts, so no GUI.
     RenderSetup fileSetup() const;
