@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QtEndian>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 #include <zlib.h>
@@ -80,12 +81,15 @@ void expectSamePixels(const QImage& decoded, const QImage& input)
     ASSERT_EQ(decoded.size(), input.size());
     const QImage expected = input.convertToFormat(QImage::Format_RGB32);
     const QImage actual = decoded.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x)
-            if (actual.pixel(x, y) != expected.pixel(x, y)) {
-                ADD_FAILURE() << "first differing pixel at " << x << ", " << y;
-                return;
-            }
+    for (int y = 0; y < expected.height(); ++y) {
+        const auto* want = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
+        const auto* got = reinterpret_cast<const QRgb*>(actual.constScanLine(y));
+        const auto differs = std::mismatch(want, want + expected.width(), got);
+        if (differs.first != want + expected.width()) {
+            ADD_FAILURE() << "first differing pixel at " << differs.first - want << ", " << y;
+            return;
+        }
+    }
 }
 
 struct Size {
@@ -106,7 +110,7 @@ TEST(PngOutput, DecodesToTheSamePixelsWithItsResolutionInEveryBandSplit)
         {"more bands than rows", 5, 3, 8},
         {"one row past an even split", 97, 17, 4},
         {"tall, many bands", 64, 3001, 8},
-        {"the render's width, bands as chosen for the machine", 1400, 700, 0},
+        {"taller than a screenful, bands as chosen for the machine", 1400, 2100, 0},
     };
     for (const Size& size : sizes) {
         SCOPED_TRACE(size.name);

@@ -17,8 +17,11 @@ constexpr uchar kFilterUp = 2;
 constexpr int kLevel = 1;
 constexpr int kStrategy = Z_DEFAULT_STRATEGY;
 constexpr int kMaxBands = 8;
-// A band is worth a thread of its own from about this many filtered bytes on.
-constexpr qsizetype kMinBandBytes = 1 << 20;
+// Pictures up to about a screenful (1920 x 1200) are encoded on one thread: their rows are
+// mostly white and deflate fast, and threads saved nothing measurable there. Taller ones
+// get a band of about this many filtered bytes per thread.
+constexpr qsizetype kThreadsFromBytes = 8 << 20;
+constexpr qsizetype kBandBytes = 1 << 20;
 // Rows are filtered into a buffer of about this size, then deflated, to stay in the cache.
 constexpr qsizetype kChunkBytes = 64 << 10;
 
@@ -119,8 +122,10 @@ void encodeBand(const QImage& image, Band& band, bool last)
 int bandCount(const QImage& image)
 {
     const qsizetype bytes = filteredRowBytes(image.width()) * image.height();
+    if (bytes <= kThreadsFromBytes)
+        return 1;
     const int machine = int(std::clamp(std::thread::hardware_concurrency(), 1u, unsigned(kMaxBands)));
-    return int(std::clamp<qsizetype>(bytes / kMinBandBytes, 1, machine));
+    return int(std::clamp<qsizetype>(bytes / kBandBytes, 1, machine));
 }
 
 // The bands deflated at once, the first on this thread (and any band whose thread the
