@@ -21,6 +21,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QWheelEvent>
 #include <QWindow>
@@ -793,4 +794,34 @@ TEST_F(WindowTest, AnRS232LoggerAtRestIsPolledWhenItsClockDrifts)
     clock.advanceMs(61000);
     f.window->cycle()->tick();
     EXPECT_FALSE(f.window->link().queue().isEmpty() && serial.sent.empty()) << "a minute off: the standard poll";
+}
+
+// Through the live view, a file's views and the live view again, with another unit (the
+// same picture with other texts), what the window's picture shows on the screen is the
+// picture as drawn: each render's compare covers where the previous one drew and this one did.
+TEST_F(WindowTest, TheScreenShowsEveryViewAsDrawn)
+{
+    DownloadFileMaker m;
+    m.setLoggedHours(30);
+    m.setRecord(0, 5, 4, 1000);
+    ASSERT_TRUE(DownloadFileMaker::write(location.filePath("Dwl0001.CSV"), m.memoryImageFile()));
+    ASSERT_TRUE(openWithDemoLogger());
+    PictureWidget& pic = *f.window->GPic;
+    const auto unit = [&](DisplayUnit u) { f.window->SettingsPic->UnitOption[size_t(u)]->click(); };
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"the live view", [] {}},
+        {"the live view in Ah", [&] { unit(DisplayUnit::Current); }},
+        {"the live view in kVAh", [&] { unit(DisplayUnit::ApparentPower); }},
+        {"the file's Totals view", [&] { select(items().indexOf("Dwl0001.CSV")); }},
+        {"the file's Detail view", [&] { pic.button(FrameButton::Detail)->click(); }},
+        {"the file's Detail view in Ah", [&] { unit(DisplayUnit::Current); }},
+        {"the file's Daily view", [&] { pic.button(FrameButton::Daily)->click(); }},
+        {"the file's Totals view again", [&] { pic.button(FrameButton::Totals)->click(); }},
+        {"the live view again", [&] { select(items().indexOf("Connect")); }},
+    };
+    for (const auto& [what, change] : steps) {
+        change();
+        f.window->ShowData();
+        EXPECT_TRUE(pic.shownPicture() == pic.image().image()) << what;
+    }
 }
