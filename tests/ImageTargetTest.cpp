@@ -1,5 +1,6 @@
 #include "views/ImageTarget.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <utility>
@@ -31,6 +32,7 @@ TEST(ImageTarget, DrawnSpansHoldEveryPixelDrawn)
     struct Case {
         const char* what;
         std::function<void(ImageTarget&, double offset)> draw;
+        bool staysNear = true; // within the top rows of the picture
     };
     const auto text = [](const char* family, double size, bool bold, const char* words) {
         return [=](ImageTarget& t, double offset) {
@@ -58,6 +60,10 @@ TEST(ImageTarget, DrawnSpansHoldEveryPixelDrawn)
         {"mono symbols", text("DejaVu Sans Mono", 14, true, "/\\|_[]{}")},
         {"a missing font", text("No Such Font", 12, false, "Port 30")},
         {"overhanging glyphs", text("Z003", 24, false, "fjffy")},
+        {"a line to far beyond the picture", [](ImageTarget& t, double o) { t.line(300 + o, 450 + o, 1e12, 3e11); }, false},
+        {"a box from far before it", [](ImageTarget& t, double o) { t.fillBox(-1e13, 450 + o, 600 + o, 900 + o, Qt::red); }},
+        {"a line to a point that is not a number",
+         [](ImageTarget& t, double o) { t.line(300 + o, 450 + o, std::nan(""), 900 + o); }},
     };
     for (double ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
         for (double offset : {0.0, 4.0, 7.5, 11.0}) {
@@ -68,7 +74,7 @@ TEST(ImageTarget, DrawnSpansHoldEveryPixelDrawn)
                 c.draw(picture, offset);
                 EXPECT_EQ(pixelsBeyondTheDrawnSpans(picture), 0) << c.what << " at ratio " << ratio << " offset " << offset;
                 const int farRow = int(190 * ratio);
-                EXPECT_TRUE(picture.drawn().span(farRow).empty()) << c.what << " at ratio " << ratio;
+                EXPECT_TRUE(!c.staysNear || picture.drawn().span(farRow).empty()) << c.what << " at ratio " << ratio;
             }
         }
     }

@@ -149,11 +149,17 @@ void ImageTarget::trackDrawing(bool on)
 void ImageTarget::drew(const QRectF& area)
 {
     // Outwards to whole pixels, and a pixel more each side: fills round their edges to the
-    // nearest pixel and a thin line may fall on either side of its coordinate.
-    const int left = int(std::floor(area.left() * ratio)) - 1;
-    const int top = int(std::floor(area.top() * ratio)) - 1;
-    const int right = int(std::ceil(area.right() * ratio)) + 1;
-    const int bottom = int(std::ceil(area.bottom() * ratio)) + 1;
+    // nearest pixel and a thin line may fall on either side of its coordinate. Coordinates
+    // are first held to just beyond the picture (a huge one must not overflow the rounding),
+    // and one that is not a number counts as reaching the picture's edge.
+    const auto pixel = [&](double v, double edge, double size) {
+        return std::isnan(v) ? edge : std::clamp(v * ratio, -2.0, size + 2.0);
+    };
+    const double w = picture.width(), h = picture.height();
+    const int left = int(std::floor(pixel(area.left(), 0, w))) - 1;
+    const int top = int(std::floor(pixel(area.top(), 0, h))) - 1;
+    const int right = int(std::ceil(pixel(area.right(), w, w))) + 1;
+    const int bottom = int(std::ceil(pixel(area.bottom(), h, h))) + 1;
     drawnSpans.add(QRect(left, top, right - left, bottom - top));
 }
 
