@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <QPainter>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -161,6 +162,40 @@ TEST(ImageTarget, ReservedRowsComeWhiteAndCopiesStayAsTaken)
         EXPECT_EQ(taken.size(), QSize(int(width * ratio), int(300 * ratio)));
         EXPECT_EQ(taken.pixelColor(int(10 * ratio), int(15 * ratio)), QColor(Qt::red)) << ratio;
         EXPECT_EQ(taken.pixelColor(int(10 * ratio), int(270 * ratio)), QColor(Qt::blue)) << ratio;
+    }
+}
+
+// A box's outline has the pixels a cosmetic pen gives it, whether it lies within the
+// picture, on its edges, past them, or is thinner than two pixels; at any pixel ratio.
+TEST(ImageTarget, BoxOutlinesAreThePensPixels)
+{
+    struct Case {
+        double x1, y1, x2, y2; // twips
+        QColor colour;
+    };
+    const Case cases[] = {
+        {150, 150, 1200, 900, Qt::black},        // within, on whole pixels
+        {157, 163, 1193.5, 907, Qt::black},      // within, between pixels
+        {0, 0, 1500, 1200, Qt::red},             // on the picture's edges
+        {-70, 310, 1720, 1290, Qt::blue},        // past them
+        {134, 464, 1630, 1757, Qt::blue},        // sides running out of the picture
+        {300, 300, 310, 900, Qt::black},         // under a pixel wide
+        {300, 300, 900, 322, Qt::black},         // under two pixels tall
+        {450, 450, 600, 600, QColor(0, 0, 0, 128)}, // see-through
+    };
+    for (double ratio : {1.0, 1.5, 2.0}) {
+        for (const Case& c : cases) {
+            ImageTarget picture(100, 80, ratio);
+            picture.box(c.x1, c.y1, c.x2, c.y2, c.colour);
+            QImage pen(picture.image().size(), QImage::Format_RGB32);
+            pen.setDevicePixelRatio(ratio);
+            pen.fill(Qt::white);
+            QPainter p(&pen);
+            p.setPen(QPen(c.colour, 0));
+            p.drawRect(QRectF(QPointF(c.x1 / 15, c.y1 / 15), QPointF(c.x2 / 15, c.y2 / 15)));
+            p.end();
+            EXPECT_TRUE(picture.image() == pen) << ratio << " " << c.x1 << " " << c.y1 << " " << c.x2 << " " << c.y2;
+        }
     }
 }
 

@@ -2,9 +2,37 @@
 
 #include <QFontMetricsF>
 #include <algorithm>
+#include <cmath>
 
 namespace {
+
 constexpr qsizetype kMaxKeptLayouts = 4000;
+
+// A cosmetic pen's outline on a picture costs some fifty times its four sides as one-pixel
+// fills, which give the same pixels where the outline lies within the picture and spans two
+// pixels each way; elsewhere (clipped or thin outlines, paper, see-through colours) the pen
+// draws it. False when the pen is to draw it.
+bool outlineAsFills(QPainter& p, const QRectF& rect, const QColor& colour)
+{
+    const QPaintDevice* device = p.device();
+    if (device->devType() != QInternal::Image || colour.alpha() != 255 || p.hasClipping() ||
+        p.testRenderHint(QPainter::Antialiasing) || !p.transform().isIdentity())
+        return false;
+    const double ratio = device->devicePixelRatioF();
+    const QRectF whole(0, 0, device->width() / ratio, device->height() / ratio);
+    if (!whole.contains(rect) || rect.width() * ratio < 2 || rect.height() * ratio < 2)
+        return false;
+    // The pen takes the device pixel each edge falls in.
+    const double px = 1 / ratio;
+    auto pixel = [ratio](double v) { return std::floor(v * ratio) / ratio; };
+    const double l = pixel(rect.left()), t = pixel(rect.top()), r = pixel(rect.right()), b = pixel(rect.bottom());
+    p.fillRect(QRectF(QPointF(l, t), QPointF(r + px, t + px)), colour);
+    p.fillRect(QRectF(QPointF(l, b), QPointF(r + px, b + px)), colour);
+    p.fillRect(QRectF(QPointF(l, t + px), QPointF(l + px, b)), colour);
+    p.fillRect(QRectF(QPointF(r, t + px), QPointF(r + px, b)), colour);
+    return true;
+}
+
 }
 
 void PainterTarget::drawLinePx(double x1, double y1, double x2, double y2, const QColor& colour)
@@ -37,6 +65,9 @@ void PainterTarget::drawRectPx(double x1, double y1, double x2, double y2, const
     const QRectF rect(QPointF(std::min(x1, x2), std::min(y1, y2)), QPointF(std::max(x1, x2), std::max(y1, y2)));
     if (filled) {
         p.fillRect(rect, colour);
+        if (tracksDrawing())
+            drew(rect);
+    } else if (outlineAsFills(p, rect, colour)) {
         if (tracksDrawing())
             drew(rect);
     } else {
