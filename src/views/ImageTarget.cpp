@@ -122,7 +122,7 @@ void ImageTarget::setSize(int w, int h)
     for (int y = kept; y < rows; ++y)
         std::memset(rowOf(store, y), 0xFF, size_t(store.bytesPerLine()));
     showRows(rows);
-    if (tracking)
+    if (tracksDrawing())
         drawnSpans.resize(columns, rows);
     else
         drawnSpans.setWhole(columns, rows);
@@ -136,13 +136,13 @@ void ImageTarget::clear()
 {
     endPainter();
     picture.fill(Qt::white);
-    if (tracking)
+    if (tracksDrawing())
         drawnSpans.reset(picture.width(), picture.height());
 }
 
 void ImageTarget::trackDrawing(bool on)
 {
-    tracking = on;
+    setTracksDrawing(on);
     drawnSpans.setWhole(picture.width(), picture.height());
 }
 

@@ -36,7 +36,6 @@ public:
 protected:
     QPainter& painter() override;
     bool keepsTextLayouts() const override { return true; }
-    bool tracksDrawing() const override { return tracking; }
     void drew(const QRectF& area) override;
     QPaintDevice* metricsDevice() const override;
 
@@ -55,6 +54,5 @@ private:
     QImage store;   // the pixels, at least as tall as the picture
     QImage picture; // the first rows of the store (or its own copy, once detached by a reader's copy)
     std::optional<QPainter> active;
-    bool tracking = false;
     DrawnSpans drawnSpans;
 };

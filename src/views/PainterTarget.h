@@ -15,8 +15,10 @@ protected:
     // texts five times a second, and shaping them is most of its cost.
     virtual bool keepsTextLayouts() const { return false; }
     // Whether the target keeps where it is drawn (the window's picture, to compare only
-    // there): only then is each call's reach measured and given to drew().
-    virtual bool tracksDrawing() const { return false; }
+    // there): only then is each call's reach measured and given to drew(). A plain flag:
+    // a target that does not keep it pays one test per call.
+    bool tracksDrawing() const { return tracking; }
+    void setTracksDrawing(bool on) { tracking = on; }
     // The area, in the painter's coordinates, outside which a drawing call changed no pixel.
     virtual void drew(const QRectF&) {}
     void drawLinePx(double x1, double y1, double x2, double y2, const QColor& colour) override;
@@ -39,4 +41,5 @@ private:
     std::unordered_map<QString, QHash<QString, LaidOut>> layoutsByFont;
     QHash<QString, LaidOut>* layouts = nullptr; // those of layoutFont
     qsizetype keptLayouts = 0;
+    bool tracking = false;
 };
