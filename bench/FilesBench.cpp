@@ -50,27 +50,25 @@ void LoadDecodeUsage(benchmark::State& state)
 }
 BENCHMARK(LoadDecodeUsage)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
-void ReadOnly(benchmark::State& state)
+// Reads the file at `path` at every iteration; the samples of the last reading.
+int readEachIteration(benchmark::State& state, const QString& path)
 {
     auto file = std::make_unique<LoadedFile>();
-    const QByteArray bytes = contents(fullFile);
+    const QByteArray bytes = contents(path);
     for (auto _ : state) {
         DownloadFileReader(*file, 46000, 46000).read(bytes);
         benchmark::DoNotOptimize(file->SampleCount);
     }
+    return file->SampleCount;
 }
+
+void ReadOnly(benchmark::State& state) { readEachIteration(state, fullFile); }
 BENCHMARK(ReadOnly)->Unit(benchmark::kMillisecond);
 
 // The per-sample file of 50,000 lines, one sample a line; "us_per_line" is the budget's unit.
 void ReadPerSample(benchmark::State& state)
 {
-    auto file = std::make_unique<LoadedFile>();
-    const QByteArray bytes = contents(perSampleFile);
-    for (auto _ : state) {
-        DownloadFileReader(*file, 46000, 46000).read(bytes);
-        benchmark::DoNotOptimize(file->SampleCount);
-    }
-    if (file->SampleCount != BenchFiles::kPerSampleLines)
+    if (readEachIteration(state, perSampleFile) != BenchFiles::kPerSampleLines)
         state.SkipWithError("the per-sample file did not read whole");
     state.counters["us_per_line"] = benchmark::Counter(double(state.iterations()) * BenchFiles::kPerSampleLines * 1e-6,
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -92,16 +92,29 @@ void Rs232Download100Blocks(benchmark::State& state)
 }
 BENCHMARK(Rs232Download100Blocks)->Arg(0)->Arg(20)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
+// The simulated USB logger answering each report after `delayMs`, connected, with its
+// standard poll answered (false in `polled` when it was not within `pollMs`).
+struct PolledUsbLogger {
+    SimulatedHidLibrary hid;
+    SystemClock clock;
+    LoggerLink link{clock, &hid, nullptr};
+    bool polled = false;
+
+    PolledUsbLogger(int delayMs, int pollMs)
+    {
+        hid.setResponseDelay(delayMs);
+        link.ConnectHid();
+        polled = QueueDrain::run(link, pollMs);
+    }
+};
+
 // 1016 blocks, the logger answering each report after 1 ms: the floor is 1016 answer delays.
 void UsbFullDownload(benchmark::State& state)
 {
     constexpr int kAnswerDelayMs = 1;
-    SimulatedHidLibrary hid;
-    hid.setResponseDelay(kAnswerDelayMs);
-    SystemClock clock;
-    LoggerLink link(clock, &hid, nullptr);
-    link.ConnectHid();
-    if (!QueueDrain::run(link, 10000)) {
+    PolledUsbLogger logger(kAnswerDelayMs, 10000);
+    LoggerLink& link = logger.link;
+    if (!logger.polled) {
         state.SkipWithError("the standard poll did not finish");
         return;
     }
@@ -119,12 +132,9 @@ BENCHMARK(UsbFullDownload)->Unit(benchmark::kSecond)->Iterations(5)->UseRealTime
 // blocks that differ from the logger's memory (0).
 void UsbDownloadLate1500ms(benchmark::State& state)
 {
-    SimulatedHidLibrary hid;
-    hid.setResponseDelay(1500);
-    SystemClock clock;
-    LoggerLink link(clock, &hid, nullptr);
-    link.ConnectHid();
-    if (!QueueDrain::run(link, 120000)) {
+    PolledUsbLogger logger(1500, 120000);
+    LoggerLink& link = logger.link;
+    if (!logger.polled) {
         state.SkipWithError("the standard poll did not finish");
         return;
     }
@@ -138,7 +148,7 @@ void UsbDownloadLate1500ms(benchmark::State& state)
     int wrong = 0;
     for (int b = 0; b < 8 + blocks && b < 1023; ++b)
         if (!std::equal(link.state().MemoryImage.begin() + 64 * b, link.state().MemoryImage.begin() + 64 * b + 64,
-                        hid.model().memoryBlock(b).begin()))
+                        logger.hid.model().memoryBlock(b).begin()))
             ++wrong;
     reportRatio(state, total, blocks * 1.5);
     state.counters["blocks"] = blocks;
