@@ -18,11 +18,6 @@ const QColor MainCycle::kMarkedBackground(192, 192, 192);
 const QColor MainCycle::kPlainBackground(255, 255, 255);
 
 namespace {
-bool laterThan(float now, float then, float seconds)
-{
-    return std::fabs(now - then) > seconds;
-}
-
 int tenSecondWindow(float t)
 {
     return int(std::floor(t / 10));

@@ -2,6 +2,7 @@
 #include "common/DateNumber.h"
 
 #include <QDateTime>
+#include <cmath>
 
 // The time of day and the date, injected so that tests can drive midnight and periods.
 class Clock {
@@ -11,6 +12,10 @@ public:
     // Seconds since midnight, single precision as every period test uses them.
     float timeOfDay() const { return float(DateNumber::secondsSinceMidnight(now())); }
 };
+
+// Whether two times of day (seconds since midnight) lie more than `seconds` apart either way:
+// a clock set back, and midnight passing, end a period as its running out does.
+inline bool laterThan(float now, float then, double seconds) { return std::fabs(now - then) > seconds; }
 
 class SystemClock : public Clock {
 public:

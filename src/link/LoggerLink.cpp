@@ -13,11 +13,6 @@ const QString LoggerLink::kEndedByReset = QStringLiteral("Download ended by the 
 namespace {
 using namespace LoggerProtocol;
 
-bool laterThan(float now, float then, double seconds)
-{
-    return std::fabs(now - then) > seconds;
-}
-
 double secondsBetween(const QDateTime& from, const QDateTime& to)
 {
     return from.msecsTo(to) / 1000.0;
