@@ -93,18 +93,21 @@ void Rs232Download100Blocks(benchmark::State& state)
 BENCHMARK(Rs232Download100Blocks)->Arg(0)->Arg(20)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
 // The simulated USB logger answering each report after `delayMs`, connected, with its
-// standard poll answered (false in `polled` when it was not within `pollMs`).
+// standard poll answered; when it was not within `pollMs`, `polled` is false and the
+// benchmark is skipped with the reason.
 struct PolledUsbLogger {
     SimulatedHidLibrary hid;
     SystemClock clock;
     LoggerLink link{clock, &hid, nullptr};
     bool polled = false;
 
-    PolledUsbLogger(int delayMs, int pollMs)
+    PolledUsbLogger(benchmark::State& state, int delayMs, int pollMs)
     {
         hid.setResponseDelay(delayMs);
         link.ConnectHid();
         polled = QueueDrain::run(link, pollMs);
+        if (!polled)
+            state.SkipWithError("the standard poll did not finish");
     }
 };
 
@@ -112,12 +115,10 @@ struct PolledUsbLogger {
 void UsbFullDownload(benchmark::State& state)
 {
     constexpr int kAnswerDelayMs = 1;
-    PolledUsbLogger logger(kAnswerDelayMs, 10000);
-    LoggerLink& link = logger.link;
-    if (!logger.polled) {
-        state.SkipWithError("the standard poll did not finish");
+    PolledUsbLogger logger(state, kAnswerDelayMs, 10000);
+    if (!logger.polled)
         return;
-    }
+    LoggerLink& link = logger.link;
     QTemporaryDir dir;
     double total = 0;
     for (auto _ : state)
@@ -132,17 +133,14 @@ BENCHMARK(UsbFullDownload)->Unit(benchmark::kSecond)->Iterations(5)->UseRealTime
 // blocks that differ from the logger's memory (0).
 void UsbDownloadLate1500ms(benchmark::State& state)
 {
-    PolledUsbLogger logger(1500, 120000);
-    LoggerLink& link = logger.link;
-    if (!logger.polled) {
-        state.SkipWithError("the standard poll did not finish");
+    PolledUsbLogger logger(state, 1500, 120000);
+    if (!logger.polled)
         return;
-    }
+    LoggerLink& link = logger.link;
     QTemporaryDir dir;
     double total = 0;
-    int blocks = 0;
     // The blocks from 8 up to the one after the memory position.
-    blocks = (link.state().IntValue(8) - 512) / 64 + 2;
+    const int blocks = (link.state().IntValue(8) - 512) / 64 + 2;
     for (auto _ : state)
         total += timedDownload(link, false, dir.filePath("late.CSV"), blocks, state, blocks * 3000 + 60000);
     int wrong = 0;
