@@ -1,46 +1,11 @@
-#include "support/DownloadFileMaker.h"
-#include "support/ViewFixture.h"
-#include "views/FileView.h"
+#include "support/StagedFile.h"
 #include "views/PortColours.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
 using Op = RecordingTarget::Op;
-
-// A small download file written to disk and rendered through every stage of a file view.
-struct StagedFile : ViewFixture {
-    QTemporaryDir dir;
-    DownloadFileMaker maker;
-    int records = 0;
-
-    StagedFile() { ctx.fileLocation = dir.path(); ctx.fileName = QStringLiteral("Dwl0001.CSV"); }
-
-    // Port p logs meter readings from slot `from` to `to`, one Ah an hour.
-    void logPort(int p, int from, int to)
-    {
-        for (int s = from; s <= to; ++s)
-            maker.setRecord(records++, p, s, uint16_t(1000 + 10 * s));
-    }
-    void render(ViewButton view, const QDateTime& downloaded, int loggedHours)
-    {
-        maker.setLoggedHours(uint16_t(loggedHours));
-        maker.setMemoryEnd(uint16_t(512 + 4 * std::max(records, 1)));
-        ASSERT_TRUE(DownloadFileMaker::write(dir.filePath(ctx.fileName), maker.memoryImageFile(), downloaded));
-        ctx.view = view;
-        ctx.unit = DisplayUnit::Current;
-        prepare();
-        FileView::render(ctx);
-    }
-    void annotate(const QByteArray& text)
-    {
-        QFile file(dir.filePath(QStringLiteral("Dwl0001.txt")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-};
 
 TEST(FileView, NoPortInUseLeavesAShortPictureWithoutBands)
 {
