@@ -235,7 +235,7 @@ TEST_F(UsageStageTest, CostComesFromTheLeadingNumberOfTheCostText)
         UsageStage::run(v.ctx);
         const HourCell& cell = v.file.cell(1, 4);
         EXPECT_FLOAT_EQ(cell.KVAh, 2.829f);
-        EXPECT_FLOAT_EQ(cell.Cost, float(double(cell.KVAh) * cost)) << text.toStdString();
+        EXPECT_FLOAT_EQ(cell.Cost, float(double(cell.KWh) * cost)) << text.toStdString(); // kWh priced, PF 0.95
     }
 }
 

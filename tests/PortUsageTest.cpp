@@ -35,7 +35,7 @@ TEST(PortUsage, OneHourInAllFourUnits)
         EXPECT_FLOAT_EQ(c.Ah, 12.3f);
         EXPECT_FLOAT_EQ(c.KVAh, 2.829f);
         EXPECT_FLOAT_EQ(c.KWh, 2.5461f);
-        EXPECT_FLOAT_EQ(c.Cost, 0.5658f);
+        EXPECT_FLOAT_EQ(c.Cost, 0.50922f); // the kWh priced: 2.5461 x 0.2
         const float expectedMax[4] = {12.3f, 2.829f, 2.5461f, 1.0f}; // never below 1
         EXPECT_FLOAT_EQ(f.MaxUsage, expectedMax[unit]) << unit;
         // Slot 5 has no successor reading above it: no usage.

@@ -1,6 +1,7 @@
 #include "PortUsage.h"
 
 #include "LoadedFile.h"
+#include "common/Money.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,7 +68,7 @@ void compute(LoadedFile& file, DisplayUnit unit, double costPerKWh)
             cell.Ah = single(a);
             cell.KVAh = single(double(cell.Ah) * double(port.Volt) / 1000);
             cell.KWh = single(double(cell.KVAh) * double(port.PF));
-            cell.Cost = single(double(cell.KVAh) * costPerKWh);
+            cell.Cost = single(Money::forKWh(double(cell.KWh), costPerKWh));
             file.MaxUsage = std::max(file.MaxUsage, value(cell, unit));
         }
     }

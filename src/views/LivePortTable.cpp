@@ -2,6 +2,7 @@
 
 #include "LoggerNames.h"
 #include "RenderContext.h"
+#include "common/Money.h"
 #include "common/NumberText.h"
 #include "common/SettingsSchema.h"
 #include "link/LoggerState.h"
@@ -117,7 +118,7 @@ std::optional<QString> energyText(const RenderContext& ctx, int row, float charg
     if (ctx.unit == DisplayUnit::Power)
         return NumberText::formatFixed(kWh, 2, ctx.locale) + QStringLiteral("kWh");
     if (ctx.unit == DisplayUnit::Currency)
-        return ctx.currencySymbol + QLatin1Char(' ') + NumberText::formatFixed(kWh * NumberText::leadingNumber(ctx.costText, ctx.locale), 2, ctx.locale);
+        return ctx.currencySymbol + QLatin1Char(' ') + NumberText::formatFixed(Money::forKWh(kWh, Money::costPerKWh(ctx.costText, ctx.locale)), 2, ctx.locale);
     return std::nullopt;
 }
 

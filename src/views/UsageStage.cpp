@@ -1,7 +1,7 @@
 #include "UsageStage.h"
 
 #include "RenderContext.h"
-#include "common/NumberText.h"
+#include "common/Money.h"
 #include "files/AnnotationFile.h"
 #include "files/LoadedFile.h"
 #include "files/PortUsage.h"
@@ -21,7 +21,7 @@ void run(RenderContext& ctx)
         if (applied.portLines.test(size_t(p)))
             ctx.editors.Inp[size_t(p)].Tag.clear();
     file.PortsUsed += applied.inUseLines;
-    PortUsage::compute(file, ctx.unit, NumberText::leadingNumber(ctx.costText, ctx.locale));
+    PortUsage::compute(file, ctx.unit, Money::costPerKWh(ctx.costText, ctx.locale));
 }
 
 }
