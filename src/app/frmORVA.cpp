@@ -174,12 +174,7 @@ void frmORVA::startUp()
         SettingsPic->CurrDefault->setText(store.read(Setting::CurrDefault));
     });
     guarded([&] {
-        // Only the default location is made, with its parents (a fresh account may have no
-        // documents folder yet). A stored one that is missing (a memory stick not plugged in,
-        // a half-typed path) is left alone: the list is empty and a download says why.
-        const QString location = SettingsPic->FileBox->text();
-        if (location == SettingsSchema::defaultFileLocation() && !QFileInfo::exists(location))
-            QDir().mkpath(location);
+        StartUp::makeFileLocation(SettingsPic->FileBox->text(), SettingsSchema::defaultFileLocation());
     });
     guarded([&] { restoreUnit(); });
     guarded([&] { applyPlacement(StartUp::repairPlacement(placementTwips())); });
