@@ -1,9 +1,12 @@
 #include "files/AnnotationFile.h"
 #include "files/LoadedFile.h"
+#include "support/BusyFile.h"
 #include "support/ViewFixture.h"
 #include "views/UsageStage.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <tuple>
 #include <gtest/gtest.h>
@@ -24,6 +27,45 @@ TEST(AnnotationFile, PathReplacesEveryCsvInAnyCase)
     for (const char* name : {"Dwl0042", "Dwl0042.txt", "data.cs v", ""})
         EXPECT_EQ(AnnotationFile::pathFor(QStringLiteral("/data"), QString::fromLatin1(name)), QString()) << name;
     EXPECT_EQ(AnnotationFile::pathFor(QStringLiteral("/data/"), QStringLiteral("x.CSV")), QStringLiteral("/data/x.txt"));
+}
+
+TEST(AnnotationFile, SideFileBesideADownloadFileTakesOnlyTheNamesCsv)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        {QStringLiteral("/data/first.CSV"), QStringLiteral("/data/first.txt")},
+        {QStringLiteral("/data/first.csv"), QStringLiteral("/data/first.txt")},
+        {QStringLiteral("/dl.CSV/a.csv.CSV"), QStringLiteral("/dl.CSV/a.txt.txt")},
+        {QStringLiteral("/first.CSV"), QStringLiteral("/first.txt")},
+        {QStringLiteral("out.CSV"), QStringLiteral("out.txt")},
+        {QStringLiteral("/data.CSV/first"), QString()},
+    };
+    for (const auto& [download, side] : cases)
+        EXPECT_EQ(AnnotationFile::pathBeside(download), side) << download.toStdString();
+}
+
+// The side file the reader takes, and nothing else, goes; none at all is no failure.
+TEST(AnnotationFile, RemoveDeletesTheFileTheReaderWouldRead)
+{
+    QTemporaryDir dir;
+    auto make = [&](const char* name) {
+        QFile out(dir.filePath(QString::fromLatin1(name)));
+        return out.open(QIODevice::WriteOnly) && out.write("Device\tx\r\n") > 0;
+    };
+    ASSERT_TRUE(make("first.txt") && make("first.TXT"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.txt")));
+    EXPECT_EQ(AnnotationFile::remove(AnnotationFile::pathFor(dir.path(), QStringLiteral("first.CSV"))), QString());
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("first.txt"))));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("first.TXT")))) << "not the one the reader opens";
+    EXPECT_EQ(AnnotationFile::remove(dir.filePath(QStringLiteral("first.txt"))), QString()) << "already gone";
+    EXPECT_EQ(AnnotationFile::remove(dir.filePath(QStringLiteral("folder.txt"))), QString());
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("folder.txt"))).isDir()) << "no side file, left alone";
+    EXPECT_EQ(AnnotationFile::remove(QString()), QString());
+
+    ASSERT_TRUE(make("busy.txt"));
+    const BusyFile busy(dir.filePath(QStringLiteral("busy.txt")));
+    if (!busy.mounted)
+        GTEST_SKIP() << "a file that cannot be deleted needs root";
+    EXPECT_EQ(AnnotationFile::remove(dir.filePath(QStringLiteral("busy.txt"))), QStringLiteral("Device or resource busy"));
 }
 
 AnnotationFile::PortTable samplePorts()

@@ -1,8 +1,10 @@
 #include "views/DownloadCompletion.h"
 #include "link/LoggerLink.h"
+#include "support/BusyFile.h"
 #include "support/LinkFakes.h"
 #include "views/EditorRows.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -30,6 +32,17 @@ struct DownloadFixture : ::testing::Test {
             rows.PF[size_t(i)].text = "1";
         }
         rows.Inp[0].text = "Drill";
+    }
+    void write(const QString& name, const QByteArray& bytes)
+    {
+        QFile out(dir.filePath(name));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    QByteArray read(const QString& name) const
+    {
+        QFile in(dir.filePath(name));
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("(none)");
     }
     // Each answer a few milliseconds after the one before, as a logger gives them.
     void answer(const HidBuffer& report)
@@ -85,6 +98,45 @@ TEST_F(DownloadFixture, UnsavableFileEndsTheDownload)
     EXPECT_FALSE(result->ok);
     EXPECT_TRUE(result->message.startsWith("Download could not be saved: "));
     EXPECT_TRUE(link.DownloadPath.isEmpty());
+}
+
+// A new download under an old name takes the logger's names, volts and power factors: the
+// edits kept beside the old file go once the new file is written, and only then.
+TEST_F(DownloadFixture, ANewFileDropsTheOldFilesSideFile)
+{
+    write("first.CSV", "old download");
+    write("first.txt", "Device\tBand\r\n7\t0\tBand 07\t\t115\t0.5\t0\t1\r\n");
+    write("first.TXT", "not read as first.CSV's side file");
+    link.DownloadPath = dir.filePath("first.CSV");
+    const auto result = DownloadCompletion::finish(link, rows);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->ok) << result->message.toStdString();
+    EXPECT_EQ(result->message, "Data download complete into " + dir.filePath("first.CSV"));
+    EXPECT_TRUE(read("first.CSV").startsWith("Device,"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("first.txt")));
+    EXPECT_EQ(read("first.TXT"), "not read as first.CSV's side file");
+
+    // A write that fails keeps the old file and its side file.
+    write("second.txt", "second's edits");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("second.CSV"));
+    link.DownloadPath = dir.filePath("second.CSV");
+    EXPECT_FALSE(DownloadCompletion::finish(link, rows)->ok);
+    EXPECT_EQ(read("second.txt"), "second's edits");
+}
+
+TEST_F(DownloadFixture, ASideFileThatStaysIsNoSuccess)
+{
+    write("first.txt", "Device\tBand\r\n");
+    const BusyFile busy(dir.filePath("first.txt"));
+    if (!busy.mounted)
+        GTEST_SKIP() << "a file that cannot be deleted needs root";
+    link.DownloadPath = dir.filePath("first.CSV");
+    const auto result = DownloadCompletion::finish(link, rows);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->ok);
+    EXPECT_EQ(result->message, "Data download complete into " + dir.filePath("first.CSV") +
+                                   ", but the old side file could not be deleted: " + dir.filePath("first.txt") +
+                                   " (Device or resource busy)");
 }
 
 TEST_F(DownloadFixture, UnpluggedLoggerAbandonsTheDownload)

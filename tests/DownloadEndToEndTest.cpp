@@ -232,6 +232,20 @@ TEST_F(DownloadEndToEnd, DemoDownloadOverTheSimulatedUsbLogger)
     EXPECT_TRUE(port1.contains(",230,1.0,")) << port1.constData();
 }
 
+// orva download over an old file takes the old file's side file away, as the window does: the
+// views would show the old edits over the logger's names, volts and power factors.
+TEST_F(DownloadEndToEnd, ADownloadOverAnOldFileDropsItsSideFile)
+{
+    for (const char* name : {"old.CSV", "old.txt"}) {
+        QFile old(out(name));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    }
+    const Outcome run = runOrva({"download", "--demo", out("old.CSV")}, {"ORVA_SIM_SPEED=0"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_TRUE(readAll(out("old.CSV")).startsWith("Device,"));
+    EXPECT_FALSE(QFile::exists(out("old.txt")));
+}
+
 // Stored defaults that are no usable figure (another program's text, a negative power factor)
 // do not reach the download file: its port lines carry the built-in 230 and 1.0 instead.
 TEST_F(DownloadEndToEnd, StoredDefaultsThatAreNoUsableFigureGiveTheBuiltInOnes)

@@ -150,18 +150,51 @@ TEST_F(StartUpTest, StoredSettingsComeBack)
     EXPECT_EQ(storedSetting(Setting::ScanUSB), "0");
 }
 
-// A stored location that does not exist is not made at start-up (nor its parents): the box
-// shows it, the file list is empty.
-TEST_F(StartUpTest, AMissingStoredLocationIsNotCreated)
+// A stored location that does not exist is made at start-up when its parent exists: one
+// folder, never a tree of them (a half-typed path, a memory stick not plugged in), and never
+// one relative to wherever the program was started.
+TEST_F(StartUpTest, AMissingStoredLocationIsMadeOneLevelDeep)
 {
     QTemporaryDir base;
-    const QString location = base.filePath("stick/orva");
-    storeSetting(Setting::FileLocation, location);
+    struct Case {
+        QString stored;
+        QString made; // empty: nothing is made
+    };
+    const Case cases[] = {
+        {base.filePath("orva"), base.filePath("orva")},
+        {base.filePath("stick/orva"), QString()},
+        {"relative-orva", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        clearSettings();
+        storeSetting(Setting::FileLocation, c.stored);
+        WindowFixture w;
+        w.open();
+        w.window->ShowData();
+        EXPECT_EQ(w.window->SettingsPic->FileBox->text(), c.stored);
+        EXPECT_EQ(w.window->LogList->count(), 2) << "Connect and Settings only";
+        const QStringList made = QDir(base.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        EXPECT_EQ(made, c.made.isEmpty() ? QStringList() : QStringList{QFileInfo(c.made).fileName()});
+        EXPECT_EQ(QFileInfo::exists(c.stored), !c.made.isEmpty());
+        QDir(base.path()).removeRecursively();
+        QDir().mkpath(base.path());
+    }
+}
+
+// Typing a location makes no folder either: the list follows what exists.
+TEST_F(StartUpTest, TypingALocationMakesNoFolder)
+{
+    QTemporaryDir base;
+    storeSetting(Setting::FileLocation, base.path());
     f.open();
+    QLineEdit* box = f.window->SettingsPic->FileBox;
+    box->setCursorPosition(int(box->text().size()));
+    typeInto(box, "/new/orva");
     f.window->ShowData();
-    EXPECT_EQ(f.window->SettingsPic->FileBox->text(), location);
-    EXPECT_FALSE(QFileInfo::exists(base.filePath("stick")));
-    EXPECT_EQ(f.window->LogList->count(), 2) << "Connect and Settings only";
+    f.window->ShowData();
+    EXPECT_EQ(storedSetting(Setting::FileLocation), base.filePath("new/orva"));
+    EXPECT_TRUE(QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST_F(StartUpTest, UnusableStoredValuesLeaveTheControls)

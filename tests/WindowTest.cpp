@@ -5,6 +5,7 @@
 #include "link/hid/SimulatedHidLibrary.h"
 #include "views/ImageTarget.h"
 #include "views/RenderContext.h"
+#include "support/BusyFile.h"
 #include "support/DownloadFileMaker.h"
 #include "support/LinkFakes.h"
 #include "support/PumpUntil.h"
@@ -178,11 +179,14 @@ TEST_F(WindowTest, RendersOfAnUnchangedWindowLeaveTheSettingsFileAlone)
     EXPECT_EQ(storedSetting(Setting::WindowWidth), QString::number(float(950 * f.window->twipsPerPixel())));
 }
 
-TEST_F(WindowTest, DeleteMovesTheSelectionAndKeepsTheAnnotationFile)
+// Delete takes the side file with it (only the one the views read: the name's ".CSV" made
+// ".txt"), and the question names what goes.
+TEST_F(WindowTest, DeleteMovesTheSelectionAndTakesTheSideFile)
 {
     touch("a.csv");
     touch("b.csv");
     touch("a.txt", "Device\tx\r\n");
+    touch("a.TXT", "not a.csv's side file");
     openListed();
     ASSERT_EQ(items().size(), 4);
     const int a = items().indexOf("a.csv");
@@ -191,22 +195,43 @@ TEST_F(WindowTest, DeleteMovesTheSelectionAndKeepsTheAnnotationFile)
     f.prompts.answerYes = false;
     f.window->deleteClicked();
     EXPECT_TRUE(QFile::exists(location.filePath("a.csv")));
-    EXPECT_EQ(f.prompts.questions, QStringList({"Delete file: Are you sure?"}));
+    EXPECT_TRUE(QFile::exists(location.filePath("a.txt")));
+    EXPECT_EQ(f.prompts.questions, QStringList({"Delete file: Are you sure? This deletes a.csv and a.txt."}));
 
     f.prompts.answerYes = true;
     f.window->deleteClicked();
     EXPECT_FALSE(QFile::exists(location.filePath("a.csv")));
-    EXPECT_TRUE(QFile::exists(location.filePath("a.txt")));
+    EXPECT_FALSE(QFile::exists(location.filePath("a.txt")));
+    EXPECT_TRUE(QFile::exists(location.filePath("a.TXT")));
+    EXPECT_TRUE(f.prompts.messages.isEmpty()) << f.prompts.messages.join(", ").toStdString();
     EXPECT_EQ(items().size(), 3);
     // The entry that took its place, or the one before it when it was the last.
     EXPECT_EQ(f.window->LogList->currentRow(), 2);
     EXPECT_EQ(items()[2], "b.csv");
     f.window->deleteClicked();
+    EXPECT_EQ(f.prompts.questions.value(2), "Delete file: Are you sure? This deletes b.csv.") << "b.csv has no side file";
     EXPECT_EQ(items(), QStringList({"Connect", "Settings"}));
     EXPECT_EQ(f.window->LogList->currentRow(), 0);
     // Delete does nothing on "Connect".
     f.window->deleteClicked();
     EXPECT_EQ(f.prompts.questions.size(), 3);
+}
+
+// A side file that cannot be deleted is said; the download file is gone and so is its entry.
+TEST_F(WindowTest, DeleteSaysWhenTheSideFileStays)
+{
+    touch("a.csv");
+    touch("a.txt", "Device\tx\r\n");
+    const BusyFile busy(location.filePath("a.txt"));
+    if (!busy.mounted)
+        GTEST_SKIP() << "a file that cannot be deleted needs root";
+    openListed();
+    select(items().indexOf("a.csv"));
+    f.window->deleteClicked();
+    EXPECT_FALSE(QFile::exists(location.filePath("a.csv")));
+    EXPECT_EQ(f.prompts.messages, QStringList({"The side file could not be deleted: " + location.filePath("a.txt") +
+                                               " (Device or resource busy)"}));
+    EXPECT_EQ(items(), QStringList({"Connect", "Settings"}));
 }
 
 TEST_F(WindowTest, UserEditsMarkTheRowAndTheProgramsDoNot)
@@ -561,6 +586,72 @@ void WindowTest::liveEntriesStayWithTheirPort(const QString& pf, const QStringLi
         for (int port : {1, 3, 30})
             EXPECT_TRUE(portLine(path, port).contains(",230,1.0,")) << name << ": " << portLine(path, port).constData();
     }
+}
+
+// A download under the name of a deleted or replaced file shows the logger's names, volts and
+// power factors, not the edits kept for the old file; a cancelled one keeps those edits.
+TEST_F(WindowTest, ANewDownloadUnderAnOldNameShowsTheLoggersValues)
+{
+    ASSERT_TRUE(openWithDemoLogger());
+    PictureWidget& pic = *f.window->GPic;
+    const QString first = location.filePath("first.CSV");
+    const QString side = location.filePath("first.txt");
+    auto showItem = [&](const QString& item) {
+        f.window->ShowData(); // lists new files
+        select(int(items().indexOf(item)));
+    };
+    auto download = [&] {
+        showItem("Connect");
+        f.prompts.messages.clear();
+        f.prompts.fileName = first;
+        f.window->downloadClicked();
+        ASSERT_TRUE(f.tickUntil([&] { return !f.prompts.messages.isEmpty(); }));
+        EXPECT_EQ(f.prompts.messages, QStringList{"Data download complete into " + first});
+    };
+    // Port 7's name, voltage and power factor.
+    auto shown = [&] {
+        return QStringList{pic.Inp[7]->text(), pic.Volt[7]->text(), pic.PF[7]->text()}.join(" | ").toStdString();
+    };
+    auto edit = [&] {
+        showItem("first.CSV");
+        retype(pic.Inp[7], "Band 07");
+        retype(pic.Volt[7], "115");
+        retype(pic.PF[7], "0.5");
+        f.window->cycle()->tick();
+        ASSERT_TRUE(QFileInfo(side).isFile());
+        f.window->ShowData();
+        EXPECT_EQ(shown(), "Band 07 | 115 | 0.50");
+    };
+
+    download();
+    showItem("first.CSV");
+    const std::string logger = shown();
+    ASSERT_EQ(logger, "Saw 07 | 230 | 1.00");
+    edit();
+
+    // Cancelled: the old file and its edits stay.
+    showItem("Connect");
+    f.prompts.fileName = first;
+    f.window->downloadClicked();
+    f.window->downloadClicked(); // Yes: cancel it
+    EXPECT_FALSE(f.window->link().downloadPending());
+    EXPECT_TRUE(QFileInfo(side).isFile());
+
+    // Replaced.
+    download();
+    EXPECT_FALSE(QFile::exists(side));
+    showItem("first.CSV");
+    EXPECT_EQ(shown(), logger);
+
+    // Deleted, then downloaded again.
+    edit();
+    f.window->deleteClicked();
+    EXPECT_EQ(f.prompts.questions.value(1), "Delete file: Are you sure? This deletes first.CSV and first.txt.");
+    EXPECT_FALSE(QFile::exists(first));
+    EXPECT_FALSE(QFile::exists(side));
+    download();
+    showItem("first.CSV");
+    EXPECT_EQ(shown(), logger);
 }
 
 TEST_F(WindowTest, LiveEntriesStayWithTheirPortThroughFileViews)

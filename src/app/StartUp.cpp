@@ -1,6 +1,7 @@
 #include "StartUp.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace StartUp {
 
@@ -16,6 +17,15 @@ std::optional<ProductPicture> findProductPicture(const QString& folder, int majo
     caption.remove(QStringLiteral(".JPG"), Qt::CaseInsensitive);
     caption += QStringLiteral(" v%1.%2.%3").arg(major).arg(minor).arg(patch);
     return ProductPicture{dir.filePath(names.first()), caption};
+}
+
+bool makeFileLocation(const QString& location, const QString& defaultLocation)
+{
+    // A relative one would land wherever the program was started from.
+    if (!QDir::isAbsolutePath(location) || QFileInfo::exists(location))
+        return false;
+    // mkdir makes the last folder only, and fails when its parent is missing.
+    return location == defaultLocation ? QDir().mkpath(location) : QDir().mkdir(location);
 }
 
 QRectF repairPlacement(QRectF twips)

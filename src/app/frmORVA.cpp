@@ -174,12 +174,7 @@ void frmORVA::startUp()
         SettingsPic->CurrDefault->setText(store.read(Setting::CurrDefault));
     });
     guarded([&] {
-        // Only the default location is made, with its parents (a fresh account may have no
-        // documents folder yet). A stored one that is missing (a memory stick not plugged in,
-        // a half-typed path) is left alone: the list is empty and a download says why.
-        const QString location = SettingsPic->FileBox->text();
-        if (location == SettingsSchema::defaultFileLocation() && !QFileInfo::exists(location))
-            QDir().mkpath(location);
+        StartUp::makeFileLocation(SettingsPic->FileBox->text(), SettingsSchema::defaultFileLocation());
     });
     guarded([&] { restoreUnit(); });
     guarded([&] { applyPlacement(StartUp::repairPlacement(placementTwips())); });
@@ -633,19 +628,31 @@ void frmORVA::deleteClicked()
     const int index = LogList->currentRow();
     if (!NavigationList::isFile(index))
         return;
-    if (!prompts.askYesNo(QStringLiteral("Are you sure?"), QStringLiteral("Delete file")))
+    const QString location = SettingsPic->FileBox->text();
+    const QString name = listItem(index);
+    // The side file goes with it: a later download of the same name would show its edits.
+    const QString side = AnnotationFile::pathFor(location, name);
+    QString question = QStringLiteral("Are you sure? This deletes ") + FileName::shown(name);
+    if (NativeFile::isRegularFile(side))
+        question += QStringLiteral(" and ") + FileName::shown(AnnotationFile::nameFor(name));
+    if (!prompts.askYesNo(question + QLatin1Char('.'), QStringLiteral("Delete file")))
         return;
-    const QString path = QDir(SettingsPic->FileBox->text()).filePath(listItem(index));
-    if (const QString reason = NativeFile::remove(path); !reason.isEmpty()) {
+    if (const QString reason = NativeFile::remove(QDir(location).filePath(name)); !reason.isEmpty()) {
         prompts.message(QStringLiteral("The file could not be deleted: ") + reason, QString());
         return;
     }
+    const QString sideFailure = AnnotationFile::remove(side);
     listRemove(index);
     // The entry that took its place, else the one before it, else "Connect".
     int next = index < LogList->count() ? index : index - 1;
     if (!NavigationList::isFile(next))
         next = NavigationList::kConnect;
+    // Told once the entry is gone, so that no edit of it is written while the box is open.
     listSelect(next);
+    if (!sideFailure.isEmpty())
+        prompts.message(QStringLiteral("The side file could not be deleted: ") + FileName::shown(side) +
+                            QStringLiteral(" (") + sideFailure + QLatin1Char(')'),
+                        QString());
 }
 
 void frmORVA::pictureMouseDown(QMouseEvent* event)

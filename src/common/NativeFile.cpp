@@ -39,6 +39,12 @@ QString openForReading(QFile& file, const QString& path)
     return {};
 }
 
+bool isRegularFile(const QString& path)
+{
+    struct stat st {};
+    return stat(FileName::encode(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 QDateTime modified(const QString& path)
 {
     struct stat st {};

@@ -18,6 +18,9 @@ QString kindRefusal(unsigned mode);
 // "it is not a regular file" or the system's reason). Opening never blocks.
 QString openForReading(QFile& file, const QString& path);
 
+// Whether path names a regular file (a link to one counts, as a reader follows it).
+bool isRegularFile(const QString& path);
+
 // The last modification of path, invalid when it cannot be asked.
 QDateTime modified(const QString& path);
 

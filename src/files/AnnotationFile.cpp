@@ -58,16 +58,36 @@ void applyPortLine(const QStringList& f, AnnotationFile::PortTable& ports, const
 
 }
 
-QString AnnotationFile::pathFor(const QString& location, const QString& downloadName)
+QString AnnotationFile::nameFor(const QString& downloadName)
 {
     QString name = downloadName;
     name.replace(QStringLiteral(".CSV"), QStringLiteral(".txt"), Qt::CaseInsensitive);
     // A name without ".CSV" would make the download file its own side file.
-    if (name == downloadName)
+    return name == downloadName ? QString() : name;
+}
+
+QString AnnotationFile::pathFor(const QString& location, const QString& downloadName)
+{
+    const QString name = nameFor(downloadName);
+    if (name.isEmpty())
         return {};
     if (location.isEmpty() || location.endsWith(QLatin1Char('/')))
         return location + name;
     return location + QLatin1Char('/') + name;
+}
+
+QString AnnotationFile::pathBeside(const QString& downloadPath)
+{
+    // The folder keeps its separator; only the name changes (a folder "x.CSV" stays as it is).
+    const qsizetype nameStart = downloadPath.lastIndexOf(QLatin1Char('/')) + 1;
+    return pathFor(downloadPath.left(nameStart), downloadPath.mid(nameStart));
+}
+
+QString AnnotationFile::remove(const QString& path)
+{
+    if (path.isEmpty() || !NativeFile::isRegularFile(path))
+        return {};
+    return NativeFile::remove(path);
 }
 
 AnnotationFile::Applied AnnotationFile::apply(const QString& path, PortTable& ports, const QLocale& locale)

@@ -26,6 +26,14 @@ public:
     // letter case, replaced by ".txt" (Dwl0042.csv -> Dwl0042.txt, a.csv.CSV -> a.txt.txt).
     // Empty when the name holds no ".CSV": such a download file has no side file.
     static QString pathFor(const QString& location, const QString& downloadName);
+    // The side file's name alone (Dwl0042.csv -> Dwl0042.txt); empty as for pathFor.
+    static QString nameFor(const QString& downloadName);
+    // The side file of the download file at downloadPath: in its folder, named by nameFor.
+    static QString pathBeside(const QString& downloadPath);
+    // Deletes the side file at path, the very one apply() would read; empty when done or when
+    // there is none (a folder or device of that name is none and is left alone), otherwise
+    // why not.
+    static QString remove(const QString& path);
 
     // Reads the file at path into ports. When it exists every port 0..30 is first set in use,
     // so that ports it does not list stay in use.

@@ -1,5 +1,6 @@
 #include "DownloadCompletion.h"
 
+#include "files/AnnotationFile.h"
 #include "link/LoggerLink.h"
 #include "views/EditorRows.h"
 
@@ -15,13 +16,34 @@ DownloadFileWriter::Rows rowsOf(const EditorRows& rows)
     return texts;
 }
 
+namespace {
+
+// The new file's names, volts and power factors are the logger's: a side file under its name
+// was kept for an older file and would override them. Only a written file drops it, so a
+// failed or cancelled download loses nothing.
+void dropOldSideFile(const QString& downloadPath, DownloadFileWriter::Result& result)
+{
+    const QString side = AnnotationFile::pathBeside(downloadPath);
+    const QString reason = AnnotationFile::remove(side);
+    if (reason.isEmpty())
+        return;
+    result.ok = false;
+    result.message += QStringLiteral(", but the old side file could not be deleted: ") + side + QStringLiteral(" (") +
+                      reason + QLatin1Char(')');
+}
+
+}
+
 std::optional<DownloadFileWriter::Result> finish(LoggerLink& link, const EditorRows& rows)
 {
     if (link.DownloadPath.isEmpty())
         return std::nullopt;
     const QString path = link.DownloadPath;
     link.DownloadPath.clear();
-    return DownloadFileWriter::WriteDownloadFile(link.state(), rowsOf(rows), path);
+    DownloadFileWriter::Result result = DownloadFileWriter::WriteDownloadFile(link.state(), rowsOf(rows), path);
+    if (result.ok)
+        dropOldSideFile(path, result);
+    return result;
 }
 
 }

@@ -12,6 +12,7 @@ namespace DownloadCompletion {
 // The texts of rows 0..29 of the live port table, wherever they are kept.
 DownloadFileWriter::Rows rowsOf(const EditorRows& rows);
 // Nothing when no download is pending; otherwise the writer's result (show its message).
-// DownloadPath is empty afterwards, also when the write failed.
+// A written file's old side file is deleted; when that fails the result is not ok and its
+// message says so. DownloadPath is empty afterwards, also when the write failed.
 std::optional<DownloadFileWriter::Result> finish(LoggerLink& link, const EditorRows& rows);
 }
