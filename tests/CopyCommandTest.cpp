@@ -1,46 +1,15 @@
-#include "cli/Commands.h"
 #include "support/DownloadFileMaker.h"
+#include "support/OrvaProcess.h"
 #include "support/StoredSettings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
-#include <cstdio>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
-struct CopyRun {
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// Runs the command with stdout and stderr going to files, as a shell redirect would.
-CopyRun runCopy(const QStringList& args)
-{
-    QTemporaryFile out, err;
-    EXPECT_TRUE(out.open() && err.open());
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const int savedOut = dup(1), savedErr = dup(2);
-    dup2(out.handle(), 1);
-    dup2(err.handle(), 2);
-    CopyRun r;
-    r.code = Commands::copy(args);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    dup2(savedOut, 1);
-    dup2(savedErr, 2);
-    close(savedOut);
-    close(savedErr);
-    out.seek(0);
-    err.seek(0);
-    r.out = out.readAll();
-    r.err = err.readAll();
-    return r;
-}
+// As a shell runs it: `orva copy` makes no GUI application, so nothing it does may need one.
+OrvaRun runCopy(const QStringList& args) { return runOrva(QStringList{QStringLiteral("copy")} + args); }
 
 class CopyCommand : public ::testing::Test {
 protected:
@@ -76,7 +45,7 @@ protected:
 
 TEST_F(CopyCommand, PrintsTheClipboardTextOfTheFile)
 {
-    const CopyRun r = runCopy({path, QStringLiteral("--unit"), QStringLiteral("0")});
+    const OrvaRun r = runCopy({path, QStringLiteral("--unit"), QStringLiteral("0")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QList<QByteArray> rows = CopyCommand::rows(r.out);
     // Logging began at 18:20 on 2011-05-30 (30 hours before the file's time): slot 4 is the
@@ -126,24 +95,24 @@ TEST_F(CopyCommand, Failures)
                                    QStringList{path, QStringLiteral("--unit"), QStringLiteral("4")},
                                    QStringList{path, QStringLiteral("--unit"), QStringLiteral("x")},
                                    QStringList{path, path}, QStringList{path, QStringLiteral("--view")}}) {
-        const CopyRun r = runCopy(bad);
+        const OrvaRun r = runCopy(bad);
         EXPECT_EQ(r.code, 2) << bad.join(' ').toStdString();
         EXPECT_TRUE(r.out.isEmpty());
     }
 
     const QString missing = dir.filePath(QStringLiteral("gone.CSV"));
-    const CopyRun gone = runCopy({missing});
+    const OrvaRun gone = runCopy({missing});
     EXPECT_EQ(gone.code, 1);
     EXPECT_TRUE(gone.err.contains((missing + ": No such file or directory").toLocal8Bit())) << gone.err.constData();
     EXPECT_TRUE(gone.out.isEmpty());
 
-    const CopyRun folder = runCopy({dir.path()});
+    const OrvaRun folder = runCopy({dir.path()});
     EXPECT_EQ(folder.code, 1);
     EXPECT_TRUE(folder.err.contains((dir.path() + ": it is a folder").toLocal8Bit())) << folder.err.constData();
 
     const QString empty = dir.filePath(QStringLiteral("empty.CSV"));
     ASSERT_TRUE(DownloadFileMaker::write(empty, DownloadFileMaker().memoryImageFile(0, 7)));
-    const CopyRun none = runCopy({empty});
+    const OrvaRun none = runCopy({empty});
     EXPECT_EQ(none.code, 1);
     EXPECT_TRUE(none.err.contains((empty + ": No valid data found in file\n").toLocal8Bit()));
     EXPECT_TRUE(none.out.isEmpty());
