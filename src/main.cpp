@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTextStream>
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -38,6 +39,11 @@ int runHeadless(int argc, char** argv, int (*command)(const QStringList&), const
 
 int main(int argc, char** argv)
 {
+    // A file size limit (ulimit -f) would otherwise kill the program in the middle of a write,
+    // silently and with its temporary file left; ignored, the write fails with "File too
+    // large", which every writer reports and cleans up after.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     QStringList all;
     for (int i = 1; i < argc; ++i)
         all << FileName::decode(argv[i]); // any file name, also one that is not UTF-8

@@ -1,10 +1,11 @@
 #include "files/AnnotationFile.h"
 #include "files/DownloadFileWriter.h"
+#include "files/MemoryRecords.h"
 #include "support/FullFile.h"
+#include "support/OrvaProcess.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
 #include <functional>
@@ -21,7 +22,6 @@
 
 namespace {
 
-const QString kOrva = QStringLiteral(ORVA_BINARY_DIR "/src/orva");
 constexpr rlim_t kSizeLimit = 200; // bytes: less than any of the outputs
 
 enum class Fault { SizeLimit, FullDisk, Device, Pipe, Folder, ReadOnlyFolder };
@@ -172,25 +172,30 @@ struct Outcome {
     QString message;
 };
 
-Outcome runOrva(const QStringList& args, Fault fault, const QString& standardOutput = {})
+// The program under the fault. A file size limit is set as `ulimit -f` sets it for a shell's
+// child: the signal it sends stays at its default, which kills a program that lets it.
+Outcome runUnder(const QStringList& args, Fault fault, const QString& standardOutput = {})
 {
-    QProcess orva;
+    OrvaSetup setup;
+    setup.standardOutput = standardOutput;
     if (fault == Fault::SizeLimit)
-        orva.setChildProcessModifier([] {
-            signal(SIGXFSZ, SIG_IGN);
+        setup.beforeStart = [] {
+            signal(SIGXFSZ, SIG_DFL);
             const rlimit low{kSizeLimit, kSizeLimit};
             setrlimit(RLIMIT_FSIZE, &low);
-        });
-    if (!standardOutput.isEmpty())
-        orva.setStandardOutputFile(standardOutput);
-    orva.start(kOrva, args);
-    if (!orva.waitForFinished(120000)) {
-        orva.kill();
-        orva.waitForFinished();
-        return {false, QStringLiteral("timed out")};
-    }
-    const bool one = orva.exitStatus() == QProcess::NormalExit && orva.exitCode() == 1;
-    return {one, QString::fromLocal8Bit(orva.readAllStandardError())};
+        };
+    const OrvaRun run = runOrva(args, setup);
+    return {run.code == 1, QString::fromLocal8Bit(run.err)};
+}
+
+// The record listing, written before any output of render and print, fails under the same
+// faults (a size limit); its temporary is not left either.
+void expectNoTemporaryBesideTheListing(const std::string& label)
+{
+    const QString cache = QFileInfo(MemoryRecords::listingPath()).path();
+    const QStringList left =
+        QDir(cache).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(QStringLiteral(".record-listing"));
+    EXPECT_TRUE(left.isEmpty()) << label << ": " << left.join(' ').toStdString();
 }
 
 struct Writer {
@@ -225,15 +230,15 @@ TEST(OutputFaults, EveryWriterFailsLoudlyAndKeepsWhatWasThere)
          }},
         {"orva render", "v.png",
          [&](const QString& out, Fault fault) {
-             return runOrva({QStringLiteral("render"), full.path(), QStringLiteral("--out"), out}, fault);
+             return runUnder({QStringLiteral("render"), full.path(), QStringLiteral("--out"), out}, fault);
          }},
         {"orva print", "v.pdf",
          [&](const QString& out, Fault fault) {
-             return runOrva({QStringLiteral("print"), full.path(), QStringLiteral("--pdf"), out}, fault);
+             return runUnder({QStringLiteral("print"), full.path(), QStringLiteral("--pdf"), out}, fault);
          }},
         {"orva download", "d.CSV",
          [&](const QString& out, Fault fault) {
-             return runOrva({QStringLiteral("download"), QStringLiteral("--demo"), out}, fault);
+             return runUnder({QStringLiteral("download"), QStringLiteral("--demo"), out}, fault);
          }},
     };
     for (const Writer& writer : writers) {
@@ -249,6 +254,7 @@ TEST(OutputFaults, EveryWriterFailsLoudlyAndKeepsWhatWasThere)
             EXPECT_TRUE(outcome.message.contains(target.path)) << label << ": " << outcome.message.toStdString();
             EXPECT_TRUE(outcome.message.contains(QString::fromLatin1(c.reason))) << label << ": " << outcome.message.toStdString();
             target.expectUntouched(label.c_str());
+            expectNoTemporaryBesideTheListing(label);
         }
     }
 }
@@ -257,12 +263,12 @@ TEST(OutputFaults, EveryWriterFailsLoudlyAndKeepsWhatWasThere)
 TEST(OutputFaults, CopyToAFullOutputSaysSo)
 {
     FullFile full;
-    const Outcome device = runOrva({QStringLiteral("copy"), full.path()}, Fault::Device, QStringLiteral("/dev/full"));
+    const Outcome device = runUnder({QStringLiteral("copy"), full.path()}, Fault::Device, QStringLiteral("/dev/full"));
     EXPECT_TRUE(device.failed) << device.message.toStdString();
     EXPECT_TRUE(device.message.contains(QStringLiteral("standard output: No space left on device"))) << device.message.toStdString();
 
     const QString file = full.dir.filePath(QStringLiteral("copy.txt"));
-    const Outcome limited = runOrva({QStringLiteral("copy"), full.path()}, Fault::SizeLimit, file);
+    const Outcome limited = runUnder({QStringLiteral("copy"), full.path()}, Fault::SizeLimit, file);
     EXPECT_TRUE(limited.failed) << limited.message.toStdString();
     EXPECT_TRUE(limited.message.contains(QStringLiteral("standard output: File too large"))) << limited.message.toStdString();
 }

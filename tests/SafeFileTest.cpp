@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -118,6 +119,115 @@ TEST(SafeFile, AKillAtAnyStepLeavesTheOldOrTheNewFileWhole)
         for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("*.csv")}, QDir::Files | QDir::Hidden))
             EXPECT_EQ(name, QStringLiteral("d.CSV"));
     }
+}
+
+// A writer of path in a child process, stopped once its temporary is written: killed there
+// (as kill -9 leaves a writer), or kept waiting there until `release` is called.
+struct StoppedWriter {
+    pid_t pid = -1;
+    int resume = -1; // closing it lets a waiting writer go on
+
+    enum class Then { Die, Wait };
+    StoppedWriter(const QString& path, const QByteArray& bytes, Then then)
+    {
+        int stopped[2], go[2];
+        if (pipe(stopped) != 0 || pipe(go) != 0)
+            return;
+        pid = fork();
+        if (pid == 0) {
+            ::close(stopped[0]);
+            ::close(go[1]);
+            SafeFile::replace(path, bytes, [&](SafeFile::Step step) {
+                if (step != SafeFile::Step::Written)
+                    return;
+                if (then == Then::Die)
+                    raise(SIGKILL);
+                char c = 0;
+                if (::write(stopped[1], &c, 1) == 1)
+                    (void)::read(go[0], &c, 1); // returns when the test closes its end
+            });
+            _exit(0);
+        }
+        ::close(stopped[1]);
+        ::close(go[0]);
+        char c = 0;
+        // Returns when the writer has stopped at its step, or has ended.
+        const bool waiting = ::read(stopped[0], &c, 1) == 1;
+        ::close(stopped[0]);
+        resume = go[1];
+        if (!waiting)
+            release();
+    }
+    // Lets the writer go on to its end; its exit status.
+    int release()
+    {
+        if (resume >= 0)
+            ::close(resume);
+        resume = -1;
+        int status = -1;
+        if (pid > 0)
+            waitpid(pid, &status, 0);
+        pid = -1;
+        return status;
+    }
+    ~StoppedWriter() { release(); }
+};
+
+// The hidden names in folder, in order, as one text (for readable failures).
+std::string hiddenEntries(const QString& folder)
+{
+    return QDir(folder)
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+        .filter(QRegularExpression(QStringLiteral("^\\.")))
+        .join(QLatin1Char(' '))
+        .toStdString();
+}
+
+QStringList names(const std::string& entries) { return QString::fromStdString(entries).split(QLatin1Char(' '), Qt::SkipEmptyParts); }
+
+// A writer killed mid-write leaves its temporary; the next replacement of the same target
+// removes it. A writer still at work keeps its own, and so does every other name: another
+// target's temporaries, another program's file of the old pattern, and what is no plain file.
+TEST(SafeFile, AReplacementRemovesTheTemporariesThatKilledWritersOfItsTargetLeft)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.CSV"));
+    const QString other = dir.filePath(QStringLiteral("e.CSV"));
+    put(path, "old");
+    put(other, "other");
+    { StoppedWriter killed(path, "killed", StoppedWriter::Then::Die); }
+    { StoppedWriter killed(other, "killed", StoppedWriter::Then::Die); }
+    const QStringList left = names(hiddenEntries(dir.path()));
+    ASSERT_EQ(left.size(), 2) << left.join(' ').toStdString();
+    const QString deadOwn = left.filter(QStringLiteral(".d.CSV.")).value(0);
+    const QString deadOther = left.filter(QStringLiteral(".e.CSV.")).value(0);
+    ASSERT_FALSE(deadOwn.isEmpty() || deadOther.isEmpty());
+
+    StoppedWriter live(path, "live", StoppedWriter::Then::Wait);
+    QStringList liveTemporary = names(hiddenEntries(dir.path()));
+    for (const QString& name : left)
+        liveTemporary.removeAll(name);
+    ASSERT_EQ(liveTemporary.size(), 1);
+    // Another program's temporary of the same target, and names ours could have that are
+    // not plain files of ours.
+    put(dir.filePath(QStringLiteral(".d.CSV.Ab12Cd")), "rsync");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral(".d.CSV.orva-folder")));
+    ASSERT_TRUE(QFile::link(path, dir.filePath(QStringLiteral(".d.CSV.orva-linked"))));
+    QStringList expected = names(hiddenEntries(dir.path()));
+
+    EXPECT_EQ(SafeFile::replace(path, "new"), QString());
+    EXPECT_EQ(contents(path), "new");
+    expected.removeAll(deadOwn);
+    EXPECT_EQ(hiddenEntries(dir.path()), expected.join(' ').toStdString());
+    EXPECT_TRUE(expected.contains(deadOther) && expected.contains(liveTemporary[0]));
+
+    // The live writer's temporary was its own to the end: it replaces the file and is gone.
+    const int status = live.release();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(contents(path), "live");
+    expected.removeAll(liveTemporary[0]);
+    EXPECT_EQ(hiddenEntries(dir.path()), expected.join(' ').toStdString());
+    EXPECT_EQ(contents(other), "other");
 }
 
 TEST(SafeFile, AppendAddsToTheEndAndRefusesWhatIsNotARegularFile)

@@ -1,4 +1,5 @@
 #include "support/FullFile.h"
+#include "support/OrvaProcess.h"
 #include "support/StoredSettings.h"
 
 #include "cli/Commands.h"
@@ -17,6 +18,12 @@
 #include <unistd.h>
 
 namespace {
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
 
 // What a command writes to stderr, as a shell redirect would catch it.
 QByteArray stderrOf(const std::function<void()>& run)
@@ -129,9 +136,9 @@ TEST(ViewCommands, AnUnwritablePdfIsNamedWithTheReason)
     EXPECT_TRUE(written.readAll().startsWith("%PDF"));
 }
 
-// The record listing is written at every rendering of a memory-image file; when it cannot
-// be, the commands still make their output but say so and give 1.
-TEST(ViewCommands, AnUnwritableRecordListingIsNamed)
+// The record listing is written at every rendering of a memory-image file. It is a
+// diagnostic: when it cannot be written, the commands say so and still do their job.
+TEST(ViewCommands, AnUnwritableRecordListingIsAWarning)
 {
     FullFile full;
     const QString listing = MemoryRecords::listingPath();
@@ -139,21 +146,25 @@ TEST(ViewCommands, AnUnwritableRecordListingIsNamed)
     ASSERT_TRUE(QDir().mkpath(listing)); // a folder in its place
     const QString png = full.dir.filePath(QStringLiteral("x.png"));
     const QString pdf = full.dir.filePath(QStringLiteral("x.pdf"));
-    const std::function<int()> commands[] = {
-        [&] { return Commands::render({full.path(), QStringLiteral("--out"), png}); },
-        [&] { return Commands::print({full.path(), QStringLiteral("--pdf"), pdf}); },
-    };
-    for (const auto& command : commands) {
-        int code = -1;
-        const QByteArray err = stderrOf([&] { code = command(); });
-        EXPECT_EQ(code, 1);
-        EXPECT_TRUE(err.contains(("The record listing could not be written: " + listing + " (it is a folder)").toLocal8Bit()))
-            << err.constData();
-    }
+    const QString warning = QStringLiteral(": warning: The record listing could not be written: ") + listing +
+                            QStringLiteral(" (it is a folder)");
+    const OrvaRun copy = runOrva({QStringLiteral("copy"), full.path()});
+    EXPECT_EQ(copy.code, 0) << copy.err.constData();
+    EXPECT_TRUE(copy.err.contains(("orva copy" + warning).toLocal8Bit())) << copy.err.constData();
+    EXPECT_TRUE(copy.out.startsWith("Plant ORVA\r\n"));
+    EXPECT_TRUE(copy.out.endsWith("\r\n"));
+    const OrvaRun render = runOrva({QStringLiteral("render"), full.path(), QStringLiteral("--out"), png});
+    EXPECT_EQ(render.code, 0) << render.err.constData();
+    EXPECT_TRUE(render.err.contains(("orva render" + warning).toLocal8Bit())) << render.err.constData();
     EXPECT_FALSE(QImage(png).isNull());
-    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+    const OrvaRun print = runOrva({QStringLiteral("print"), full.path(), QStringLiteral("--pdf"), pdf});
+    EXPECT_EQ(print.code, 0) << print.err.constData();
+    EXPECT_TRUE(print.err.contains(("orva print" + warning).toLocal8Bit())) << print.err.constData();
+    EXPECT_TRUE(contents(pdf).startsWith("%PDF"));
     ASSERT_TRUE(QDir(listing).removeRecursively());
-    EXPECT_EQ(Commands::render({full.path(), QStringLiteral("--out"), png}), 0);
+    const OrvaRun again = runOrva({QStringLiteral("render"), full.path(), QStringLiteral("--out"), png});
+    EXPECT_EQ(again.code, 0);
+    EXPECT_FALSE(again.err.contains("warning")) << again.err.constData();
     EXPECT_TRUE(QFileInfo(listing).isFile());
 }
 
@@ -232,17 +243,50 @@ TEST(ViewCommands, RenderSizesThePictureAsTheViewDoes)
     EXPECT_GT(image.height(), 2000); // 33 band heights
 }
 
-TEST(ViewCommands, FileWithoutDataGivesOneAndThePictureSaysSo)
+// Files without data, as a user may hand any file over: each command says so and gives 1,
+// and a failed command leaves what was there: no message picture or page over an old output,
+// no temporary beside it, nothing on standard output.
+TEST(ViewCommands, FilesWithoutDataGiveOneAndWriteNothing)
 {
-    FullFile full;
-    const QString empty = full.dir.filePath(QStringLiteral("empty.CSV"));
-    QFile file(empty);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("Device,1,2,3,4,5,6,7,8\r\n");
-    file.close();
-    const QString out = full.dir.filePath(QStringLiteral("x.png"));
-    EXPECT_EQ(Commands::render({empty, QStringLiteral("--out"), out}), 1);
-    EXPECT_FALSE(QImage(out).isNull());
+    QTemporaryDir dir;
+    const std::pair<const char*, QByteArray> inputs[] = {
+        {"empty.CSV", QByteArray()},
+        {"garbage.CSV", QByteArray("garbage")},
+        {"nul.CSV", QByteArray(1, '\0')},
+        {"zeros.CSV", QByteArray(1 << 20, '\0')},
+    };
+    const QString png = dir.filePath(QStringLiteral("old.png"));
+    const QString pdf = dir.filePath(QStringLiteral("old.pdf"));
+    for (const QString& output : {png, pdf}) {
+        QFile old(output);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    }
+    QStringList files;
+    for (const auto& [name, bytes] : inputs) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        files << path;
+    }
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& path : files) {
+        const QStringList commands[] = {
+            {QStringLiteral("copy"), path},
+            {QStringLiteral("render"), path, QStringLiteral("--out"), png},
+            {QStringLiteral("print"), path, QStringLiteral("--pdf"), pdf},
+        };
+        for (const QStringList& args : commands) {
+            const std::string label = args.join(' ').toStdString();
+            const OrvaRun run = runOrva(args);
+            EXPECT_EQ(run.code, 1) << label << ": " << run.err.constData();
+            EXPECT_TRUE(run.err.contains(("orva " + args[0] + ": " + path + ": No valid data found in file\n").toLocal8Bit()))
+                << label << ": " << run.err.constData();
+            EXPECT_TRUE(run.out.isEmpty()) << label;
+        }
+    }
+    EXPECT_EQ(contents(png), "old");
+    EXPECT_EQ(contents(pdf), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
 }
 
 TEST(ViewCommands, OptionsFallBackToTheStoredSettings)

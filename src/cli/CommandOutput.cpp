@@ -5,6 +5,7 @@
 #include "common/SystemError.h"
 
 #include <QImage>
+#include <QTextStream>
 #include <cerrno>
 #include <cstdio>
 
@@ -29,6 +30,12 @@ QString savePng(const QImage& image, const QString& path)
     if (encoded.isEmpty())
         return QStringLiteral("the PNG encoder failed");
     return SafeFile::replace(path, encoded);
+}
+
+void warn(const char* command, const QString& problem)
+{
+    if (!problem.isEmpty())
+        QTextStream(stderr) << "orva " << command << ": warning: " << problem << "\n";
 }
 
 }

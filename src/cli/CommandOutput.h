@@ -11,4 +11,7 @@ namespace CommandOutput {
 QString toStdout(const QByteArray& bytes);
 // The picture as a PNG file replacing path (SafeFile).
 QString savePng(const QImage& image, const QString& path);
+// A fault beside the job that leaves its output whole (the record listing, a diagnostic),
+// said on stderr as "orva COMMAND: warning: ..."; nothing when `problem` is empty.
+void warn(const char* command, const QString& problem);
 }

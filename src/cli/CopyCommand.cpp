@@ -51,13 +51,10 @@ int copy(const QStringList& args)
         QTextStream(stderr) << "orva copy: " << options->file << ": No valid data found in file\n";
         return 1;
     }
+    CommandOutput::warn("copy", ctx.listingFailure);
     const QByteArray text = ClipboardText::utf8(*file, editors.DevName.text, ctx.unit, ctx.locale);
     if (const QString reason = CommandOutput::toStdout(text); !reason.isEmpty()) {
         QTextStream(stderr) << "orva copy: cannot write the text to standard output: " << reason << "\n";
-        return 1;
-    }
-    if (!ctx.listingFailure.isEmpty()) {
-        QTextStream(stderr) << "orva copy: " << ctx.listingFailure << "\n";
         return 1;
     }
     return 0;

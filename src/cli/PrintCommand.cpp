@@ -1,6 +1,8 @@
 #include "Commands.h"
+#include "CommandOutput.h"
 #include "ViewOptions.h"
 
+#include "common/SafeFile.h"
 #include "files/LoadedFile.h"
 #include "link/LoggerState.h"
 #include "views/EditorRows.h"
@@ -50,15 +52,20 @@ int print(const QStringList& args)
     RenderContext view(unused, editors, logger, file);
     // The paper's rows follow the name boxes of the screen, as printing from the window does.
     options->setup(unused.twipsPerPixelY()).applyTo(view);
+    // Asked before the work; the PDF printer would only say that it did not accept the job.
+    if (const QString reason = SafeFile::refusal(pdf); !reason.isEmpty())
+        return failed(QStringLiteral("cannot write %1: %2").arg(pdf, reason));
     bool noData = false;
     QString listingFailure;
-    const QString failure = PrintJob::printPdf(pdf, view, &noData, &listingFailure);
-    if (!failure.isEmpty())
+    QByteArray document;
+    if (const QString failure = PrintJob::makePdf(view, document, &noData, &listingFailure); !failure.isEmpty())
         return failed(QStringLiteral("cannot write %1: %2").arg(pdf, failure));
+    CommandOutput::warn("print", listingFailure);
+    // A failed command leaves what was there: the page of the no-data message is not kept.
     if (noData)
         return failed(QStringLiteral("%1: No valid data found in file").arg(options->file));
-    if (!listingFailure.isEmpty())
-        return failed(listingFailure);
+    if (const QString reason = SafeFile::replace(pdf, document); !reason.isEmpty())
+        return failed(QStringLiteral("cannot write %1: %2").arg(pdf, reason));
     return 0;
 }
 

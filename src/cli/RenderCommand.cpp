@@ -86,12 +86,12 @@ int render(const QStringList& args)
     picture.resetScale();
     EditorOverlay::draw(picture, editors);
 
-    if (const QString reason = CommandOutput::savePng(picture.image(), out); !reason.isEmpty())
-        return failed(QStringLiteral("cannot write %1: %2").arg(out, reason));
+    CommandOutput::warn("render", ctx.listingFailure);
+    // A failed command leaves what was there: the picture of the no-data message is not kept.
     if (ctx.noData)
         return failed(QStringLiteral("%1: No valid data found in file").arg(options->file));
-    if (!ctx.listingFailure.isEmpty())
-        return failed(ctx.listingFailure);
+    if (const QString reason = CommandOutput::savePng(picture.image(), out); !reason.isEmpty())
+        return failed(QStringLiteral("cannot write %1: %2").arg(out, reason));
     return 0;
 }
 

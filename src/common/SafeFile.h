@@ -8,8 +8,11 @@
 // and left alone, and nothing ever opens it (opening a pipe would wait for a reader for
 // ever). A replacement goes to a temporary file in the same folder that is written, flushed
 // to the disk, closed and renamed over the old file, every step checked: a failure at any
-// step leaves the old file whole. Failures are the system's reason in words ("No space left
-// on device"). Paths are texts of FileName, so any name the system has can be written.
+// step leaves the old file whole. A replacement first removes the temporaries that killed
+// writers of the same file left; a writer still at work keeps its own. Failures are the
+// system's reason in words ("No space left on device", "File too large" under a size limit,
+// which the program takes as a failure instead of being killed). Paths are texts of
+// FileName, so any name the system has can be written.
 namespace SafeFile {
 
 // Why path may not be written as an output, or empty when it may: it is not a regular file,

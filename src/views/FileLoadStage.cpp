@@ -13,8 +13,9 @@
 
 namespace {
 
-// Reads and decodes the file; false (after printing the no-data message) when it holds no data.
-bool load(RenderContext& ctx, const QString& path, const std::optional<LoadCache::Key>& key)
+// Reads and decodes the file; false (after printing the no-data message when drawing) when it
+// holds no data.
+bool load(RenderContext& ctx, const QString& path, const std::optional<LoadCache::Key>& key, bool drawing)
 {
     LoadedFile& file = ctx.file;
     const double now = DateNumber::fromDateTime(QDateTime::currentDateTime());
@@ -28,7 +29,8 @@ bool load(RenderContext& ctx, const QString& path, const std::optional<LoadCache
     if (ctx.loadCache)
         ctx.loadCache->forget();
     if (file.SampleCount == 0) {
-        ctx.target.print(QStringLiteral("No valid data found in file"), true);
+        if (drawing)
+            ctx.target.print(QStringLiteral("No valid data found in file"), true);
         ctx.noData = true;
         return false;
     }
@@ -51,7 +53,7 @@ bool load(RenderContext& ctx, const QString& path, const std::optional<LoadCache
 
 namespace FileLoadStage {
 
-bool run(RenderContext& ctx)
+bool run(RenderContext& ctx, bool drawing)
 {
     ctx.noData = false;
     ctx.listingFailure.clear();
@@ -65,7 +67,7 @@ bool run(RenderContext& ctx)
     file.Ports.fill(PortRecord{});
     const std::optional<LoadCache::Key> key = ctx.loadCache ? LoadCache::keyOf(path, ctx.locale) : std::nullopt;
     if (!ctx.loadCache || !ctx.loadCache->restore(key, file, ctx.listingFailure)) {
-        if (!load(ctx, path, key))
+        if (!load(ctx, path, key, drawing))
             return false;
     }
     ctx.editors.DevName.text = file.DeviceName;

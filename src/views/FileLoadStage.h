@@ -1,7 +1,9 @@
 #pragma once
 struct RenderContext;
 
-// Reads the selected download file into ctx.file and decodes it; false (after printing the no-data message) when it holds no data.
+// Reads the selected download file into ctx.file and decodes it; false (ctx.noData) when it
+// holds no data. A drawing run then prints the no-data message; one that draws nothing (the
+// figures of the copy text) leaves the target untouched, so it needs no fonts.
 namespace FileLoadStage {
-bool run(RenderContext& ctx);
+bool run(RenderContext& ctx, bool drawing = true);
 }

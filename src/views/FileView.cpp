@@ -21,7 +21,7 @@ bool stages(RenderContext& ctx, bool drawing)
 {
     ctx.editors.lendToFileView();
     bool loaded = false;
-    guarded([&] { loaded = FileLoadStage::run(ctx); });
+    guarded([&] { loaded = FileLoadStage::run(ctx, drawing); });
     if (!loaded)
         return false;
     guarded([&] {

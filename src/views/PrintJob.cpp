@@ -49,20 +49,26 @@ QString print(QPagedPaintDevice& printer, const RenderContext& view, bool* noDat
     return target.failure();
 }
 
-QString printPdf(const QString& pdf, const RenderContext& view, bool* noData, QString* listingFailure)
+QString makePdf(const RenderContext& view, QByteArray& document, bool* noData, QString* listingFailure)
+{
+    QPrinter layout(QPrinter::HighResolution);
+    layout.setOutputFormat(QPrinter::PdfFormat);
+    QBuffer buffer(&document);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter printer(&buffer);
+    printer.setResolution(layout.resolution());
+    printer.setPageLayout(layout.pageLayout());
+    return print(printer, view, noData, listingFailure);
+}
+
+QString printPdf(const QString& pdf, const RenderContext& view)
 {
     // Asked before the work; the PDF printer would only say that it did not accept the job.
     if (const QString reason = SafeFile::refusal(pdf); !reason.isEmpty())
         return reason;
-    QPrinter layout(QPrinter::HighResolution);
-    layout.setOutputFormat(QPrinter::PdfFormat);
-    QBuffer document;
-    document.open(QIODevice::WriteOnly);
-    QPdfWriter printer(&document);
-    printer.setResolution(layout.resolution());
-    printer.setPageLayout(layout.pageLayout());
-    const QString failure = print(printer, view, noData, listingFailure);
-    return failure.isEmpty() ? SafeFile::replace(pdf, document.data()) : failure;
+    QByteArray document;
+    const QString failure = makePdf(view, document);
+    return failure.isEmpty() ? SafeFile::replace(pdf, document) : failure;
 }
 
 }

@@ -14,9 +14,11 @@ namespace PrintJob {
 // stage could not write (RenderContext::listingFailure).
 QString print(QPagedPaintDevice& printer, const RenderContext& view, bool* noData = nullptr,
               QString* listingFailure = nullptr);
-// The same job as a PDF file at `pdf`, laid out as the PDF printer lays out its pages. The
-// document is made in memory and replaces the file as a whole (the printer's own file
+// The same job as a PDF document in `document`, laid out as the PDF printer lays out its
+// pages. Empty when made, otherwise why not; noData and listingFailure as for print.
+QString makePdf(const RenderContext& view, QByteArray& document, bool* noData = nullptr,
+                QString* listingFailure = nullptr);
+// The document of makePdf as a file at `pdf`, replacing it as a whole (the printer's own file
 // writing ignores a full disk). Empty when written, otherwise why not.
-QString printPdf(const QString& pdf, const RenderContext& view, bool* noData = nullptr,
-                 QString* listingFailure = nullptr);
+QString printPdf(const QString& pdf, const RenderContext& view);
 }
