@@ -69,12 +69,12 @@ TEST_F(CopyCommand, UnitAndCostFromOptionsOrSettings)
     EXPECT_EQ(port3(rows(runCopy({path, QStringLiteral("--unit"), QStringLiteral("2")}).out).value(7)),
               QByteArray("2.546"));
     EXPECT_EQ(port3(rows(runCopy({path, QStringLiteral("--unit"), QStringLiteral("3")}).out).value(7)),
-              QByteArray("0.566"));
+              QByteArray("0.509")); // 2.546 kWh at 0.2
     EXPECT_EQ(port3(rows(runCopy({path, QStringLiteral("--unit"), QStringLiteral("3"), QStringLiteral("--cost"),
                                    QStringLiteral("1")})
                              .out)
                         .value(7)),
-              QByteArray("2.829"));
+              QByteArray("2.546"));
 }
 
 TEST_F(CopyCommand, AnnotationFileBesideTheFileApplies)
