@@ -7,6 +7,7 @@
 #include "link/hid/SimulatedHidLibrary.h"
 #include "views/DownloadCompletion.h"
 #include "views/EditorRows.h"
+#include "views/ViewSettings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -33,7 +34,7 @@ double timedDownload(LoggerLink& link, bool full, const QString& path, int expec
         return 0;
     }
     EditorRows rows;
-    const auto written = DownloadCompletion::finish(link, rows);
+    const auto written = DownloadCompletion::finish(link, rows, ViewSettings{});
     if (!written || !written->ok)
         state.SkipWithError("the file was not written");
     return timer.nsecsElapsed() / 1e9;

@@ -3,6 +3,8 @@
 #include "support/BusyFile.h"
 #include "support/LinkFakes.h"
 #include "views/EditorRows.h"
+#include "views/LivePortTable.h"
+#include "views/ViewSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,13 +20,14 @@ struct DownloadFixture : ::testing::Test {
     FakeHid hid;
     LoggerLink link{clock, &hid, nullptr};
     EditorRows rows;
+    ViewSettings settings;
     QStringList messages;
 
     DownloadFixture()
     {
         hid.devices[1] = LoggerProtocol::kUsbIds[0];
         link.queueDrained = [this] {
-            if (auto result = DownloadCompletion::finish(link, rows))
+            if (auto result = DownloadCompletion::finish(link, rows, settings))
                 messages << result->message;
         };
         for (int i = 0; i < EditorRows::kRows; ++i) {
@@ -85,15 +88,69 @@ TEST_F(DownloadFixture, WritesTheFileWhenTheLastBlockArrives)
     EXPECT_TRUE(lines[32 + 11].startsWith(" 704 ,0,"));
 }
 
+// The file carries a voltage or power factor only as a figure: a box holding none ("1.0."
+// left behind, "0." half typed) gives the last figure it held, else the default.
+TEST_F(DownloadFixture, ABoxHoldingNoFigureGivesItsLastFigure)
+{
+    using Kind = EditorRows::Kind;
+    settings.voltDefault = "240";
+    settings.pfDefault = "0.9";
+    struct Case {
+        const char* shown;  // what the live table left in the box
+        const char* typed;  // what the user then typed (the box's text as the file is written)
+        bool stillInBox;    // the user is still typing in it
+        const char* volt;   // what the file gets
+        const char* pf;
+    };
+    const Case cases[] = {
+        {"110", "115", true, "115", "115"},     // a figure as typed, also while typing
+        {"0.8", "1.0.", false, "0.8", "0.8"},   // left holding no number
+        {"0.8", "1.0.", true, "0.8", "0.8"},
+        {"0.8", "0.", true, "0.8", "0.8"},      // on the way to "0.5"
+        {"0.8", "", true, "0.8", "0.8"},
+        {"0.8", "0", false, "240", "0.9"},      // left reading as 0: the live table's default
+        {"", "1.0.", false, "240", "0.9"},      // never a figure: the default
+        {"0.8", "0.5", false, "0.5", "0.5"},
+    };
+    const QLocale locale = QLocale::c();
+    for (const Case& c : cases) {
+        for (Kind kind : {Kind::Volt, Kind::PF}) {
+            EditorRows typedRows;
+            EditorBox& box = kind == Kind::Volt ? typedRows.Volt[1] : typedRows.PF[1];
+            box.text = c.shown;
+            typedRows.noteFigures(1, locale); // as the live table does at every render
+            typedRows.focusMoved(kind, 1);
+            typedRows.userEdited(kind, 1, c.typed, locale);
+            if (!c.stillInBox)
+                typedRows.focusMoved(Kind::None, -1);
+            const DownloadFileWriter::PortTexts texts = DownloadCompletion::rowsOf(typedRows, settings, 30)[1];
+            EXPECT_EQ((kind == Kind::Volt ? texts.volt : texts.pf).toStdString(), kind == Kind::Volt ? c.volt : c.pf)
+                << c.shown << " then " << c.typed << (c.stillInBox ? ", still typing" : ", left");
+        }
+    }
+
+    // Written: the file never holds the half-typed text.
+    rows.PF[1].text = "0.8";
+    LivePortTable::fillDefaults(rows, 1, "230", "1", locale);
+    rows.focusMoved(Kind::PF, 1);
+    rows.userEdited(Kind::PF, 1, "1.0.", locale);
+    link.DownloadPath = dir.filePath("d.CSV");
+    ASSERT_TRUE(DownloadCompletion::finish(link, rows, settings)->ok);
+    QFile file(dir.filePath("d.CSV"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    EXPECT_EQ(lines[2], "Port02,,0,230,0.8,0,00000\r");
+}
+
 TEST_F(DownloadFixture, NothingPendingWritesNothing)
 {
-    EXPECT_FALSE(DownloadCompletion::finish(link, rows).has_value());
+    EXPECT_FALSE(DownloadCompletion::finish(link, rows, settings).has_value());
 }
 
 TEST_F(DownloadFixture, UnsavableFileEndsTheDownload)
 {
     link.DownloadPath = dir.filePath("no/such/folder/d.CSV");
-    const auto result = DownloadCompletion::finish(link, rows);
+    const auto result = DownloadCompletion::finish(link, rows, settings);
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->ok);
     EXPECT_TRUE(result->message.startsWith("Download could not be saved: "));
@@ -108,7 +165,7 @@ TEST_F(DownloadFixture, ANewFileDropsTheOldFilesSideFile)
     write("first.txt", "Device\tBand\r\n7\t0\tBand 07\t\t115\t0.5\t0\t1\r\n");
     write("first.TXT", "not read as first.CSV's side file");
     link.DownloadPath = dir.filePath("first.CSV");
-    const auto result = DownloadCompletion::finish(link, rows);
+    const auto result = DownloadCompletion::finish(link, rows, settings);
     ASSERT_TRUE(result.has_value());
     EXPECT_TRUE(result->ok) << result->message.toStdString();
     EXPECT_EQ(result->message, "Data download complete into " + dir.filePath("first.CSV"));
@@ -120,7 +177,7 @@ TEST_F(DownloadFixture, ANewFileDropsTheOldFilesSideFile)
     write("second.txt", "second's edits");
     ASSERT_TRUE(QDir(dir.path()).mkdir("second.CSV"));
     link.DownloadPath = dir.filePath("second.CSV");
-    EXPECT_FALSE(DownloadCompletion::finish(link, rows)->ok);
+    EXPECT_FALSE(DownloadCompletion::finish(link, rows, settings)->ok);
     EXPECT_EQ(read("second.txt"), "second's edits");
 }
 
@@ -131,7 +188,7 @@ TEST_F(DownloadFixture, ASideFileThatStaysIsNoSuccess)
     if (!busy.mounted)
         GTEST_SKIP() << "a file that cannot be deleted needs root";
     link.DownloadPath = dir.filePath("first.CSV");
-    const auto result = DownloadCompletion::finish(link, rows);
+    const auto result = DownloadCompletion::finish(link, rows, settings);
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->ok);
     EXPECT_EQ(result->message, "Data download complete into " + dir.filePath("first.CSV") +

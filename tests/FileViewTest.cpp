@@ -103,4 +103,38 @@ TEST(FileView, ShowsOnlyItsOwnFilesValues)
     EXPECT_EQ(f.editors.Volt[3].text, QStringLiteral("120"));
     EXPECT_EQ(f.editors.PF[3].text, QStringLiteral("0.90"));
 }
+
+// The box the user is typing in keeps the typed text through the renders that the timer's
+// storing of the edit brings (the side file may hold it otherwise: "0" of "0.5" as 0.00,
+// a character the code page lacks as "?"); the other boxes show the file's values.
+TEST(FileView, ABoxBeingTypedInKeepsItsText)
+{
+    using Kind = EditorRows::Kind;
+    StagedFile f;
+    f.logPort(2, 1, 30);
+    f.annotate("Device\tStored\r\n2\t77\tOil pump\t\t110\t0.8\t55\t1\r\n");
+    struct Case {
+        Kind kind;
+        const char* typed;
+    };
+    for (const Case& c : {Case{Kind::Inp, "Oil p"}, Case{Kind::Volt, "1"}, Case{Kind::PF, "0."}, Case{Kind::DevName, "Sto"}}) {
+        f.editors.focusMoved(c.kind, 2);
+        f.editors.userEdited(c.kind, 2, c.typed);
+        f.render(ViewButton::Totals, QDateTime(QDate(2011, 6, 1), QTime(0, 20)), 30);
+        const auto text = [&](Kind kind) {
+            switch (kind) {
+            case Kind::Inp: return f.editors.Inp[2].text;
+            case Kind::Volt: return f.editors.Volt[2].text;
+            case Kind::PF: return f.editors.PF[2].text;
+            default: return f.editors.DevName.text;
+            }
+        };
+        const std::pair<Kind, QString> stored[] = {
+            {Kind::Inp, "Oil pump"}, {Kind::Volt, "110"}, {Kind::PF, "0.80"}, {Kind::DevName, "Stored"}};
+        for (const auto& [kind, fromFile] : stored)
+            EXPECT_EQ(text(kind).toStdString(), (kind == c.kind ? QString(c.typed) : fromFile).toStdString())
+                << "typing " << c.typed;
+        f.editors.focusMoved(Kind::None, -1);
+    }
+}
 }

@@ -12,6 +12,7 @@
 #include "support/PumpUntil.h"
 #include "views/DownloadCompletion.h"
 #include "views/EditorRows.h"
+#include "views/ViewSettings.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -385,7 +386,7 @@ TEST(HidapiStandIns, UsbDownloadEndToEnd)
     const QString path = folder.filePath("usb.CSV");
     EditorRows rows;
     std::optional<DownloadFileWriter::Result> written;
-    r.link.queueDrained = [&] { written = DownloadCompletion::finish(r.link, rows); };
+    r.link.queueDrained = [&] { written = DownloadCompletion::finish(r.link, rows, ViewSettings{}); };
     const int blocks = r.link.startDownload(path, false);
     ASSERT_TRUE(r.drain());
     ASSERT_TRUE(written && written->ok) << (written ? written->message.toStdString() : "not written");

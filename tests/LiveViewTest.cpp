@@ -214,6 +214,22 @@ TEST_F(LiveFixture, DeviceNameMarkLastsUntilTheLoggerHasTheName)
     EXPECT_EQ(editors.DevName.text, "New       ");
 }
 
+// While the user types on past the name the logger holds ("Plant" on the way to
+// "Plant B"), the box is not put back to the logger's name.
+TEST_F(LiveFixture, DeviceNameBeingTypedStaysAsTyped)
+{
+    setMemoryText(2, "Plant");
+    render();
+    editors.focusMoved(EditorRows::Kind::DevName, -1);
+    editors.userEdited(EditorRows::Kind::DevName, 0, "Plant");
+    render(); // the logger has the name typed so far: the mark goes
+    render();
+    EXPECT_EQ(editors.DevName.text, "Plant");
+    editors.focusMoved(EditorRows::Kind::None, -1);
+    render();
+    EXPECT_EQ(editors.DevName.text, "Plant     ");
+}
+
 TEST_F(LiveFixture, ClockCheckOfTheSerialVariant)
 {
     struct Case {
@@ -457,6 +473,55 @@ TEST_F(LiveFixture, EmptyOrZeroBoxesTakeTheDefaults)
         EXPECT_EQ(editors.Volt[3].text, c.volt) << c.entry.toStdString();
         EXPECT_EQ(editors.PF[3].text, c.pf) << c.entry.toStdString();
     }
+}
+
+// The box the user is typing in keeps "0" and "0." on the way to "0.5", and "" after the
+// old text was deleted; once the user has left it, a box that reads as 0 gets the default.
+// The other boxes of the row, and the same box of other rows, are filled as ever.
+TEST_F(LiveFixture, ABoxBeingTypedInIsNotFilledUntilTheUserLeavesIt)
+{
+    using Kind = EditorRows::Kind;
+    render();
+    for (Kind kind : {Kind::Volt, Kind::PF}) {
+        EditorBox& box = kind == Kind::Volt ? editors.Volt[1] : editors.PF[1];
+        EditorBox& other = kind == Kind::Volt ? editors.PF[1] : editors.Volt[1];
+        const QString defaultText = kind == Kind::Volt ? "230" : "1.0";
+        for (const char* typed : {"0", "0.", ""}) {
+            editors.focusMoved(kind, 1);
+            editors.userEdited(kind, 1, typed);
+            other.text.clear();
+            (kind == Kind::Volt ? editors.Volt[2] : editors.PF[2]).text.clear();
+            render();
+            render();
+            EXPECT_EQ(box.text, typed);
+            EXPECT_FALSE(other.text.isEmpty());
+            EXPECT_EQ((kind == Kind::Volt ? editors.Volt[2] : editors.PF[2]).text, defaultText);
+            editors.focusMoved(Kind::None, -1);
+            render();
+            EXPECT_EQ(box.text, defaultText) << typed;
+        }
+        // Only the user's own typing makes it the box being edited: one just entered is filled.
+        editors.focusMoved(kind, 1);
+        box.text = "0";
+        render();
+        EXPECT_EQ(box.text, defaultText);
+    }
+}
+
+// An RS-232 row shows the logger's name, once the user has left the box.
+TEST_F(LiveFixture, SerialNameBoxBeingTypedInShowsTheLoggersNameOnceLeft)
+{
+    use(Variant::Serial);
+    setMemoryText(34 + 16 * 2, "Heater");
+    render();
+    editors.focusMoved(EditorRows::Kind::Inp, 2);
+    editors.userEdited(EditorRows::Kind::Inp, 2, "Hea");
+    render();
+    EXPECT_EQ(editors.Inp[2].text, "Hea");
+    EXPECT_EQ(editors.Inp[2].Tag, "");
+    editors.focusMoved(EditorRows::Kind::None, -1);
+    render();
+    EXPECT_EQ(editors.Inp[2].text, "Heater    ");
 }
 
 // A stored or typed default that is no usable figure never reaches the rows: they take the

@@ -242,6 +242,55 @@ TEST_F(CycleFixture, NameBlockOfTheDeviceName)
         EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&p[size_t(16 * j + 3)]), 10), slotTexts[j]) << j;
 }
 
+// The logger gets the name the user has typed, not every name on the way to it: a block
+// with a box still being typed in waits until the user has left the box; other marked
+// blocks go meanwhile.
+TEST_F(CycleFixture, NameBlocksWaitWhileTheirNameIsBeingTyped)
+{
+    using Kind = EditorRows::Kind;
+    plugUsb();
+    host.rows.activeKind = Kind::Inp;
+    host.rows.activeIndex = 6;
+    host.rows.userEdited(Kind::Inp, 6, "Lat");
+    host.rows.Inp[9].text = "Fan";
+    host.rows.Inp[9].Tag = "X"; // block 2, with the box being typed in
+    host.rows.Inp[20].text = "Saw";
+    host.rows.Inp[20].Tag = "X"; // block 5
+    auto blocksWritten = [&] {
+        std::vector<int> blocks;
+        for (const HidBuffer& r : hid.written)
+            blocks.push_back(r[2]);
+        return blocks;
+    };
+    // A second later, with no poll due (the logger's answers are not the point here).
+    auto second = [&] {
+        link.LastPollTime = clock.timeOfDay();
+        tickAfterMs(1100);
+    };
+    second();
+    second();
+    EXPECT_EQ(blocksWritten(), std::vector<int>({5, 5}));
+
+    host.rows.userEdited(Kind::Inp, 6, "Lathe");
+    host.rows.focusMoved(Kind::Volt, 6); // Tab to the row's voltage box
+    hid.written.clear();
+    second();
+    ASSERT_EQ(blocksWritten(), std::vector<int>({2}));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&hid.written[0][3]), 10), "Lathe     ");
+
+    // The device name likewise holds block 0.
+    hid.written.clear();
+    host.rows.focusMoved(Kind::DevName, -1);
+    host.rows.userEdited(Kind::DevName, 0, "Wor");
+    second();
+    for (int b : blocksWritten())
+        EXPECT_NE(b, 0);
+    host.rows.focusMoved(Kind::None, -1);
+    hid.written.clear();
+    second();
+    EXPECT_EQ(blocksWritten(), std::vector<int>({0}));
+}
+
 TEST_F(CycleFixture, NameBlocksWaitForAnEmptyQueue)
 {
     plugUsb();

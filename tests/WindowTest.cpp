@@ -620,7 +620,8 @@ TEST_F(WindowTest, ANewDownloadUnderAnOldNameShowsTheLoggersValues)
         f.window->cycle()->tick();
         ASSERT_TRUE(QFileInfo(side).isFile());
         f.window->ShowData();
-        EXPECT_EQ(shown(), "Band 07 | 115 | 0.50");
+        // The PF box is still the one being typed in: it keeps the text as typed.
+        EXPECT_EQ(shown(), "Band 07 | 115 | 0.5");
     };
 
     download();

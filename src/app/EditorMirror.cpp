@@ -53,9 +53,9 @@ EditorRows::Kind EditorMirror::kindOf(const QWidget* widget, int* index)
 void EditorMirror::focusChanged(QWidget* now)
 {
     int index = -1;
-    rows.activeKind = kindOf(now, &index);
-    rows.activeIndex = index;
-    if (rows.activeKind == EditorRows::Kind::Inp) {
+    const EditorRows::Kind kind = kindOf(now, &index);
+    rows.focusMoved(kind, index);
+    if (kind == EditorRows::Kind::Inp) {
         // After the click that brought the focus has placed its cursor.
         QPointer<QLineEdit> box = qobject_cast<QLineEdit*>(now);
         QTimer::singleShot(0, this, [box] {
@@ -67,21 +67,7 @@ void EditorMirror::focusChanged(QWidget* now)
 
 void EditorMirror::edited(EditorRows::Kind kind, int row, const QString& text)
 {
-    using Kind = EditorRows::Kind;
-    const bool userIsHere = rows.activeKind == kind;
-    switch (kind) {
-    case Kind::DevName:
-        rows.DevName.text = text;
-        if (userIsHere)
-            rows.DevName.Tag = QStringLiteral("X");
-        return;
-    case Kind::Inp: rows.Inp[size_t(row)].text = text; break;
-    case Kind::Volt: rows.Volt[size_t(row)].text = text; break;
-    case Kind::PF: rows.PF[size_t(row)].text = text; break;
-    default: return;
-    }
-    if (userIsHere)
-        rows.Inp[size_t(row)].Tag = QStringLiteral("X");
+    rows.userEdited(kind, row, text);
 }
 
 void EditorMirror::clicked(int row, bool checked)

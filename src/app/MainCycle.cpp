@@ -139,14 +139,23 @@ int blockOfRow(int row)
     return (row + 2) / 4;
 }
 
-// Which blocks hold a marked name (block 8 included, which is never written).
+// Which blocks hold a marked name (block 8 included, which is never written). A block with
+// a name the user is still typing waits until the user has left the box: the logger is not
+// to get every half-typed name.
 std::array<bool, kNameBlocks + 1> markedBlocks(const EditorRows& rows)
 {
+    using Kind = EditorRows::Kind;
     std::array<bool, kNameBlocks + 1> marked{};
+    std::array<bool, kNameBlocks + 1> typing{};
     marked[0] = !rows.DevName.Tag.isEmpty();
-    for (int i = 0; i < EditorRows::kRows; ++i)
-        if (!rows.Inp[size_t(i)].Tag.isEmpty())
-            marked[size_t(blockOfRow(i))] = true;
+    typing[0] = rows.beingEdited(Kind::DevName, 0);
+    for (int i = 0; i < EditorRows::kRows; ++i) {
+        const size_t block = size_t(blockOfRow(i));
+        marked[block] = marked[block] || !rows.Inp[size_t(i)].Tag.isEmpty();
+        typing[block] = typing[block] || rows.beingEdited(Kind::Inp, i);
+    }
+    for (size_t b = 0; b < marked.size(); ++b)
+        marked[b] = marked[b] && !typing[b];
     return marked;
 }
 }

@@ -148,7 +148,7 @@ void frmORVA::wireLink()
 
 void frmORVA::queueDrained()
 {
-    const auto result = DownloadCompletion::finish(*loggerLink, editors);
+    const auto result = DownloadCompletion::finish(*loggerLink, editors, SettingsPic->viewSettings());
     if (result)
         prompts.message(result->message, QString());
     if (LogList->currentRow() == NavigationList::kConnect)

@@ -170,7 +170,7 @@ void HeadlessDownload::beginDownload()
 void HeadlessDownload::finishDownload()
 {
     showProgress(true);
-    const std::optional<DownloadFileWriter::Result> result = DownloadCompletion::finish(*link, rows);
+    const std::optional<DownloadFileWriter::Result> result = DownloadCompletion::finish(*link, rows, settings);
     if (!result)
         return;
     if (!result->ok) {

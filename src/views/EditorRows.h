@@ -1,6 +1,7 @@
 #pragma once
 #include "LiveEntries.h"
 
+#include <QLocale>
 #include <QRectF>
 #include <QString>
 #include <array>
@@ -12,6 +13,9 @@ struct EditorBox {
     bool checked = false; // check boxes
     bool visible = false;
     QRectF geometry;      // twips in the picture's unscaled coordinates
+    // Voltage and power-factor boxes: the last figure the box held (EditorRows::isFigure),
+    // which a download takes while the box holds none.
+    QString lastFigure;
 
     bool operator==(const EditorBox&) const = default;
 };
@@ -31,6 +35,28 @@ struct EditorRows {
     // The control the user is working in (the window's active control).
     Kind activeKind = Kind::None;
     int activeIndex = -1;
+    // The user has changed that control's text since it took the focus: it is being edited,
+    // and nothing but the user writes it until the focus leaves it.
+    bool activeEdited = false;
+
+    // The focus went to this control (Kind::None: to none of the editors).
+    void focusMoved(Kind kind, int index);
+    // The user's own change of a text box: the model takes the text; the row (or the device
+    // name) is marked when the user is working in a control of the same kind; the box the
+    // user is in is being edited from now on; a voltage or power factor that is a figure
+    // becomes the box's last figure.
+    void userEdited(Kind kind, int row, const QString& text, const QLocale& locale = QLocale());
+    // Whether the box is the one the user is typing in (row is ignored for DevName).
+    bool beingEdited(Kind kind, int row) const;
+
+    // Whether a text reads as 0: its leading number, with "0" appended, is 0 ("", "0", "0.",
+    // "abc"). Such a voltage or power-factor box gets the default.
+    static bool readsAsZero(const QString& text, const QLocale& locale);
+    // Whether a voltage or power-factor text is a figure the box keeps: a number (a voltage
+    // also as a whole number) that does not read as 0. "1.0." is none, nor "0." or "".
+    static bool isFigure(Kind kind, const QString& text, const QLocale& locale);
+    // Row's voltage and power-factor texts become their boxes' last figures, where they are.
+    void noteFigures(int row, const QLocale& locale);
 
     // Smallest height of a one-line box in the chosen font, twips (the window measures it).
     double lineBoxHeight = 315;
@@ -48,11 +74,7 @@ struct EditorRows {
     {
         if (!liveInBoxes)
             return;
-        for (size_t i = 0; i < LiveEntries::kRows; ++i) {
-            kept.name[i] = Inp[i].text;
-            kept.volt[i] = Volt[i].text;
-            kept.pf[i] = PF[i].text;
-        }
+        kept = liveEntries();
         liveInBoxes = false;
     }
     // Before the live table draws: the live rows get their own texts back.
@@ -64,6 +86,8 @@ struct EditorRows {
             Inp[i].text = kept.name[i];
             Volt[i].text = kept.volt[i];
             PF[i].text = kept.pf[i];
+            Volt[i].lastFigure = kept.lastVolt[i];
+            PF[i].lastFigure = kept.lastPf[i];
         }
         liveInBoxes = true;
     }
@@ -77,6 +101,8 @@ struct EditorRows {
             now.name[i] = Inp[i].text;
             now.volt[i] = Volt[i].text;
             now.pf[i] = PF[i].text;
+            now.lastVolt[i] = Volt[i].lastFigure;
+            now.lastPf[i] = PF[i].lastFigure;
         }
         return now;
     }
@@ -97,11 +123,14 @@ struct EditorRows {
         hideRows(0);
         DevName.visible = false;
     }
+    // Another entry of the navigation list was chosen: its pending edits are dropped, and a
+    // box still being typed in is no longer being edited, since it now shows another entry.
     void clearMarks()
     {
         for (EditorBox& box : Inp)
             box.Tag.clear();
         DevName.Tag.clear();
+        activeEdited = false;
     }
     bool anyMark() const
     {

@@ -70,7 +70,9 @@ bool run(RenderContext& ctx, bool drawing)
         if (!load(ctx, path, key, drawing))
             return false;
     }
-    ctx.editors.DevName.text = file.DeviceName;
+    // A device name the user is typing stays; the timer stores it in the side file.
+    if (!ctx.editors.beingEdited(EditorRows::Kind::DevName, 0))
+        ctx.editors.DevName.text = file.DeviceName;
     ctx.editors.DevName.Tag.clear();
     return true;
 }

@@ -11,6 +11,9 @@ struct LiveEntries {
     std::array<QString, kRows> name;
     std::array<QString, kRows> volt;
     std::array<QString, kRows> pf;
+    // The last figure each voltage and power-factor box held (EditorBox::lastFigure).
+    std::array<QString, kRows> lastVolt;
+    std::array<QString, kRows> lastPf;
 
     bool operator==(const LiveEntries&) const = default;
 };

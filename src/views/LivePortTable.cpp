@@ -74,13 +74,15 @@ void placeBox(EditorBox& box, double left, double top, double width, double heig
 }
 
 // The name box of a USB row keeps a pending edit until the logger reports that name, so an
-// edit is not dropped before the timer has written it into the logger.
+// edit is not dropped before the timer has written it into the logger. An RS-232 row shows
+// the logger's name again once the user has left the box.
 void updateNameBox(const LoggerState& logger, EditorRows& editors, int row, bool usb)
 {
     EditorBox& box = editors.Inp[row];
     const QString name = LoggerNames::portName(logger, row);
     if (!usb) {
-        box.text = name;
+        if (!editors.beingEdited(EditorRows::Kind::Inp, row))
+            box.text = name;
         box.Tag.clear();
         return;
     }
@@ -168,16 +170,20 @@ void drawRow(RenderContext& ctx, const Layout& l, int row, bool usb)
 namespace LivePortTable {
 
 // A box's own entry stays unless it is empty or reads as 0; read as the user wrote it, so
-// that "0,5" in a locale with a decimal comma is a half.
+// that "0,5" in a locale with a decimal comma is a half. The box the user is typing in is
+// left alone: "0" and "0." are on the way to "0.5", and the default comes, if the box still
+// reads as 0, once the user has left it.
 void fillDefaults(EditorRows& editors, int row, const QString& voltDefault, const QString& pfDefault,
                   const QLocale& locale)
 {
-    const auto fill = [&](EditorBox& box, const QString& defaultText) {
-        if (NumberText::leadingNumber(box.text + QLatin1Char('0'), locale) == 0)
+    using Kind = EditorRows::Kind;
+    const auto fill = [&](Kind kind, EditorBox& box, const QString& defaultText) {
+        if (!editors.beingEdited(kind, row) && EditorRows::readsAsZero(box.text, locale))
             box.text = defaultText;
     };
-    fill(editors.Volt[size_t(row)], SettingsSchema::usableVoltDefault(voltDefault, locale));
-    fill(editors.PF[size_t(row)], SettingsSchema::usablePFDefault(pfDefault, locale));
+    fill(Kind::Volt, editors.Volt[size_t(row)], SettingsSchema::usableVoltDefault(voltDefault, locale));
+    fill(Kind::PF, editors.PF[size_t(row)], SettingsSchema::usablePFDefault(pfDefault, locale));
+    editors.noteFigures(row, locale);
 }
 
 int rowCount(bool usb) { return usb ? 30 : 10; }

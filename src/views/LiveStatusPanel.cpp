@@ -24,9 +24,12 @@ void placeDeviceName(RenderContext& ctx, double left)
     box.geometry = QRectF(left, 2 * ctx.LH, ctx.editors.devNameWidth, ctx.editors.devNameHeight);
     box.visible = true;
     const QString name = LoggerNames::deviceName(ctx.logger);
-    if (box.Tag.isEmpty())
-        box.text = name;
-    else if (LoggerNames::sameName(box.text, name))
+    if (box.Tag.isEmpty()) {
+        // Also once a name typed so far is the logger's ("Shop 4" of "Shop 42"): the user
+        // may be typing on.
+        if (!ctx.editors.beingEdited(EditorRows::Kind::DevName, 0))
+            box.text = name;
+    } else if (LoggerNames::sameName(box.text, name))
         box.Tag.clear(); // the logger has taken the edit over; the typed text stays this once
 }
 

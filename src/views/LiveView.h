@@ -5,10 +5,10 @@ struct RenderContext;
 //
 // What it needs from the window's EditorRows: lineBoxHeight (the smallest one-line box in
 // the chosen font, which sets the line pitch), devNameWidth/devNameHeight, and
-// activeKind/activeIndex kept current with the focus (a USB name box the user is in keeps
-// its text). The user's own edits set the Tag marks; the view writes geometry, visibility
-// and texts, and empties the marks once the logger reports the edited name (RS-232: at
-// every render).
+// activeKind/activeIndex/activeEdited kept current with the focus and the user's typing (a
+// box being typed in keeps its text, and a USB name box the user is in). The user's own
+// edits set the Tag marks; the view writes geometry, visibility and texts, and empties the
+// marks once the logger reports the edited name (RS-232: at every render).
 namespace LiveView {
 void draw(RenderContext& ctx);
 // What drawing does besides drawing, for a tick whose picture stays: an RS-232 logger's

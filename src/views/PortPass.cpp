@@ -13,14 +13,21 @@
 
 namespace {
 
+// The box the user is typing in keeps the typed text: the timer has stored "0" of "0.5" as
+// 0, which would come back as "0.00".
 void fillEditors(RenderContext& ctx, int p)
 {
+    using Kind = EditorRows::Kind;
     const PortRecord& port = ctx.file.Ports[size_t(p)];
     EditorRows& e = ctx.editors;
-    e.Inp[size_t(p)].text = port.Name;
+    const auto fill = [&](Kind kind, EditorBox& box, const QString& text) {
+        if (!e.beingEdited(kind, p))
+            box.text = text;
+    };
+    fill(Kind::Inp, e.Inp[size_t(p)], port.Name);
     e.Inp[size_t(p)].Tag.clear();
-    e.Volt[size_t(p)].text = QString::number(port.Volt);
-    e.PF[size_t(p)].text = PortPass::pfBoxText(port.PF, ctx.locale);
+    fill(Kind::Volt, e.Volt[size_t(p)], QString::number(port.Volt));
+    fill(Kind::PF, e.PF[size_t(p)], PortPass::pfBoxText(port.PF, ctx.locale));
     e.ChkUse[size_t(p)].checked = port.InUse == 1;
 }
 

@@ -14,7 +14,8 @@ void run(RenderContext& ctx)
     const QString path = AnnotationFile::pathFor(ctx.fileLocation, ctx.fileName);
     const AnnotationFile::Applied applied = AnnotationFile::apply(path, file.Ports, ctx.locale);
     if (applied.deviceName) {
-        ctx.editors.DevName.text = *applied.deviceName;
+        if (!ctx.editors.beingEdited(EditorRows::Kind::DevName, 0))
+            ctx.editors.DevName.text = *applied.deviceName;
         ctx.editors.DevName.Tag.clear();
     }
     for (int p = 0; p <= 30; ++p)
