@@ -15,13 +15,8 @@ namespace {
 
 void fillEditors(RenderContext& ctx, int p)
 {
-    const PortRecord& port = ctx.file.Ports[size_t(p)];
-    EditorRows& e = ctx.editors;
-    e.Inp[size_t(p)].text = port.Name;
-    e.Inp[size_t(p)].Tag.clear();
-    e.Volt[size_t(p)].text = QString::number(port.Volt);
-    e.PF[size_t(p)].text = PortPass::pfBoxText(port.PF, ctx.locale);
-    e.ChkUse[size_t(p)].checked = port.InUse == 1;
+    PortPass::showPort(ctx.editors, p, ctx.file.Ports[size_t(p)], ctx.locale);
+    ctx.editors.Inp[size_t(p)].Tag.clear();
 }
 
 struct SlotRange {
@@ -102,6 +97,19 @@ namespace PortPass {
 QString pfBoxText(float pf, const QLocale& locale)
 {
     return NumberText::formatFixed(pf, 2, locale);
+}
+
+void showPort(EditorRows& e, int p, const PortRecord& port, const QLocale& locale, EditorRows::Kind keep)
+{
+    using Kind = EditorRows::Kind;
+    if (keep != Kind::Inp)
+        e.Inp[size_t(p)].text = port.Name;
+    if (keep != Kind::Volt)
+        e.Volt[size_t(p)].text = QString::number(port.Volt);
+    if (keep != Kind::PF)
+        e.PF[size_t(p)].text = pfBoxText(port.PF, locale);
+    if (keep != Kind::ChkUse)
+        e.ChkUse[size_t(p)].checked = port.InUse == 1;
 }
 
 void run(RenderContext& ctx)
