@@ -1,4 +1,7 @@
+#include "common/SafeFile.h"
+#include "files/AnnotationEdits.h"
 #include "files/AnnotationFile.h"
+#include "files/SideFileLock.h"
 #include "files/LoadedFile.h"
 #include "support/BusyFile.h"
 #include "support/ViewFixture.h"
@@ -7,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <tuple>
 #include <gtest/gtest.h>
 
@@ -179,6 +184,98 @@ TEST(AnnotationFile, MissingFileChangesNothing)
     const AnnotationFile::Applied applied = AnnotationFile::apply(QStringLiteral("/no/such/file.txt"), ports);
     EXPECT_FALSE(applied.found);
     EXPECT_EQ(ports[2].InUse, 0);
+}
+
+// ---- edits written over what the file holds ------------------------------------------------
+
+struct EditsFixture : ::testing::Test {
+    QTemporaryDir dir;
+    const QLocale us{QLocale::English, QLocale::UnitedStates};
+    QString download = dir.filePath(QStringLiteral("Dwl0001.CSV"));
+    QString side = dir.filePath(QStringLiteral("Dwl0001.txt"));
+
+    void put(const QString& path, const QByteArray& bytes)
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    QByteArray sideText() const
+    {
+        QFile in(side);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<no file>");
+    }
+    // Edits of one window that showed the download file as it is now, with samplePorts().
+    AnnotationEdits edits() const
+    {
+        AnnotationEdits e;
+        e.file = {side, download, FileStamp::of(download)};
+        e.shown = samplePorts();
+        e.shownDevice = QStringLiteral("Shown");
+        return e;
+    }
+};
+
+// Only the edited fields go over the file as another window left it; lines it lacks come from
+// what this window showed.
+TEST_F(EditsFixture, EditedFieldsGoOverWhatTheFileHolds)
+{
+    put(download, "download");
+    put(side, "Device\tRig\r\n"
+              "1\t5\tAAA\tkept notes\t110\t0.8\t42\t0\r\n"
+              "3\t6\tBBB\t\t400\t0.7\t43\t1\r\n");
+    AnnotationEdits e = edits();
+    e.ports[3].volt = 115;
+    e.ports[7].name = QStringLiteral("Fan");
+    e.ports[7].inUse = 0;
+    const AnnotationFile::EditsWritten written = AnnotationFile::writeEdits(e, us);
+    ASSERT_EQ(written.outcome, AnnotationFile::EditsOutcome::Written) << written.reason.toStdString();
+    const QStringList lines = QString::fromLatin1(sideText()).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 34);
+    EXPECT_EQ(lines[0], "Device\tRig");
+    EXPECT_EQ(lines[2], "1\t5\tAAA\tkept notes\t110\t0.8\t42\t0");
+    EXPECT_EQ(lines[4], "3\t6\tBBB\t\t115\t0.7\t43\t1");
+    EXPECT_EQ(lines[8], "7\t4711\tFan\t\t230\t0.9\t152\t0");
+    // Read as every render reads it: a port the file does not list is in use.
+    EXPECT_EQ(lines[9], "8\t1\tTab Name\tn o\t110\t0.85\t0\t1");
+    EXPECT_EQ(written.deviceName, "Rig");
+    EXPECT_EQ(written.ports[1].Name, "AAA");
+    EXPECT_EQ(written.ports[3].Volt, 115);
+
+    e = edits();
+    e.deviceName = QStringLiteral("Mine");
+    ASSERT_EQ(AnnotationFile::writeEdits(e, us).outcome, AnnotationFile::EditsOutcome::Written);
+    EXPECT_TRUE(sideText().startsWith("Device\tMine\r\n"));
+    EXPECT_TRUE(sideText().contains("\r\n1\t5\tAAA\tkept notes\t110\t0.8\t42\t0\r\n"));
+    EXPECT_FALSE(QFile::exists(SideFileLock::pathFor(side))) << "the lock goes with its writer";
+}
+
+// Nothing is written while another writer holds the file, nor once the download file the
+// edits were made on has been replaced or deleted.
+TEST_F(EditsFixture, NothingIsWrittenWhileHeldOrForAnotherFile)
+{
+    using Outcome = AnnotationFile::EditsOutcome;
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;
+        Outcome outcome;
+    };
+    QLockFile other(SideFileLock::pathFor(side));
+    const Case cases[] = {
+        {"another writer holds it", [&] { ASSERT_TRUE(other.tryLock()); }, Outcome::Busy},
+        {"replaced", [&] { ASSERT_EQ(SafeFile::replace(download, "new download"), QString()); }, Outcome::Replaced},
+        {"deleted", [&] { ASSERT_TRUE(QFile::remove(download)); }, Outcome::Replaced},
+    };
+    for (const Case& c : cases) {
+        put(download, "download");
+        put(side, "Device\tRig\r\n");
+        AnnotationEdits e = edits();
+        e.ports[1].name = QStringLiteral("AAA");
+        c.meanwhile();
+        EXPECT_EQ(AnnotationFile::writeEdits(e, us, 0).outcome, c.outcome) << c.what;
+        EXPECT_EQ(sideText(), "Device\tRig\r\n") << c.what;
+        other.unlock();
+    }
 }
 
 // ---- the usage stage applies the file beside the download file ----------------------------

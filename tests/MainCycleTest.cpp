@@ -5,6 +5,7 @@
 #include "views/PortPass.h"
 
 #include <QDir>
+#include <functional>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -22,7 +23,10 @@ struct FakeHost : MainCycleHost {
     EditorRows rows;
     std::array<PortRecord, 31> records{};
     int annotationWrites = 0;
-    bool annotationFails = false;
+    AnnotationFile::EditsOutcome annotationOutcome = AnnotationFile::EditsOutcome::Written;
+    AnnotationEdits lastEdits;
+    // What another window wrote into the file before this write.
+    std::function<void(AnnotationFile::EditsWritten&)> othersEdits = [](AnnotationFile::EditsWritten&) {};
     std::array<QColor, 31> backgrounds{};
     bool shown = false;
     int scale = 0;
@@ -34,11 +38,22 @@ struct FakeHost : MainCycleHost {
     bool rs232Enabled() const override { return rs232; }
     EditorRows& editorRows() override { return rows; }
     std::array<PortRecord, 31>& ports() override { return records; }
-    bool writeAnnotationFile() override
+    AnnotationEdits::Target shownFile() const override { return {"/data/Dwl0001.txt", "/data/Dwl0001.CSV", {}}; }
+    // The file as written holds what the window showed with the edits over it.
+    AnnotationFile::EditsWritten writeEdits(const AnnotationEdits& edits) override
     {
         ++annotationWrites;
-        return !annotationFails;
+        lastEdits = edits;
+        AnnotationFile::EditsWritten written;
+        written.outcome = annotationOutcome;
+        written.ports = edits.shown;
+        written.deviceName = edits.shownDevice;
+        othersEdits(written);
+        edits.applyTo(written.ports, written.deviceName);
+        return written;
     }
+    int editorShows = 0;
+    void showEditors() override { ++editorShows; }
     void setNameBoxBackground(int row, const QColor& colour) override { backgrounds[size_t(row)] = colour; }
     bool progressShown() const override { return shown; }
     void setProgress(bool s, int scaleWidth, int filledWidth) override
@@ -425,13 +440,116 @@ TEST_F(CycleFixture, EditsStayMarkedOutsideFileViews)
 TEST_F(CycleFixture, FailingAnnotationWriteEndsTheTick)
 {
     host.selected = 2;
-    host.annotationFails = true;
+    host.annotationOutcome = AnnotationFile::EditsOutcome::Failed;
+    host.rows.Inp[0].text = "Drill";
     host.rows.Inp[0].Tag = "X";
     cycle.RedrawPending = true;
     cycle.tick();
     EXPECT_EQ(host.renders, 0);
     tickAfterMs(200);
     EXPECT_EQ(host.renders, 1);
+}
+
+// Of a marked row only the fields the user changed are edits: the rest of the row is taken
+// from the side file as it is when written, so another window's edits there stay.
+TEST_F(CycleFixture, OnlyTheChangedFieldsOfAMarkedRowAreEdits)
+{
+    using Port = AnnotationEdits::Port;
+    struct Case {
+        const char* what;
+        std::function<void(EditorRows&)> change;
+        Port edits;
+    };
+    const Case cases[] = {
+        {"name", [](EditorRows& r) { r.Inp[3].text = "Fan"; }, {"Fan", {}, {}, {}}},
+        {"voltage", [](EditorRows& r) { r.Volt[3].text = "115"; }, {{}, 115, {}, {}}},
+        {"voltage that rounds to the same", [](EditorRows& r) { r.Volt[3].text = "230.4"; }, {}},
+        {"voltage that is no number", [](EditorRows& r) { r.Volt[3].text = ""; }, {}},
+        {"power factor", [](EditorRows& r) { r.PF[3].text = "0.5"; }, {{}, {}, 0.5f, {}}},
+        {"power factor box emptied", [](EditorRows& r) { r.PF[3].text = ""; }, {}},
+        {"use", [](EditorRows& r) { r.ChkUse[3].checked = false; }, {{}, {}, {}, 0}},
+    };
+    host.selected = 3;
+    for (const Case& c : cases) {
+        host.records[3] = PortRecord{"Pump", 0, 230, 0.85f, QString(), 0, 1};
+        host.rows.Inp[3].text = "Pump";
+        host.rows.Volt[3].text = "230";
+        host.rows.PF[3].text = PortPass::pfBoxText(0.85f);
+        host.rows.ChkUse[3].checked = true;
+        c.change(host.rows);
+        host.rows.Inp[3].Tag = "X";
+        host.lastEdits = {};
+        tickAfterMs(200);
+        EXPECT_EQ(host.lastEdits.ports[3], c.edits) << c.what;
+        EXPECT_FALSE(host.lastEdits.deviceName.has_value()) << c.what;
+    }
+}
+
+// After the write the boxes show the file as written, other windows' edits too, but the box
+// the user is typing in keeps what is typed so far; the view's totals stay its own.
+TEST_F(CycleFixture, TheBoxesShowTheFileAsWrittenButTheOneBeingTyped)
+{
+    host.selected = 3;
+    host.records[4].Total = 77;
+    host.othersEdits = [](AnnotationFile::EditsWritten& file) {
+        file.ports[4].Name = "BBB";
+        file.ports[4].Total = 5;
+        file.ports[3].Name = "Other";
+        file.ports[3].Volt = 400;
+        file.deviceName = "Rig";
+    };
+    host.rows.Volt[3].text = "11"; // on the way to 110
+    host.rows.Inp[3].Tag = "X";
+    host.rows.activeKind = EditorRows::Kind::Volt;
+    host.rows.activeIndex = 3;
+    cycle.tick();
+    EXPECT_EQ(host.editorShows, 1);
+    EXPECT_EQ(host.rows.Inp[4].text, "BBB");
+    EXPECT_EQ(host.rows.Inp[3].text, "Other");
+    EXPECT_EQ(host.rows.Volt[3].text, "11");
+    EXPECT_EQ(host.rows.DevName.text, "Rig");
+    EXPECT_EQ(host.records[4].Name, "BBB");
+    EXPECT_EQ(host.records[4].Total, 77);
+    EXPECT_EQ(host.records[3].Volt, 11);
+}
+
+// Edits whose side file another writer holds stay, whatever is chosen meanwhile, and are
+// written at a later tick; the tick goes on meanwhile.
+TEST_F(CycleFixture, EditsWaitWhileTheSideFileIsHeld)
+{
+    host.selected = 3;
+    host.annotationOutcome = AnnotationFile::EditsOutcome::Busy;
+    host.rows.Inp[2].text = "Press";
+    host.rows.Inp[2].Tag = "X";
+    cycle.RedrawPending = true;
+    cycle.tick();
+    EXPECT_EQ(host.renders, 1);
+    tickAfterMs(200);
+    EXPECT_EQ(host.annotationWrites, 2);
+
+    host.selected = 0;
+    host.annotationOutcome = AnnotationFile::EditsOutcome::Written;
+    tickAfterMs(200);
+    EXPECT_EQ(host.annotationWrites, 3);
+    EXPECT_EQ(host.lastEdits.ports[2].name, "Press");
+    EXPECT_EQ(host.editorShows, 0) << "the boxes show another entry now";
+    tickAfterMs(200);
+    EXPECT_EQ(host.annotationWrites, 3);
+}
+
+// Edits of a download file replaced or deleted since it was shown are dropped, and the view
+// shows the file there now.
+TEST_F(CycleFixture, EditsOfAReplacedFileAreDropped)
+{
+    host.selected = 3;
+    host.annotationOutcome = AnnotationFile::EditsOutcome::Replaced;
+    host.rows.Inp[2].text = "Press";
+    host.rows.Inp[2].Tag = "X";
+    cycle.tick();
+    EXPECT_EQ(host.renders, 1);
+    tickAfterMs(200);
+    EXPECT_EQ(host.annotationWrites, 1);
+    EXPECT_TRUE(host.messages.isEmpty());
 }
 
 TEST_F(CycleFixture, OneLogLinePerTenSecondWindowWhileALoggerIsAttached)

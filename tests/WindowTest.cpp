@@ -512,15 +512,6 @@ TEST_F(WindowTest, DemoLoggerDownloadsIntoTheFileLocation)
     EXPECT_TRUE(items().contains("Dwl0001.CSV"));
 }
 
-// A box's whole text replaced by the user's typing.
-void retype(QLineEdit* box, const QString& text)
-{
-    box->setFocus(Qt::OtherFocusReason);
-    QApplication::processEvents();
-    box->selectAll();
-    typeInto(box, text);
-}
-
 QByteArray portLine(const QString& path, int port)
 {
     QFile in(path);
@@ -676,12 +667,8 @@ TEST_F(WindowTest, LiveEntriesStayWithTheirPortInALocaleWithADecimalComma)
 // file, and the renders after it show the edited values from there.
 TEST_F(WindowTest, FileViewEditsGoToTheAnnotationFileAndComeBack)
 {
-    DownloadFileMaker m;
-    m.setLoggedHours(30);
-    for (int p = 1; p <= 30; ++p)
-        m.setPortName(p, QStringLiteral("P%1").arg(p));
-    m.setRecord(0, 5, 4, 1000);
-    ASSERT_TRUE(DownloadFileMaker::write(location.filePath("Dwl0001.CSV"), m.memoryImageFile()));
+    ASSERT_TRUE(
+        DownloadFileMaker::write(location.filePath("Dwl0001.CSV"), DownloadFileMaker::namedPorts().memoryImageFile()));
     openListed();
     select(items().indexOf("Dwl0001.CSV"));
     QLineEdit* name = f.window->GPic->Inp[5];

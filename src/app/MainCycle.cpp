@@ -1,13 +1,11 @@
 #include "MainCycle.h"
 
-#include "common/NumberText.h"
 #include "common/SafeFile.h"
 #include "files/DownloadFileWriter.h"
 #include "link/Clock.h"
 #include "link/LoggerLink.h"
 #include "views/EditorRows.h"
 #include "views/NavigationList.h"
-#include "views/PortPass.h"
 #include "views/LoggerNames.h"
 
 #include <QDir>
@@ -58,38 +56,57 @@ void MainCycle::connectUsb()
     HidConnected = true;
 }
 
-// Copies marked rows into the file's port records and writes its annotation file. A voltage
-// or power factor that is not a number keeps the previous value.
+// Marked rows of a shown file go into its port records and are written over what its side
+// file holds. A voltage or power factor that is not a number keeps the previous value. Edits
+// whose side file another writer holds stay for the next tick; those whose download file has
+// been replaced or deleted since it was shown are dropped, and the view shows the new file.
 bool MainCycle::storePendingEdits()
 {
-    if (!NavigationList::isFile(host.selectedIndex()))
-        return true;
-    EditorRows& rows = host.editorRows();
-    std::array<PortRecord, 31>& ports = host.ports();
-    bool pending = false;
-    if (!rows.DevName.Tag.isEmpty()) {
-        pending = true;
-        rows.DevName.Tag.clear();
-    }
-    for (int i = 0; i < EditorRows::kRows; ++i) {
-        EditorBox& name = rows.Inp[size_t(i)];
-        if (name.Tag.isEmpty())
+    RowEdits::Marked marked;
+    if (NavigationList::isFile(host.selectedIndex()))
+        takeEdits(marked);
+    return writeUnsaved();
+}
+
+void MainCycle::takeEdits(RowEdits::Marked& marked)
+{
+    AnnotationEdits edits = RowEdits::take(host.editorRows(), host.ports(), marked);
+    if (edits.empty())
+        return;
+    edits.file = host.shownFile();
+    if (!unsaved.empty() && unsaved.back().file == edits.file)
+        unsaved.back().add(edits);
+    else
+        unsaved.push_back(std::move(edits));
+}
+
+// False when a write failed (the edits are dropped: a path that cannot be written would stop
+// every tick).
+bool MainCycle::writeUnsaved()
+{
+    using Outcome = AnnotationFile::EditsOutcome;
+    bool ok = true;
+    for (auto edits = unsaved.begin(); edits != unsaved.end();) {
+        const AnnotationFile::EditsWritten written = host.writeEdits(*edits);
+        if (written.outcome == Outcome::Busy) {
+            ++edits;
             continue;
-        pending = true;
-        PortRecord& port = ports[size_t(i)];
-        port.Name = name.text;
-        if (const auto volt = NumberText::toWholeNumber(rows.Volt[size_t(i)].text))
-            port.Volt = *volt;
-        // A box still showing the view's two decimals keeps the port's own value: editing a
-        // name must not turn 0.855 into 0.86, or 1e-10 into 0.
-        const QString& pfText = rows.PF[size_t(i)].text;
-        if (pfText != PortPass::pfBoxText(port.PF))
-            if (const auto pf = NumberText::toSingle(pfText))
-                port.PF = *pf;
-        port.InUse = rows.ChkUse[size_t(i)].checked ? 1 : 0;
-        name.Tag.clear();
+        }
+        const bool shown = NavigationList::isFile(host.selectedIndex()) && edits->file == host.shownFile();
+        if (shown && written.outcome == Outcome::Written) {
+            RowEdits::showWritten(host.editorRows(), host.ports(), written);
+            host.showEditors();
+        }
+        if (shown && written.outcome == Outcome::Replaced) {
+            // What the user is typing belonged to the file that is gone: the box shows the new one.
+            host.editorRows().activeEdited = false;
+            RedrawPending = true;
+        }
+        if (written.outcome == Outcome::Failed)
+            ok = false;
+        edits = unsaved.erase(edits);
     }
-    return !pending || host.writeAnnotationFile();
+    return ok;
 }
 
 void MainCycle::pollAndScan(float now)

@@ -1,10 +1,13 @@
 #pragma once
+#include "files/AnnotationEdits.h"
 #include "files/PortRecord.h"
+#include "views/RowEdits.h"
 
 #include <QColor>
 #include <QDateTime>
 #include <QString>
 #include <array>
+#include <vector>
 
 class Clock;
 class LoggerLink;
@@ -20,8 +23,13 @@ public:
     virtual EditorRows& editorRows() = 0;
     // The selected file's port records, which pending edits are stored into.
     virtual std::array<PortRecord, 31>& ports() = 0;
-    // Writes the port annotation file of the selected file from ports(); false on failure.
-    virtual bool writeAnnotationFile() = 0;
+    // The selected file's side file and download file, the latter as the view last showed it.
+    virtual AnnotationEdits::Target shownFile() const = 0;
+    // Writes edits over what their side file holds now (AnnotationFile::writeEdits) and says a
+    // failure.
+    virtual AnnotationFile::EditsWritten writeEdits(const AnnotationEdits& edits) = 0;
+    // The row editors show editorRows() again (after the written file was put there).
+    virtual void showEditors() = 0;
     // Background of name box Inp(row).
     virtual void setNameBoxBackground(int row, const QColor& colour) = 0;
     // The progress indicator of the button row: whether it is shown now, and how to show it
@@ -66,6 +74,8 @@ public:
 private:
     void connectUsb();
     bool storePendingEdits();
+    void takeEdits(RowEdits::Marked& marked);
+    bool writeUnsaved();
     void pollAndScan(float now);
     void shadeNameBoxes();
     void showProgress();
@@ -80,6 +90,9 @@ private:
     int scaleWidth = 2;
     // The daily log failure last told: said once, not every ten seconds.
     QString toldLogFailure;
+    // Edits taken from the rows and not yet written (another writer held their side file),
+    // oldest first; kept whatever is selected until they are written or their file goes.
+    std::vector<AnnotationEdits> unsaved;
     // Writes of each name block since its names were last marked and not yet reported.
     std::array<int, 8> nameWrites{};
 };

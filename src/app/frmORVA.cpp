@@ -18,6 +18,7 @@
 #include "link/LoggerLink.h"
 #include "views/ClipboardText.h"
 #include "views/DownloadCompletion.h"
+#include "views/FileLoadStage.h"
 #include "views/ImageTarget.h"
 #include "views/LiveView.h"
 #include "views/NavigationList.h"
@@ -308,6 +309,9 @@ void frmORVA::ShowData()
 
 void frmORVA::renderDone(RenderContext& ctx)
 {
+    if (NavigationList::isFile(listIndex()))
+        shownTarget = {AnnotationFile::pathFor(ctx.fileLocation, ctx.fileName), FileLoadStage::pathOf(ctx),
+                       ctx.fileStamp};
     // Only a memory-image file's render writes the listing.
     if (NavigationList::isFile(listIndex()) && !ctx.noData && file->FileFormat == 2)
         tellListingFailure(ctx.listingFailure);
@@ -449,23 +453,24 @@ bool frmORVA::usbEnabled() const { return SettingsPic->ChkUSB->isChecked(); }
 bool frmORVA::rs232Enabled() const { return SettingsPic->chkRS232->isChecked(); }
 std::array<PortRecord, 31>& frmORVA::ports() { return file->Ports; }
 
-bool frmORVA::writeAnnotationFile()
+AnnotationFile::EditsWritten frmORVA::writeEdits(const AnnotationEdits& edits)
 {
-    const int index = LogList->currentRow();
-    if (!NavigationList::isFile(index))
-        return true;
-    const QString path = AnnotationFile::pathFor(SettingsPic->FileBox->text(), listItem(index));
-    QString reason;
-    if (AnnotationFile::write(path, editors.DevName.text, file->Ports, QLocale(), &reason)) {
+    const AnnotationFile::EditsWritten written = AnnotationFile::writeEdits(edits, QLocale());
+    const QString& path = edits.file.sidePath;
+    if (written.outcome == AnnotationFile::EditsOutcome::Written) {
         unsavedEditsPath.clear();
-        return true;
-    }
-    // The view would quietly show the old values again at its next rendering.
-    if (path != unsavedEditsPath) {
+    } else if (written.outcome == AnnotationFile::EditsOutcome::Failed && path != unsavedEditsPath) {
+        // The view would quietly show the old values again at its next rendering.
         unsavedEditsPath = path;
-        showMessage(QStringLiteral("Edits could not be saved: ") + path + QStringLiteral(" (") + reason + QLatin1Char(')'));
+        showMessage(QStringLiteral("Edits could not be saved: ") + path + QStringLiteral(" (") + written.reason +
+                    QLatin1Char(')'));
     }
-    return false;
+    return written;
+}
+
+void frmORVA::showEditors()
+{
+    guarded([&] { mirror->show(); });
 }
 
 void frmORVA::showMessage(const QString& text) { prompts.message(text, QString()); }

@@ -106,7 +106,9 @@ public:
     bool rs232Enabled() const override;
     EditorRows& editorRows() override { return editors; }
     std::array<PortRecord, 31>& ports() override;
-    bool writeAnnotationFile() override;
+    AnnotationEdits::Target shownFile() const override { return shownTarget; }
+    AnnotationFile::EditsWritten writeEdits(const AnnotationEdits& edits) override;
+    void showEditors() override;
     void setNameBoxBackground(int row, const QColor& colour) override;
     bool progressShown() const override;
     void setProgress(bool shown, int scaleWidth, int filled) override;
@@ -165,6 +167,8 @@ private:
     bool pendingBeforeCycle = false;
     QFont windowFont;
     QString appliedFont;
+    // The file the last render of a file view showed, which edits made there belong to.
+    AnnotationEdits::Target shownTarget;
     // The side file whose write failure was last reported: told once, not at every keystroke.
     QString unsavedEditsPath;
     // The record listing failure last told, likewise.

@@ -1,5 +1,8 @@
 #include "AnnotationFile.h"
 
+#include "AnnotationEdits.h"
+#include "SideFileLock.h"
+
 #include "common/Cp1252.h"
 #include "common/NativeFile.h"
 #include "common/NumberText.h"
@@ -27,6 +30,17 @@ QStringList lines(const QString& text)
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return t.split(QLatin1Char('\n'));
+}
+
+// A side file is a few kilobytes; anything far larger is not one and is read only in part.
+QByteArray readSome(QFile& in)
+{
+    return in.read(4 * 1024 * 1024);
+}
+
+QString noSideFile()
+{
+    return QStringLiteral("a download file named without .CSV has no side file");
 }
 
 void applyPortLine(const QStringList& f, AnnotationFile::PortTable& ports, const QLocale& locale,
@@ -85,7 +99,14 @@ QString AnnotationFile::pathBeside(const QString& downloadPath)
 
 QString AnnotationFile::remove(const QString& path)
 {
-    if (path.isEmpty() || !NativeFile::isRegularFile(path))
+    if (path.isEmpty())
+        return {};
+    // Taken before looking, so that a write that found the download file still there is
+    // either done (and its file goes now) or starts after this and finds the file replaced.
+    // A holder that keeps it beyond the wait does not keep the file.
+    SideFileLock lock(path);
+    lock.take(kRemoveWaitMs);
+    if (!NativeFile::isRegularFile(path))
         return {};
     return NativeFile::remove(path);
 }
@@ -95,8 +116,7 @@ AnnotationFile::Applied AnnotationFile::apply(const QString& path, PortTable& po
     QFile in;
     if (!NativeFile::openForReading(in, path).isEmpty())
         return {};
-    // A side file is a few kilobytes; anything far larger is not one and is read only in part.
-    return applyText(in.read(4 * 1024 * 1024), ports, locale);
+    return applyText(readSome(in), ports, locale);
 }
 
 AnnotationFile::Applied AnnotationFile::applyText(const QByteArray& bytes, PortTable& ports, const QLocale& locale)
@@ -141,11 +161,46 @@ bool AnnotationFile::write(const QString& path, const QString& deviceName, const
     if (path.isEmpty()) {
         // pathFor found no ".CSV" to replace: writing there would overwrite the download file.
         if (error)
-            *error = QStringLiteral("a download file named without .CSV has no side file");
+            *error = noSideFile();
         return false;
     }
     const QString reason = SafeFile::replace(path, text(deviceName, ports, locale));
     if (error)
         *error = reason;
     return reason.isEmpty();
+}
+
+AnnotationFile::EditsWritten AnnotationFile::writeEdits(const AnnotationEdits& edits, const QLocale& locale, int waitMs)
+{
+    EditsWritten written;
+    const QString& path = edits.file.sidePath;
+    if (path.isEmpty()) {
+        written.reason = noSideFile();
+        return written;
+    }
+    SideFileLock lock(path);
+    if (lock.take(waitMs) == SideFileLock::Taken::Busy) {
+        written.outcome = EditsOutcome::Busy;
+        return written;
+    }
+    if (FileStamp::of(edits.file.downloadPath) != edits.file.madeOn) {
+        written.outcome = EditsOutcome::Replaced;
+        return written;
+    }
+    written.ports = edits.shown;
+    written.deviceName = edits.shownDevice;
+    if (NativeFile::isRegularFile(path)) {
+        // A file that cannot be read cannot be kept: it is not written over blindly.
+        QFile in;
+        written.reason = NativeFile::openForReading(in, path);
+        if (!written.reason.isEmpty())
+            return written;
+        const Applied now = applyText(readSome(in), written.ports, locale);
+        if (now.deviceName)
+            written.deviceName = *now.deviceName;
+    }
+    edits.applyTo(written.ports, written.deviceName);
+    written.outcome = write(path, written.deviceName, written.ports, locale, &written.reason) ? EditsOutcome::Written
+                                                                                             : EditsOutcome::Failed;
+    return written;
 }

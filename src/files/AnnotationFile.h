@@ -8,6 +8,8 @@
 #include <bitset>
 #include <optional>
 
+struct AnnotationEdits;
+
 // The tab-separated side file beside a download file that keeps the user's edits: the device
 // name and, per port, serial number, name, notes, voltage, power factor, total and use flag.
 class AnnotationFile {
@@ -32,8 +34,9 @@ public:
     static QString pathBeside(const QString& downloadPath);
     // Deletes the side file at path, the very one apply() would read; empty when done or when
     // there is none (a folder or device of that name is none and is left alone), otherwise
-    // why not.
+    // why not. It waits up to kRemoveWaitMs for a write of the file under way to end.
     static QString remove(const QString& path);
+    static constexpr int kRemoveWaitMs = 1000;
 
     // Reads the file at path into ports. When it exists every port 0..30 is first set in use,
     // so that ports it does not list stay in use.
@@ -46,4 +49,26 @@ public:
     // Replaces the file at path; false when it cannot be written, the reason then in *error.
     static bool write(const QString& path, const QString& deviceName, const PortTable& ports,
                       const QLocale& locale = QLocale(), QString* error = nullptr);
+
+    // How writing edits went.
+    enum class EditsOutcome {
+        Written,
+        Busy,     // another writer held the file for the whole wait: nothing written, try again
+        Replaced, // their download file was replaced or deleted: nothing written, drop them
+        Failed,   // the file could not be written (reason): drop them
+    };
+    struct EditsWritten {
+        EditsOutcome outcome = EditsOutcome::Failed;
+        QString reason;
+        // Written: the device name and the records as the file now holds them.
+        QString deviceName;
+        PortTable ports{};
+    };
+    // A window waits no longer than this for another writer, so that it never stalls.
+    static constexpr int kEditsWaitMs = 100;
+    // Under the side file's lock: reads the file as it is now, puts the edited fields over it
+    // and writes it, every other field as it was. Lines the file lacks come from what the
+    // window showed.
+    static EditsWritten writeEdits(const AnnotationEdits& edits, const QLocale& locale = QLocale(),
+                                   int waitMs = kEditsWaitMs);
 };

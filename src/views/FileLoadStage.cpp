@@ -53,18 +53,24 @@ bool load(RenderContext& ctx, const QString& path, const std::optional<LoadCache
 
 namespace FileLoadStage {
 
+QString pathOf(const RenderContext& ctx)
+{
+    const QString& location = ctx.fileLocation;
+    return location.isEmpty() || location.endsWith(QLatin1Char('/')) ? location + ctx.fileName
+                                                                     : location + QLatin1Char('/') + ctx.fileName;
+}
+
 bool run(RenderContext& ctx, bool drawing)
 {
     ctx.noData = false;
     ctx.listingFailure.clear();
     ctx.editors.hideAll();
     LoadedFile& file = ctx.file;
-    const QString path = ctx.fileLocation.isEmpty() || ctx.fileLocation.endsWith(QLatin1Char('/'))
-                             ? ctx.fileLocation + ctx.fileName
-                             : ctx.fileLocation + QLatin1Char('/') + ctx.fileName;
+    const QString path = pathOf(ctx);
     // A file starts from empty port records: what a file does not set (notes, totals, use,
     // the ports a per-sample file leaves out) must not come from the file shown before.
     file.Ports.fill(PortRecord{});
+    ctx.fileStamp = FileStamp::of(path);
     const std::optional<LoadCache::Key> key = ctx.loadCache ? LoadCache::keyOf(path, ctx.locale) : std::nullopt;
     if (!ctx.loadCache || !ctx.loadCache->restore(key, file, ctx.listingFailure)) {
         if (!load(ctx, path, key, drawing))

@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+
 struct RenderContext;
 
 // Reads the selected download file into ctx.file and decodes it; false (ctx.noData) when it
@@ -6,4 +8,6 @@ struct RenderContext;
 // figures of the copy text) leaves the target untouched, so it needs no fonts.
 namespace FileLoadStage {
 bool run(RenderContext& ctx, bool drawing = true);
+// The selected download file's path: the file location and the file's name.
+QString pathOf(const RenderContext& ctx);
 }

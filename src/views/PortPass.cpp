@@ -17,18 +17,8 @@ namespace {
 // 0, which would come back as "0.00".
 void fillEditors(RenderContext& ctx, int p)
 {
-    using Kind = EditorRows::Kind;
-    const PortRecord& port = ctx.file.Ports[size_t(p)];
-    EditorRows& e = ctx.editors;
-    const auto fill = [&](Kind kind, EditorBox& box, const QString& text) {
-        if (!e.beingEdited(kind, p))
-            box.text = text;
-    };
-    fill(Kind::Inp, e.Inp[size_t(p)], port.Name);
-    e.Inp[size_t(p)].Tag.clear();
-    fill(Kind::Volt, e.Volt[size_t(p)], QString::number(port.Volt));
-    fill(Kind::PF, e.PF[size_t(p)], PortPass::pfBoxText(port.PF, ctx.locale));
-    e.ChkUse[size_t(p)].checked = port.InUse == 1;
+    PortPass::showPort(ctx.editors, p, ctx.file.Ports[size_t(p)], ctx.locale);
+    ctx.editors.Inp[size_t(p)].Tag.clear();
 }
 
 struct SlotRange {
@@ -109,6 +99,19 @@ namespace PortPass {
 QString pfBoxText(float pf, const QLocale& locale)
 {
     return NumberText::formatFixed(pf, 2, locale);
+}
+
+void showPort(EditorRows& e, int p, const PortRecord& port, const QLocale& locale)
+{
+    using Kind = EditorRows::Kind;
+    if (!e.beingEdited(Kind::Inp, p))
+        e.Inp[size_t(p)].text = port.Name;
+    if (!e.beingEdited(Kind::Volt, p))
+        e.Volt[size_t(p)].text = QString::number(port.Volt);
+    if (!e.beingEdited(Kind::PF, p))
+        e.PF[size_t(p)].text = pfBoxText(port.PF, locale);
+    if (!e.beingEdited(Kind::ChkUse, p))
+        e.ChkUse[size_t(p)].checked = port.InUse == 1;
 }
 
 void run(RenderContext& ctx)

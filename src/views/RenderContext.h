@@ -3,11 +3,13 @@
 #include "EditorRows.h"
 #include "PortColours.h"
 #include "ViewSettings.h"
+#include "common/FileStamp.h"
 #include "link/SerialOpenResult.h"
 
 #include <QLocale>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class LoadCache;
@@ -74,6 +76,9 @@ struct RenderContext : ViewSettings {
 
     // Set by the file loading stage when the file holds no data (the message was printed).
     bool noData = false;
+    // Set by the file loading stage: the download file as it was just before it was read
+    // (empty when there was none), which edits made in the view belong to.
+    std::optional<FileStamp> fileStamp;
     // Set by the file loading stage when the record listing could not be written: the
     // message to tell (which file, and why), else empty.
     QString listingFailure;

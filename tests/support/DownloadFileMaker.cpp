@@ -82,6 +82,16 @@ QByteArray DownloadFileMaker::memoryImageFile(int firstBlock, int lastBlock) con
     return text;
 }
 
+DownloadFileMaker DownloadFileMaker::namedPorts()
+{
+    DownloadFileMaker m;
+    m.setLoggedHours(30);
+    for (int p = 1; p <= 30; ++p)
+        m.setPortName(p, QStringLiteral("P%1").arg(p));
+    m.setRecord(0, 5, 4, 1000);
+    return m;
+}
+
 DownloadFileMaker DownloadFileMaker::full30Ports()
 {
     static const char* const names[30] = {"Boiler", "Pump 1", "Pump 2", "Lights", "Kitchen", "Fridge", "Freezer",

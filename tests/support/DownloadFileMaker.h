@@ -44,6 +44,8 @@ public:
     // Device line, 30 port lines, the empty line and dump blocks first..last.
     QByteArray memoryImageFile(int firstBlock = 0, int lastBlock = 1023) const;
 
+    // A small file for editing: ports named P1..P30, 30 logged hours, one record (port 5).
+    static DownloadFileMaker namedPorts();
     // The full-size fixture: 30 ports with rising meters, a wrapped full record area
     // (16247 records) and 2047 logged hours.
     static DownloadFileMaker full30Ports();

@@ -117,3 +117,12 @@ inline void typeInto(QLineEdit* box, const QString& text)
         QCoreApplication::sendEvent(box, &release);
     }
 }
+
+// A box's whole text replaced by the user's typing.
+inline void retype(QLineEdit* box, const QString& text)
+{
+    box->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    box->selectAll();
+    typeInto(box, text);
+}
