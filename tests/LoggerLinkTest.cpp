@@ -690,6 +690,55 @@ TEST_F(LinkFixture, ALateAnswerLengthensTheWaitAndQuickOnesShortenIt)
     EXPECT_DOUBLE_EQ(link.answerWait(), 1.0);
 }
 
+// One late answer among quick ones leaves the wait as it was: the answer lost after it is
+// asked again after a second, not after twice the late answer.
+TEST_F(LinkFixture, OneLateAnswerAmongQuickOnesLeavesTheWaitShort)
+{
+    seeSerialLogger();
+    for (int b = 8; b < 20; ++b)
+        link.queue().appendAddress(b);
+    link.AskNextQuestion();
+    for (int b = 8; b < 14; ++b) {
+        clock.advanceMs(30);
+        link.ProcessPacket(answerFrame(0, b, blockData(1)));
+    }
+    clock.advanceMs(1100); // block 14 is late: asked again, then its first answer comes
+    ASSERT_TRUE(link.questionDue());
+    link.AskNextQuestion();
+    clock.advanceMs(500);
+    link.ProcessPacket(answerFrame(0, 14, blockData(1)));
+    ASSERT_EQ(link.queue().head().address, 15);
+    EXPECT_DOUBLE_EQ(link.answerWait(), 1.0);
+    clock.advanceMs(1100); // block 15's answer is lost
+    EXPECT_TRUE(link.questionDue());
+}
+
+// A frame that came whole but damaged will not come again by itself: the head is asked again
+// at once instead of after the answer wait.
+TEST_F(LinkFixture, ACorruptedAnswerIsAskedAgainAtOnce)
+{
+    seeSerialLogger();
+    for (int b = 8; b <= 10; ++b)
+        link.queue().appendAddress(b);
+    link.AskNextQuestion();
+    ASSERT_EQ(serial.sent.size(), 1u);
+    QByteArray damaged = answerFrame(0, 8, blockData(1));
+    damaged[30] = char(damaged[30] ^ 0x10);
+    clock.advanceMs(40);
+    serial.deliver(2, damaged.left(40));
+    EXPECT_EQ(serial.sent.size(), 1u) << "not yet whole";
+    serial.deliver(2, damaged.mid(40));
+    ASSERT_EQ(serial.sent.size(), 2u);
+    EXPECT_EQ(serial.sent[1], serial.sent[0]) << "block 8 again";
+    EXPECT_EQ(link.queue().size(), 3);
+    // A damaged frame in the receive that also brings the head's answer asks nothing again.
+    clock.advanceMs(40);
+    serial.deliver(2, damaged + answerFrame(0, 8, blockData(1)));
+    ASSERT_EQ(serial.sent.size(), 3u);
+    EXPECT_EQ(serial.sent[2].second, Packets::serialQuestion(0, 9, Packets::serialParameter(0, 9, 0)));
+    EXPECT_EQ(link.queue().size(), 2);
+}
+
 // A USB report names no question: after a head that went out twice, the second report must
 // not be taken as the answer to the next question.
 TEST_F(LinkFixture, UsbReportOfASecondSendingIsDiscarded)

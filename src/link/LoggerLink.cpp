@@ -208,8 +208,13 @@ void LoggerLink::OnSerialReceived(int instance, const QByteArray& bytes)
     const SerialFramer::Result result = framer.receive(bytes);
     if (result.frameStart)
         SerialPortIndex = instance;
+    const int queued = questions.size();
     for (const QByteArray& frame : result.frames)
         ProcessPacket(frame);
+    // A corrupted answer will not come again by itself: the head is asked again now, not
+    // after the answer wait (unless this receive also brought its answer).
+    if (result.corrupted && headSent && questions.size() == queued && !loggerState.UsbLoggerPresent)
+        AskNextQuestion();
 }
 
 void LoggerLink::clearIdleSerialBuffer()
