@@ -448,12 +448,16 @@ TEST_F(LinkFixture, DownloadBlockCounts)
         fresh.state().InfoBytes[9] = uint8_t(c.memoryPosition);
         const int n = fresh.startDownload("/tmp/f.CSV", c.shift);
         EXPECT_EQ(n, c.last - c.first + 1) << c.memoryPosition;
-        EXPECT_EQ(fresh.queue().size(), n);
+        EXPECT_EQ(fresh.downloadWatch().blocks(), n);
+        // The blocks lie between two questions for the information words.
+        ASSERT_EQ(fresh.queue().size(), n + 2);
+        EXPECT_EQ(fresh.queue().head().text, "250000");
+        EXPECT_EQ(fresh.queue().at(n + 1).text, "250000");
         EXPECT_EQ(fresh.DownloadPath, "/tmp/f.CSV");
         if (n > 0) {
-            EXPECT_EQ(fresh.queue().head().address, c.first);
-            EXPECT_EQ(fresh.queue().at(n - 1).address, c.last);
-            EXPECT_EQ(fresh.queue().at(n - 1).text, QuestionQueue::textFor(c.last));
+            EXPECT_EQ(fresh.queue().at(1).address, c.first);
+            EXPECT_EQ(fresh.queue().at(n).address, c.last);
+            EXPECT_EQ(fresh.queue().at(n).text, QuestionQueue::textFor(c.last));
         }
     }
 }
@@ -463,7 +467,7 @@ TEST_F(LinkFixture, DownloadGoesBehindQueuedQuestions)
     link.reset();
     link.state().InfoBytes[8] = 0x02;
     link.startDownload("/tmp/a.CSV", false);
-    EXPECT_EQ(queueTexts(link), QStringList({"253003", "000008", "000009"}));
+    EXPECT_EQ(queueTexts(link), QStringList({"253003", "250000", "000008", "000009", "250000"}));
     EXPECT_EQ(renders, 1);
 }
 
@@ -631,6 +635,8 @@ TEST_F(LinkFixture, UnaskedFramesAreNoProgress)
     link.state().InfoBytes[8] = 0x04; // memory position 1024: blocks 8..17
     link.startDownload("/tmp/d.CSV", false);
     link.AskNextQuestion();
+    serial.deliver(2, answerFrame(250, 0, blockData(0))); // the information before the blocks
+    ASSERT_EQ(link.queue().head().text, "000008");
     const float started = link.LastProgressTime;
     for (int i = 0; i < 3; ++i) {
         clock.advanceMs(400);

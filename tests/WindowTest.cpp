@@ -274,7 +274,8 @@ TEST_F(WindowTest, DownloadAsksForAFileAndShiftFetchesTheWholeMemory)
     EXPECT_TRUE(f.window->ShiftDownload);
     f.window->downloadClicked();
     EXPECT_EQ(f.window->link().DownloadPath, path);
-    EXPECT_EQ(f.window->link().queue().size(), 1016);
+    EXPECT_EQ(f.window->link().downloadWatch().blocks(), 1016);
+    EXPECT_EQ(f.window->link().queue().size(), 1016 + 2) << "and the information before and after them";
     EXPECT_EQ(download->text(), "Dwl");
 }
 

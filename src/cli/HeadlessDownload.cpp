@@ -162,9 +162,6 @@ void HeadlessDownload::beginDownload()
     sinceProgress.start();
     QTextStream(stderr) << "orva download: logger " << link->state().IntValue(0) << " on " << portLabel() << ", "
                         << totalBlocks << " blocks\n";
-    // Answers to the blocks drain the queue; with none to ask, the file is written now.
-    if (link->queue().isEmpty())
-        finishDownload();
 }
 
 void HeadlessDownload::finishDownload()
@@ -187,7 +184,7 @@ void HeadlessDownload::finishDownload()
 
 void HeadlessDownload::showProgress(bool last)
 {
-    const int done = totalBlocks - link->queue().size();
+    const int done = link->downloadWatch().blocksAnswered();
     if (done == lastReported || (!last && sinceProgress.elapsed() < kProgressEveryMs && isatty(2) == 0))
         return;
     lastReported = done;

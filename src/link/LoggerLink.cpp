@@ -9,6 +9,7 @@
 const QString LoggerLink::kDownloadFailed = QStringLiteral("Download failed: the logger did not answer");
 const QString LoggerLink::kStoppedAnswering = QStringLiteral("Download failed: the logger stopped answering");
 const QString LoggerLink::kEndedByReset = QStringLiteral("Download ended by the reset of the logger: nothing was saved");
+const QString LoggerLink::kLoggerRestarted = QStringLiteral("Download failed: the logger restarted during the download");
 
 namespace {
 using namespace LoggerProtocol;
@@ -162,6 +163,7 @@ void LoggerLink::emptyQueue(const QString& why)
 {
     const bool dropped = !questions.isEmpty();
     questions.clear();
+    watch.clear();
     headSent = false;
     headSends = 0;
     idle = true;
@@ -187,10 +189,21 @@ void LoggerLink::removeHeadAfterAnswer()
     headSent = false;
     headSends = 0;
     LastProgressTime = now();
+    followDownload();
     if (questions.isEmpty()) {
         idle = true;
         queueDrained();
     }
+}
+
+// Blocks fetched across a restart or reset of the logger belong to two recordings: such a
+// download is told as failed before the queue drains, so that no file is written.
+void LoggerLink::followDownload()
+{
+    if (!watch.headAnswered(loggerState) || !watch.restarted() || DownloadPath.isEmpty())
+        return;
+    DownloadPath.clear();
+    downloadFailed(kLoggerRestarted);
 }
 
 bool LoggerLink::headIs(int high, int low) const
@@ -293,6 +306,7 @@ void LoggerLink::processSerialAnswer(const SerialAnswer& answer)
             renderWanted();
         return;
     }
+    const bool opening = watch.openingIsHead();
     recordAnswerTime();
     removeHeadAfterAnswer();
     if (high == kCommandHigh && low == kResetLow) {
@@ -307,6 +321,8 @@ void LoggerLink::processSerialAnswer(const SerialAnswer& answer)
             removeHeadAfterAnswer();
         else if (!headSent)
             AskNextQuestion();
+    } else if (opening && !headSent) {
+        AskNextQuestion(); // the download's blocks follow its opening answer at once
     }
     if (infoStored && liveViewShown())
         renderWanted();
@@ -456,9 +472,15 @@ int LoggerLink::startDownload(const QString& path, bool shiftDownload)
             position = kMemoryEnd;
         n = int(std::floor((position - kRecordStart) / double(kBlockSize))) + 1;
     }
+    const int ahead = questions.size();
+    // The information words before the blocks and after them tell whether they all come from
+    // one recording: the logger may restart or be reset while they are fetched.
+    questions.appendAddress(kInfo0);
     int queued = 0;
     for (int b = kFirstDataBlock; b <= n + kFirstDataBlock; ++b, ++queued)
         questions.appendAddress(b);
+    questions.appendAddress(kInfo0);
+    watch.begin(ahead, queued);
     renderWanted();
     return queued;
 }
