@@ -115,6 +115,7 @@ TEST_F(DownloadFixture, UnsavableFileEndsTheDownload)
     EXPECT_TRUE(link.DownloadPath.isEmpty());
 }
 
+// An unplug ends the download at once, saying how far it came, not at the next send.
 TEST_F(DownloadFixture, UnpluggedLoggerAbandonsTheDownload)
 {
     QStringList failures;
@@ -125,9 +126,12 @@ TEST_F(DownloadFixture, UnpluggedLoggerAbandonsTheDownload)
     link.AskNextQuestion();
     answer(FakeHid::report(0)); // the information before the blocks
     answer(FakeHid::report(1));
+    answer(FakeHid::report(2));
     link.OnUnplugged(1);
-    link.AskNextQuestion(); // the timer's re-send finds no logger
-    EXPECT_EQ(failures, QStringList{"Download failed: the logger did not answer"});
+    EXPECT_EQ(failures,
+              QStringList{"Download failed: the USB logger was unplugged during the download (2 of 1016 blocks)"});
+    EXPECT_TRUE(link.queue().isEmpty());
+    EXPECT_FALSE(link.downloadPending());
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath("u.CSV")));
 }

@@ -559,6 +559,7 @@ TEST_P(UsbFaults, DownloadIsCompleteOrFailsClearly)
     } else {
         EXPECT_EQ(code, 1);
         EXPECT_TRUE(err.contains(c.failure)) << err.constData();
+        EXPECT_FALSE(err.contains("--demo")) << err.constData();
         EXPECT_FALSE(QFile::exists(path));
     }
 }
@@ -599,9 +600,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"Late3s", {"delay=3000"}, nullptr},
                       FaultCase{"OneInTenDuplicated", {"duplicate=10"}, nullptr},
                       FaultCase{"OneInFiveDropped", {"drop=5"}, nullptr},
-                      FaultCase{"UnpluggedMidDownload", {"cut-after=15"}, "the simulated USB logger"},
+                      // The poll is 13 questions, the download 3 blocks between two more.
+                      FaultCase{"UnpluggedDuringThePoll", {"cut-after=5"},
+                                "the USB logger was unplugged before the download began"},
+                      FaultCase{"UnpluggedMidDownload", {"cut-after=15"},
+                                "the simulated USB logger: Download failed: the USB logger was unplugged during the "
+                                "download (1 of 3 blocks)"},
                       FaultCase{"SilentMidDownload", {"silent-after=15"}, "no answer from the logger on the simulated USB logger"},
-                      // After the poll (13 answers), the opening information and block 8.
                       FaultCase{"RestartMidDownload", {"restart-after=15"}, kRestarted}),
     caseName);
 

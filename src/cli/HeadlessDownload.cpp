@@ -125,7 +125,11 @@ void HeadlessDownload::watchForAnswers()
         return;
     }
     if (hid && !link->state().UsbLoggerPresent) {
-        if (sinceStart.elapsed() > noProgressMs)
+        // A logger that was plugged in keeps its IDs: it has gone, not failed to turn up.
+        // (Unplugged during the download, the link has told it already, with the blocks.)
+        if (link->UsbVendorId != 0)
+            fail(QStringLiteral("the USB logger was unplugged before the download began"));
+        else if (sinceStart.elapsed() > noProgressMs)
             fail(QStringLiteral("no USB logger found within ") + secondsText(noProgressMs) +
                  QStringLiteral(" (orva ports lists what is attached; orva download --demo tries the demo logger)"));
         return;

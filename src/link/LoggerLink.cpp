@@ -11,6 +11,13 @@ const QString LoggerLink::kStoppedAnswering = QStringLiteral("Download failed: t
 const QString LoggerLink::kEndedByReset = QStringLiteral("Download ended by the reset of the logger: nothing was saved");
 const QString LoggerLink::kLoggerRestarted = QStringLiteral("Download failed: the logger restarted during the download");
 
+QString LoggerLink::unpluggedText(int blocksAnswered, int blocks)
+{
+    return QStringLiteral("Download failed: the USB logger was unplugged during the download (%1 of %2 blocks)")
+        .arg(blocksAnswered)
+        .arg(blocks);
+}
+
 namespace {
 using namespace LoggerProtocol;
 
@@ -372,6 +379,10 @@ void LoggerLink::OnUnplugged(HidHandle handle)
         return;
     loggerState.UsbLoggerPresent = false;
     loggerState.UsbOpenFailure.clear();
+    // A download ends with its logger, told at once with how far it came; only an RS-232
+    // logger seen before can take its questions.
+    if (downloadPending() && !(loggerState.SerialLoggerSeen && serial))
+        emptyQueue(unpluggedText(watch.blocksAnswered(), watch.blocks()));
     renderWanted();
 }
 

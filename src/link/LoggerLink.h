@@ -30,8 +30,8 @@
 //    without its answers; DownloadPath is already empty. The text says why: no logger to
 //    ask (kDownloadFailed), a USB logger that cannot be opened ("Download failed: " and
 //    LoggerState::UsbOpenFailure), no progress for too long (kStoppedAnswering), a reset
-//    (kEndedByReset), or a logger that restarted while its blocks were fetched
-//    (kLoggerRestarted).
+//    (kEndedByReset), a USB logger unplugged (unpluggedText), or a logger that restarted
+//    while its blocks were fetched (kLoggerRestarted).
 //  - liveViewShown(): whether the navigation list's "Connect" item is selected.
 //  - unitOption(): the selected display unit (set-clock report).
 class LoggerLink {
@@ -42,6 +42,8 @@ public:
     static const QString kStoppedAnswering;
     static const QString kEndedByReset;
     static const QString kLoggerRestarted;
+    // "Download failed: the USB logger was unplugged during the download (287 of 632 blocks)".
+    static QString unpluggedText(int blocksAnswered, int blocks);
     // A download that makes no progress for this long is ended.
     static constexpr float kNoProgressSeconds = 10;
 
