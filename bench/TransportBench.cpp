@@ -51,16 +51,22 @@ void reportRatio(benchmark::State& state, double total, double limitSeconds)
 // The clean download's mean time, for the ratio of the runs with faults after it.
 double cleanRs232Seconds = 0;
 
+// The faults of orva-logger-sim that a run of Rs232Download100Blocks meets, by its argument.
+const QStringList kRs232Faults[] = {
+    {},                                                        // 0: a clean line
+    {"--duplicate", "20"},                                     // 1: one answer in 20 sent twice
+    {"--late", "8", "--drop", "11", "--bit-errors", "13"},     // 2: late, lost and corrupted answers
+};
+
 // 100 blocks of 8 + 71 bytes at 10 bits a byte and 9600 baud, plus 10 ms per answer. The
-// argument sends one answer in N twice (0: none); such a run also reports its time as a
+// argument picks the faults (kRs232Faults); a run with faults also reports its time as a
 // ratio to the clean run before it.
 void Rs232Download100Blocks(benchmark::State& state)
 {
     // 10 ports over 157 hours fill the memory up to 6792: a normal download asks 100 blocks.
     QProcess sim;
     QStringList args{"--seed", "5", "--ports", "10", "--hours", "157", "--pace-baud", "9600", "--delay", "10"};
-    if (state.range(0) > 0)
-        args << "--duplicate" << QString::number(state.range(0));
+    args << kRs232Faults[state.range(0)];
     sim.start(QStringLiteral(ORVA_BINARY_DIR "/tools/logger-sim/orva-logger-sim"), args);
     if (!sim.waitForReadyRead(10000)) {
         state.SkipWithError("orva-logger-sim did not start");
@@ -91,7 +97,7 @@ void Rs232Download100Blocks(benchmark::State& state)
     sim.terminate();
     sim.waitForFinished();
 }
-BENCHMARK(Rs232Download100Blocks)->Arg(0)->Arg(20)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+BENCHMARK(Rs232Download100Blocks)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
 // The simulated USB logger answering each report after `delayMs`, connected, with its
 // standard poll answered; when it was not within `pollMs`, `polled` is false and the

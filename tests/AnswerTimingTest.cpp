@@ -5,8 +5,11 @@
 
 namespace {
 
-TEST(AnswerTiming, WaitFollowsTheSlowestRecentAnswer)
+// The wait is twice the time three in four recent answers kept to: a late answer among quick
+// ones leaves it short, so that a lost answer after it is asked again within a second or so.
+TEST(AnswerTiming, WaitFollowsTheTypicalRecentAnswer)
 {
+    const double q = 0.01; // a quick answer
     struct Case {
         const char* name;
         std::vector<double> answers;
@@ -14,13 +17,17 @@ TEST(AnswerTiming, WaitFollowsTheSlowestRecentAnswer)
     };
     const std::vector<Case> cases = {
         {"nothing measured yet", {}, 1.0},
-        {"quick answers", {0.01, 0.08, 0.09}, 1.0},
+        {"quick answers", {q, 0.08, 0.09}, 1.0},
         {"half a second", {0.5}, 1.0},
-        {"one late answer", {0.01, 1.5, 0.01}, 3.0},
         {"3 s answers", {3.0, 3.0}, 6.0},
         {"never more than 10 s", {7.0}, 10.0},
-        {"quick answers bring it back", {1.5, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01}, 1.0},
-        {"still late within the recent answers", {1.5, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01}, 3.0},
+        {"few answers: the slowest counts", {q, 1.5, q}, 3.0},
+        {"one late answer among quick ones", {q, q, q, q, q, 1.5, q, q}, 1.0},
+        {"one late answer after a few quick ones", {q, q, q, 1.7}, 1.0},
+        {"two late in eight", {1.5, q, q, q, 1.6, q, q, q}, 1.0},
+        {"three late in eight: the wait follows them", {1.5, q, q, 1.5, q, q, 1.5, q}, 3.0},
+        {"a logger that turned slow", {q, q, q, q, q, 2.0, 2.0, 2.0}, 4.0},
+        {"quick answers bring it back", {1.5, 1.5, 1.5, q, q, q, q, q, q}, 1.0},
     };
     for (const Case& c : cases) {
         AnswerTiming timing;
@@ -44,6 +51,7 @@ TEST(AnswerTiming, AnswerToAQuestionSentTwice)
         {"late from the start: the first sending's", {}, 1.5, 0.3, 2, 1.5},
         {"quick logger, first answer lost: the last sending's", {0.05, 0.08}, 1.25, 0.05, 2, 0.05},
         {"later than quick answers come: the first sending's", {0.05, 0.08}, 1.5, 0.3, 2, 1.5},
+        {"one late answer before does not make a late one quick", {0.05, 0.05, 0.05, 0.05, 1.6}, 1.5, 0.3, 2, 1.5},
     };
     for (const Case& c : cases) {
         AnswerTiming timing;

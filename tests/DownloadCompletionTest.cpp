@@ -56,6 +56,31 @@ struct DownloadFixture : ::testing::Test {
     }
 };
 
+// A plugged-in logger's link of its own, for each case of a table, finished as the fixture's.
+struct CaseLink {
+    ManualClock& clock;
+    FakeHid& hid;
+    LoggerLink link{clock, &hid, nullptr};
+    QStringList failures;
+    QStringList messages;
+
+    CaseLink(ManualClock& c, FakeHid& h, const EditorRows& rows, const ViewSettings& settings) : clock(c), hid(h)
+    {
+        link.downloadFailed = [this](const QString& m) { failures << m; };
+        link.queueDrained = [this, &rows, &settings] {
+            if (auto result = DownloadCompletion::finish(link, rows, settings))
+                messages << result->message;
+        };
+        link.OnPlugged(1);
+    }
+    void answer(const HidBuffer& report)
+    {
+        clock.advanceMs(5);
+        hid.reports.push_back(report);
+        link.OnRead(1);
+    }
+};
+
 TEST_F(DownloadFixture, WritesTheFileWhenTheLastBlockArrives)
 {
     link.OnPlugged(1);
@@ -71,17 +96,20 @@ TEST_F(DownloadFixture, WritesTheFileWhenTheLastBlockArrives)
     const QString path = dir.filePath("d.CSV");
     EXPECT_EQ(link.startDownload(path, false), 3); // blocks 8, 9, 10
     link.AskNextQuestion();
+    answer(info); // the information before the blocks
     answer(FakeHid::report(0x01));
     answer(FakeHid::report(0x02));
-    EXPECT_TRUE(messages.isEmpty());
     answer(FakeHid::report(0x03));
+    EXPECT_TRUE(messages.isEmpty());
+    info[1 + 9] = 0x48; // and after them: the logger went on logging
+    answer(info);
     EXPECT_EQ(messages, QStringList{"Data download complete into " + path});
     EXPECT_TRUE(link.DownloadPath.isEmpty());
 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
-    EXPECT_EQ(lines[0], "Device,0,0,0,0,576,0,0,0\r");
+    EXPECT_EQ(lines[0], "Device,0,0,0,0,584,0,0,0\r");
     EXPECT_EQ(lines[1], "Port01,Drill,0,230,1,0,00000\r");
     EXPECT_TRUE(lines[32 + 8].startsWith(" 512 ,257,257,"));
     EXPECT_TRUE(lines[32 + 10].startsWith(" 640 ,771,"));
@@ -196,6 +224,7 @@ TEST_F(DownloadFixture, ASideFileThatStaysIsNoSuccess)
                                    " (Device or resource busy)");
 }
 
+// An unplug ends the download at once, saying how far it came, not at the next send.
 TEST_F(DownloadFixture, UnpluggedLoggerAbandonsTheDownload)
 {
     QStringList failures;
@@ -204,12 +233,105 @@ TEST_F(DownloadFixture, UnpluggedLoggerAbandonsTheDownload)
     link.queue().clear();
     link.startDownload(dir.filePath("u.CSV"), true);
     link.AskNextQuestion();
+    answer(FakeHid::report(0)); // the information before the blocks
     answer(FakeHid::report(1));
+    answer(FakeHid::report(2));
     link.OnUnplugged(1);
-    link.AskNextQuestion(); // the timer's re-send finds no logger
-    EXPECT_EQ(failures, QStringList{"Download failed: the logger did not answer"});
+    EXPECT_EQ(failures,
+              QStringList{"Download failed: the USB logger was unplugged during the download (2 of 1016 blocks)"});
+    EXPECT_TRUE(link.queue().isEmpty());
+    EXPECT_FALSE(link.downloadPending());
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath("u.CSV")));
+}
+
+// A download started before the poll of a logger just plugged in is answered: its opening and
+// closing answers are its own information questions, not the poll's.
+TEST_F(DownloadFixture, ADownloadBehindThePollComparesItsOwnAnswers)
+{
+    for (const bool restarts : {false, true}) {
+        SCOPED_TRACE(restarts ? "restarts" : "stays");
+        CaseLink fresh(clock, hid, rows, settings);
+        fresh.link.state().InfoBytes[8] = 0x02; // what an earlier poll left: blocks 8 and 9
+        const QString path = dir.filePath(restarts ? "restarts.CSV" : "stays.CSV");
+        ASSERT_EQ(fresh.link.startDownload(path, false), 2);
+        ASSERT_EQ(fresh.link.queue().size(), 13 + 4);
+        fresh.link.AskNextQuestion();
+        for (int i = 0; i < 13; ++i)
+            fresh.answer(FakeHid::report(0)); // the poll: a logger whose words are all 0 so far
+        HidBuffer info = FakeHid::report(0);
+        info[1 + 3] = 5; // reboot counter 5
+        info[1 + 8] = 0x02;
+        fresh.answer(info);
+        fresh.answer(FakeHid::report(1));
+        fresh.answer(FakeHid::report(2));
+        EXPECT_TRUE(fresh.messages.isEmpty());
+        if (restarts)
+            info[1 + 3] = 6;
+        fresh.answer(info);
+        EXPECT_EQ(QFile::exists(path), !restarts);
+        EXPECT_EQ(fresh.failures.isEmpty(), !restarts);
+        EXPECT_EQ(fresh.messages.isEmpty(), restarts);
+    }
+}
+
+// The information words asked before and after the blocks tell whether the logger restarted,
+// was reset or was replaced in between; a logger that only went on logging is the same
+// recording.
+TEST_F(DownloadFixture, ALoggerThatRestartedDuringTheDownloadGivesNoFile)
+{
+    struct Word {
+        int offset;
+        int before, after;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Word> words;
+        bool written;
+    };
+    const Case cases[] = {
+        {"nothing changed", {}, true},
+        {"memory position grew", {{8, 0x0240, 0x0300}}, true},
+        {"memory filled up (position 0)", {{8, 0xFF00, 0}}, true},
+        {"memory position went back", {{8, 0x0300, 0x0240}}, false},
+        {"reboot counter changed", {{2, 7, 8}}, false},
+        {"reset counter changed", {{12, 1, 2}}, false},
+        {"another logger", {{0, 4711, 4712}}, false},
+        {"restarted with an empty memory", {{2, 7, 8}, {8, 0x0300, 0x0200}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CaseLink fresh(clock, hid, rows, settings);
+        fresh.link.queue().clear();
+        HidBuffer before = FakeHid::report(0);
+        HidBuffer after = FakeHid::report(0);
+        before[1 + 8] = after[1 + 8] = 0x02; // memory position 512 + 64
+        before[1 + 9] = after[1 + 9] = 0x40;
+        for (const Word& w : c.words) {
+            before[size_t(1 + w.offset)] = uint8_t(w.before >> 8);
+            before[size_t(2 + w.offset)] = uint8_t(w.before);
+            after[size_t(1 + w.offset)] = uint8_t(w.after >> 8);
+            after[size_t(2 + w.offset)] = uint8_t(w.after);
+        }
+        const QString path = dir.filePath(QStringLiteral("r%1.CSV").arg(&c - cases));
+        fresh.link.state().InfoBytes[8] = 0x02; // the poll's memory position: blocks 8 and 9
+        ASSERT_EQ(fresh.link.startDownload(path, false), 2);
+        fresh.link.AskNextQuestion();
+        fresh.answer(before);
+        fresh.answer(FakeHid::report(1));
+        fresh.answer(FakeHid::report(2));
+        fresh.answer(after);
+        EXPECT_TRUE(fresh.link.queue().isEmpty());
+        EXPECT_FALSE(fresh.link.downloadPending());
+        EXPECT_EQ(QFile::exists(path), c.written);
+        if (c.written) {
+            EXPECT_EQ(fresh.messages, QStringList{"Data download complete into " + path});
+            EXPECT_TRUE(fresh.failures.isEmpty());
+        } else {
+            EXPECT_EQ(fresh.failures, QStringList{"Download failed: the logger restarted during the download"});
+            EXPECT_TRUE(fresh.messages.isEmpty());
+        }
+    }
 }
 
 }

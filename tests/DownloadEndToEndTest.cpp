@@ -440,8 +440,8 @@ TEST_F(DownloadEndToEnd, TheSimulatorServesTheMemoryOfADownloadFile)
 // ---- Faults, end to end through the download path ----------------------------------------
 //
 // Each case either gives the file a clean download gives (the logger's clock word aside) or
-// fails with a message naming the port, before the run's deadline; it never reports success
-// for a wrong file. A tiny logger (3 data blocks) keeps the slow cases short.
+// fails with a message naming the port and saying why, before the run's deadline; it never
+// reports success for a wrong file. A tiny logger (3 data blocks) keeps the slow cases short.
 
 namespace {
 
@@ -450,9 +450,13 @@ const LoggerModel::Shape kTinyShape{4, 10, 2};
 
 struct FaultCase {
     const char* name;
-    QStringList faults; // serial: options of orva-logger-sim; USB: SimFaults settings
-    bool succeeds;
+    QStringList faults;  // serial: options of orva-logger-sim; USB: SimFaults settings
+    const char* failure; // what the command says when the download must fail; nullptr: it succeeds
 };
+
+// Said when a logger stops answering.
+const char* const kNoAnswer = "no answer from the logger on ";
+const char* const kRestarted = "Download failed: the logger restarted during the download";
 
 std::string caseName(const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; }
 
@@ -467,6 +471,7 @@ protected:
 TEST_P(SerialFaults, DownloadIsCompleteOrFailsClearly)
 {
     const FaultCase& c = GetParam();
+    const bool succeeds = c.failure == nullptr;
     QByteArray clean;
     {
         SimulatedLogger sim(kTinyShapeArgs);
@@ -476,37 +481,41 @@ TEST_P(SerialFaults, DownloadIsCompleteOrFailsClearly)
     }
     SimulatedLogger sim(kTinyShapeArgs + c.faults);
     const QString path = dir.filePath("faulty.CSV");
-    const QStringList environment = c.succeeds ? QStringList{} : QStringList{"ORVA_NO_ANSWER_MS=" + kShortNoAnswerMs};
+    const QStringList environment = succeeds ? QStringList{} : QStringList{"ORVA_NO_ANSWER_MS=" + kShortNoAnswerMs};
     const Outcome run = runOrva({"download", "--serial", sim.devicePath(), path}, environment, 90000);
     const QString stats = sim.stop();
-    if (c.succeeds) {
+    if (succeeds) {
         ASSERT_EQ(run.exitCode, 0) << run.err.constData() << stats.toStdString();
         EXPECT_EQ(withoutClock(readAll(path)), clean);
     } else {
         EXPECT_EQ(run.exitCode, 1) << run.err.constData();
-        EXPECT_TRUE(run.err.contains("no answer from the logger on serial port " + sim.devicePath().toLocal8Bit()))
-            << run.err.constData();
+        EXPECT_TRUE(run.err.contains(c.failure)) << run.err.constData();
+        EXPECT_TRUE(run.err.contains("serial port " + sim.devicePath().toLocal8Bit())) << run.err.constData();
         EXPECT_FALSE(QFile::exists(path));
     }
     // The fault was made: the simulator counts what it spoiled.
     const QString counted = c.faults.first().mid(2);
     const QHash<QString, QString> counters = {{"delay", "answers"},         {"duplicate", "duplicated"},
                                               {"false-start", "false-starts"}, {"drop", "dropped"},
-                                              {"cut-after", "unheard"},      {"silent-after", "unheard"}};
+                                              {"cut-after", "unheard"},      {"silent-after", "unheard"},
+                                              {"late", "late"},              {"restart-after", "restarts"}};
     EXPECT_GE(SimulatedLogger::count(stats, counters.value(counted)), 1) << stats.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SerialFaults,
-    ::testing::Values(FaultCase{"Late500ms", {"--delay", "500"}, true},
-                      FaultCase{"Late1100ms", {"--delay", "1100"}, true},
-                      FaultCase{"Late1500ms", {"--delay", "1500"}, true},
-                      FaultCase{"Late3s", {"--delay", "3000"}, true},
-                      FaultCase{"OneInTenDuplicated", {"--duplicate", "10"}, true},
-                      FaultCase{"FalseStartBeforeOneInFive", {"--false-start", "5"}, true},
-                      FaultCase{"DroppedThenUnaskedFrames", {"--drop", "4", "--unasked", "400"}, true},
-                      FaultCase{"LineCutWhileAnnouncing", {"--cut-after", "7", "--unasked", "400"}, false},
-                      FaultCase{"SilentMidDownload", {"--silent-after", "7"}, false}),
+    ::testing::Values(FaultCase{"Late500ms", {"--delay", "500"}, nullptr},
+                      FaultCase{"Late1100ms", {"--delay", "1100"}, nullptr},
+                      FaultCase{"Late1500ms", {"--delay", "1500"}, nullptr},
+                      FaultCase{"Late3s", {"--delay", "3000"}, nullptr},
+                      FaultCase{"OneInFiveLate", {"--late", "5"}, nullptr},
+                      FaultCase{"OneInTenDuplicated", {"--duplicate", "10"}, nullptr},
+                      FaultCase{"FalseStartBeforeOneInFive", {"--false-start", "5"}, nullptr},
+                      FaultCase{"DroppedThenUnaskedFrames", {"--drop", "4", "--unasked", "400"}, nullptr},
+                      FaultCase{"LineCutWhileAnnouncing", {"--cut-after", "7", "--unasked", "400"}, kNoAnswer},
+                      FaultCase{"SilentMidDownload", {"--silent-after", "7"}, kNoAnswer},
+                      // After the poll (6 answers), the opening information and block 8.
+                      FaultCase{"RestartMidDownload", {"--restart-after", "8"}, kRestarted}),
     caseName);
 
 // The simulated USB logger with faults, through the command's download run in this process.
@@ -515,9 +524,12 @@ protected:
     QTemporaryDir dir;
 
     // The command's exit code; what it wrote to stderr goes to *err.
-    int download(const QStringList& faults, const QString& path, int noAnswerMs = 0, QByteArray* err = nullptr)
+    // speed: simulated seconds per second that the logger lives on (0: it stays as it is).
+    int download(const QStringList& faults, const QString& path, int noAnswerMs = 0, QByteArray* err = nullptr,
+                 double speed = 0)
     {
         SimulatedHidLibrary logger(LoggerModel::generate(kTinyShape));
+        logger.setSpeed(speed);
         QString error;
         const std::optional<SimFaults> parsed = SimFaults::parse(faults.join(','), &error);
         EXPECT_TRUE(parsed) << error.toStdString();
@@ -550,18 +562,32 @@ protected:
 TEST_P(UsbFaults, DownloadIsCompleteOrFailsClearly)
 {
     const FaultCase& c = GetParam();
+    const bool succeeds = c.failure == nullptr;
     ASSERT_EQ(download({}, dir.filePath("clean.CSV")), 0);
     const QString path = dir.filePath("faulty.CSV");
     QByteArray err;
-    const int code = download(c.faults, path, c.succeeds ? 0 : kShortNoAnswerMs.toInt(), &err);
-    if (c.succeeds) {
+    const int code = download(c.faults, path, succeeds ? 0 : kShortNoAnswerMs.toInt(), &err);
+    if (succeeds) {
         ASSERT_EQ(code, 0) << err.constData();
         EXPECT_EQ(withoutClock(readAll(path)), withoutClock(readAll(dir.filePath("clean.CSV"))));
     } else {
         EXPECT_EQ(code, 1);
-        EXPECT_TRUE(err.contains("the simulated USB logger")) << err.constData();
+        EXPECT_TRUE(err.contains(c.failure)) << err.constData();
+        EXPECT_FALSE(err.contains("--demo")) << err.constData();
         EXPECT_FALSE(QFile::exists(path));
     }
+}
+
+// A logger that goes on logging while it is downloaded moves its memory position on: that is
+// no restart, and the file is written, with the words of the end of the download.
+TEST_F(UsbFaults, ALoggerThatGoesOnLoggingIsDownloaded)
+{
+    constexpr double kHoursPerSecond = 1000;
+    const QString path = dir.filePath("living.CSV");
+    QByteArray err;
+    ASSERT_EQ(download({}, path, 0, &err, kHoursPerSecond * 3600), 0) << err.constData();
+    const LoggerModel file = LoggerModel::fromDownloadText(readAll(path));
+    EXPECT_GT(file.memoryPosition(), LoggerModel::generate(kTinyShape).memoryPosition());
 }
 
 // The set-clock report carries the stored display unit, as the window sends it.
@@ -582,12 +608,20 @@ TEST_F(UsbFaults, TheSetClockReportCarriesTheStoredUnit)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, UsbFaults,
-    ::testing::Values(FaultCase{"Late500ms", {"delay=500"}, true}, FaultCase{"Late1100ms", {"delay=1100"}, true},
-                      FaultCase{"Late1500ms", {"delay=1500"}, true}, FaultCase{"Late3s", {"delay=3000"}, true},
-                      FaultCase{"OneInTenDuplicated", {"duplicate=10"}, true},
-                      FaultCase{"OneInFiveDropped", {"drop=5"}, true},
-                      FaultCase{"UnpluggedMidDownload", {"cut-after=15"}, false},
-                      FaultCase{"SilentMidDownload", {"silent-after=15"}, false}),
+    ::testing::Values(FaultCase{"Late500ms", {"delay=500"}, nullptr},
+                      FaultCase{"Late1100ms", {"delay=1100"}, nullptr},
+                      FaultCase{"Late1500ms", {"delay=1500"}, nullptr},
+                      FaultCase{"Late3s", {"delay=3000"}, nullptr},
+                      FaultCase{"OneInTenDuplicated", {"duplicate=10"}, nullptr},
+                      FaultCase{"OneInFiveDropped", {"drop=5"}, nullptr},
+                      // The poll is 13 questions, the download 3 blocks between two more.
+                      FaultCase{"UnpluggedDuringThePoll", {"cut-after=5"},
+                                "the USB logger was unplugged before the download began"},
+                      FaultCase{"UnpluggedMidDownload", {"cut-after=15"},
+                                "the simulated USB logger: Download failed: the USB logger was unplugged during the "
+                                "download (1 of 3 blocks)"},
+                      FaultCase{"SilentMidDownload", {"silent-after=15"}, "no answer from the logger on the simulated USB logger"},
+                      FaultCase{"RestartMidDownload", {"restart-after=15"}, kRestarted}),
     caseName);
 
 }

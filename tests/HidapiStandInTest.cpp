@@ -399,7 +399,8 @@ TEST(HidapiStandIns, UsbDownloadEndToEnd)
         ASSERT_EQ(downloaded.memoryBlock(b), r.model->memoryBlock(b)) << "block " << b;
     for (int i = 0; i < 30; ++i)
         EXPECT_EQ(downloaded.infoWord(16 + 8 * i), r.model->infoWord(16 + 8 * i)) << "port " << i + 1;
-    EXPECT_EQ(r.sys.writes().size(), size_t(13 + blocks)) << "each question written once";
+    // The poll, the blocks, and the information question before and after them.
+    EXPECT_EQ(r.sys.writes().size(), size_t(13 + blocks + 2)) << "each question written once";
     r.hid.Disconnect();
     EXPECT_TRUE(pumpUntil([&] { return r.sys.openHandles() == 0; }));
 }

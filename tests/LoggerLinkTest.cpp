@@ -448,12 +448,16 @@ TEST_F(LinkFixture, DownloadBlockCounts)
         fresh.state().InfoBytes[9] = uint8_t(c.memoryPosition);
         const int n = fresh.startDownload("/tmp/f.CSV", c.shift);
         EXPECT_EQ(n, c.last - c.first + 1) << c.memoryPosition;
-        EXPECT_EQ(fresh.queue().size(), n);
+        EXPECT_EQ(fresh.downloadWatch().blocks(), n);
+        // The blocks lie between two questions for the information words.
+        ASSERT_EQ(fresh.queue().size(), n + 2);
+        EXPECT_EQ(fresh.queue().head().text, "250000");
+        EXPECT_EQ(fresh.queue().at(n + 1).text, "250000");
         EXPECT_EQ(fresh.DownloadPath, "/tmp/f.CSV");
         if (n > 0) {
-            EXPECT_EQ(fresh.queue().head().address, c.first);
-            EXPECT_EQ(fresh.queue().at(n - 1).address, c.last);
-            EXPECT_EQ(fresh.queue().at(n - 1).text, QuestionQueue::textFor(c.last));
+            EXPECT_EQ(fresh.queue().at(1).address, c.first);
+            EXPECT_EQ(fresh.queue().at(n).address, c.last);
+            EXPECT_EQ(fresh.queue().at(n).text, QuestionQueue::textFor(c.last));
         }
     }
 }
@@ -463,7 +467,7 @@ TEST_F(LinkFixture, DownloadGoesBehindQueuedQuestions)
     link.reset();
     link.state().InfoBytes[8] = 0x02;
     link.startDownload("/tmp/a.CSV", false);
-    EXPECT_EQ(queueTexts(link), QStringList({"253003", "000008", "000009"}));
+    EXPECT_EQ(queueTexts(link), QStringList({"253003", "250000", "000008", "000009", "250000"}));
     EXPECT_EQ(renders, 1);
 }
 
@@ -631,6 +635,8 @@ TEST_F(LinkFixture, UnaskedFramesAreNoProgress)
     link.state().InfoBytes[8] = 0x04; // memory position 1024: blocks 8..17
     link.startDownload("/tmp/d.CSV", false);
     link.AskNextQuestion();
+    serial.deliver(2, answerFrame(250, 0, blockData(0))); // the information before the blocks
+    ASSERT_EQ(link.queue().head().text, "000008");
     const float started = link.LastProgressTime;
     for (int i = 0; i < 3; ++i) {
         clock.advanceMs(400);
@@ -688,6 +694,55 @@ TEST_F(LinkFixture, ALateAnswerLengthensTheWaitAndQuickOnesShortenIt)
         link.ProcessPacket(answerFrame(0, b, blockData(1)));
     }
     EXPECT_DOUBLE_EQ(link.answerWait(), 1.0);
+}
+
+// One late answer among quick ones leaves the wait as it was: the answer lost after it is
+// asked again after a second, not after twice the late answer.
+TEST_F(LinkFixture, OneLateAnswerAmongQuickOnesLeavesTheWaitShort)
+{
+    seeSerialLogger();
+    for (int b = 8; b < 20; ++b)
+        link.queue().appendAddress(b);
+    link.AskNextQuestion();
+    for (int b = 8; b < 14; ++b) {
+        clock.advanceMs(30);
+        link.ProcessPacket(answerFrame(0, b, blockData(1)));
+    }
+    clock.advanceMs(1100); // block 14 is late: asked again, then its first answer comes
+    ASSERT_TRUE(link.questionDue());
+    link.AskNextQuestion();
+    clock.advanceMs(500);
+    link.ProcessPacket(answerFrame(0, 14, blockData(1)));
+    ASSERT_EQ(link.queue().head().address, 15);
+    EXPECT_DOUBLE_EQ(link.answerWait(), 1.0);
+    clock.advanceMs(1100); // block 15's answer is lost
+    EXPECT_TRUE(link.questionDue());
+}
+
+// A frame that came whole but damaged will not come again by itself: the head is asked again
+// at once instead of after the answer wait.
+TEST_F(LinkFixture, ACorruptedAnswerIsAskedAgainAtOnce)
+{
+    seeSerialLogger();
+    for (int b = 8; b <= 10; ++b)
+        link.queue().appendAddress(b);
+    link.AskNextQuestion();
+    ASSERT_EQ(serial.sent.size(), 1u);
+    QByteArray damaged = answerFrame(0, 8, blockData(1));
+    damaged[30] = char(damaged[30] ^ 0x10);
+    clock.advanceMs(40);
+    serial.deliver(2, damaged.left(40));
+    EXPECT_EQ(serial.sent.size(), 1u) << "not yet whole";
+    serial.deliver(2, damaged.mid(40));
+    ASSERT_EQ(serial.sent.size(), 2u);
+    EXPECT_EQ(serial.sent[1], serial.sent[0]) << "block 8 again";
+    EXPECT_EQ(link.queue().size(), 3);
+    // A damaged frame in the receive that also brings the head's answer asks nothing again.
+    clock.advanceMs(40);
+    serial.deliver(2, damaged + answerFrame(0, 8, blockData(1)));
+    ASSERT_EQ(serial.sent.size(), 3u);
+    EXPECT_EQ(serial.sent[2].second, Packets::serialQuestion(0, 9, Packets::serialParameter(0, 9, 0)));
+    EXPECT_EQ(link.queue().size(), 2);
 }
 
 // A USB report names no question: after a head that went out twice, the second report must

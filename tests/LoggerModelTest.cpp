@@ -2,6 +2,7 @@
 #include "sim/LoggerModel.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <map>
@@ -132,17 +133,32 @@ TEST(LoggerModel, UsbSetClockTakesClockDayAndUnit)
     EXPECT_EQ(model.informationAnswer(0)[4] * 256 + model.informationAnswer(0)[5], 3600);
 }
 
-TEST(LoggerModel, ResetEmptiesTheRecordingAndCountsTheReset)
+// A reset (asked by the PC) and a restart (the logger's own) both empty the recording; each
+// counts itself in its own word.
+TEST(LoggerModel, ResetAndRestartEmptyTheRecordingAndCountThemselves)
 {
-    LoggerModel model = LoggerModel::generate({2, 4, 50});
-    const int resets = model.infoWord(12);
-    const auto nameBlock = model.memoryBlock(2);
-    ASSERT_TRUE(model.answerUsb(usbQuestion(253, 3)));
-    EXPECT_EQ(model.memoryPosition(), 512);
-    EXPECT_EQ(model.infoWord(10), 0);
-    EXPECT_EQ(model.infoWord(12), resets + 1);
-    EXPECT_EQ(model.memoryBlock(8), LoggerModel::Payload{});
-    EXPECT_EQ(model.memoryBlock(2), nameBlock);
+    struct Case {
+        const char* name;
+        std::function<void(LoggerModel&)> act;
+        int countedWord, otherWord;
+    };
+    const Case cases[] = {
+        {"reset", [](LoggerModel& m) { ASSERT_TRUE(m.answerUsb(usbQuestion(253, 3))); }, 12, 2},
+        {"restart", [](LoggerModel& m) { m.restart(); }, 2, 12},
+    };
+    for (const Case& c : cases) {
+        LoggerModel model = LoggerModel::generate({2, 4, 50});
+        const int counted = model.infoWord(c.countedWord);
+        const int other = model.infoWord(c.otherWord);
+        const auto nameBlock = model.memoryBlock(2);
+        c.act(model);
+        EXPECT_EQ(model.memoryPosition(), 512) << c.name;
+        EXPECT_EQ(model.infoWord(10), 0) << c.name;
+        EXPECT_EQ(model.infoWord(c.countedWord), counted + 1) << c.name;
+        EXPECT_EQ(model.infoWord(c.otherWord), other) << c.name;
+        EXPECT_EQ(model.memoryBlock(8), LoggerModel::Payload{}) << c.name;
+        EXPECT_EQ(model.memoryBlock(2), nameBlock) << c.name;
+    }
 }
 
 // A name block written by the PC: the four 10-character slots replace the names; the bytes

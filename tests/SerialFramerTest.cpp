@@ -61,6 +61,31 @@ TEST(SerialFramer, Cases)
     }
 }
 
+// A whole frame whose CRC fails is told, so that the question can be asked again at once;
+// bytes that only look like a frame start with a length no answer has are not.
+TEST(SerialFramer, TellsOfAWholeFrameWithABadCrc)
+{
+    const QByteArray block = answerFrame(0, 9, blockData(0x11));
+    QByteArray damaged = block;
+    damaged[30] = char(damaged[30] ^ 0x10);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool corrupted;
+    };
+    const Case cases[] = {
+        {"a good frame", block, false},
+        {"a damaged frame", damaged, true},
+        {"a damaged frame, not yet whole", damaged.left(70), false},
+        {"a false start", QByteArray::fromHex("010310") + block, false},
+        {"a damaged frame and a good one", damaged + block, true},
+    };
+    for (const Case& c : cases) {
+        SerialFramer framer;
+        EXPECT_EQ(framer.receive(c.bytes).corrupted, c.corrupted) << c.name;
+    }
+}
+
 TEST(SerialFramer, ReportsAFrameStart)
 {
     SerialFramer framer;

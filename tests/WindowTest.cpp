@@ -299,7 +299,8 @@ TEST_F(WindowTest, DownloadAsksForAFileAndShiftFetchesTheWholeMemory)
     EXPECT_TRUE(f.window->ShiftDownload);
     f.window->downloadClicked();
     EXPECT_EQ(f.window->link().DownloadPath, path);
-    EXPECT_EQ(f.window->link().queue().size(), 1016);
+    EXPECT_EQ(f.window->link().downloadWatch().blocks(), 1016);
+    EXPECT_EQ(f.window->link().queue().size(), 1016 + 2) << "and the information before and after them";
     EXPECT_EQ(download->text(), "Dwl");
 }
 
@@ -782,6 +783,28 @@ TEST_F(WindowTest, ADownloadWithoutProgressEndsAfterTenSeconds)
     EXPECT_TRUE(f.window->link().queue().isEmpty());
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_FALSE(f.window->GPic->ProgressContainer->isVisibleTo(f.window->GPic));
+}
+
+// Unplugging the logger mid-download says so at once, with how far the download came, and
+// writes nothing.
+TEST_F(WindowTest, AnUnplugMidDownloadIsToldAtOnce)
+{
+    ASSERT_TRUE(openWithDemoLogger());
+    auto& logger = static_cast<SimulatedHidLibrary&>(*f.hid);
+    const QString path = location.filePath("Dwl0003.CSV");
+    f.prompts.fileName = path;
+    f.window->downloadClicked();
+    const DownloadWatch& watch = f.window->link().downloadWatch();
+    ASSERT_TRUE(f.tickUntil([&] { return watch.blocksAnswered() >= 3; }));
+    logger.unplug();
+    const QString expected = QStringLiteral("Download failed: the USB logger was unplugged during the download (%1 of %2 blocks)")
+                                 .arg(watch.blocksAnswered())
+                                 .arg(watch.blocks());
+    // No tick of the main timer: the unplug itself tells it.
+    ASSERT_TRUE(pumpUntil([&] { return !f.prompts.messages.isEmpty(); }));
+    EXPECT_EQ(f.prompts.messages, QStringList{expected});
+    EXPECT_FALSE(f.window->link().downloadPending());
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(WindowTest, DownloadWhileOneRunsAsksToCancelIt)

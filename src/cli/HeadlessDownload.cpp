@@ -125,7 +125,11 @@ void HeadlessDownload::watchForAnswers()
         return;
     }
     if (hid && !link->state().UsbLoggerPresent) {
-        if (sinceStart.elapsed() > noProgressMs)
+        // A logger that was plugged in keeps its IDs: it has gone, not failed to turn up.
+        // (Unplugged during the download, the link has told it already, with the blocks.)
+        if (link->UsbVendorId != 0)
+            fail(QStringLiteral("the USB logger was unplugged before the download began"));
+        else if (sinceStart.elapsed() > noProgressMs)
             fail(QStringLiteral("no USB logger found within ") + secondsText(noProgressMs) +
                  QStringLiteral(" (orva ports lists what is attached; orva download --demo tries the demo logger)"));
         return;
@@ -162,9 +166,6 @@ void HeadlessDownload::beginDownload()
     sinceProgress.start();
     QTextStream(stderr) << "orva download: logger " << link->state().IntValue(0) << " on " << portLabel() << ", "
                         << totalBlocks << " blocks\n";
-    // Answers to the blocks drain the queue; with none to ask, the file is written now.
-    if (link->queue().isEmpty())
-        finishDownload();
 }
 
 void HeadlessDownload::finishDownload()
@@ -187,7 +188,7 @@ void HeadlessDownload::finishDownload()
 
 void HeadlessDownload::showProgress(bool last)
 {
-    const int done = totalBlocks - link->queue().size();
+    const int done = link->downloadWatch().blocksAnswered();
     if (done == lastReported || (!last && sinceProgress.elapsed() < kProgressEveryMs && isatty(2) == 0))
         return;
     lastReported = done;

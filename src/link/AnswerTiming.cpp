@@ -1,12 +1,14 @@
 #include "AnswerTiming.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 double AnswerTiming::answerTime(double sinceFirst, double sinceLast, int sends) const
 {
     if (sends <= 1 || recent.empty())
         return sinceFirst;
-    return sinceLast <= 2 * slowest() ? sinceLast : sinceFirst;
+    return sinceLast <= 2 * typical() ? sinceLast : sinceFirst;
 }
 
 void AnswerTiming::record(double seconds)
@@ -21,6 +23,16 @@ double AnswerTiming::slowest() const
     return recent.empty() ? 0.0 : *std::max_element(recent.begin(), recent.end());
 }
 
+double AnswerTiming::typical() const
+{
+    if (recent.empty())
+        return 0.0;
+    std::vector<double> sorted(recent.begin(), recent.end());
+    const auto rank = size_t(std::ceil(kTypicalShare * double(sorted.size()))) - 1;
+    std::nth_element(sorted.begin(), sorted.begin() + long(rank), sorted.end());
+    return sorted[rank];
+}
+
 double AnswerTiming::fastest() const
 {
     return recent.empty() ? 0.0 : *std::min_element(recent.begin(), recent.end());
@@ -28,5 +40,5 @@ double AnswerTiming::fastest() const
 
 double AnswerTiming::wait() const
 {
-    return std::clamp(2 * slowest(), kShortestWait, kLongestWait);
+    return std::clamp(2 * typical(), kShortestWait, kLongestWait);
 }

@@ -2,22 +2,28 @@
 #include <deque>
 
 // How long the logger takes to answer, and from that how long the link waits for an answer
-// before it asks again: twice the slowest of the recent answer times, from 1 s to 10 s. A
-// logger that answers late makes the wait grow at once; quick answers bring it back to 1 s.
+// before it asks again: twice the typical recent answer time, from 1 s to 10 s. The typical
+// time is the one that three in four of the recent answers kept to, so that one late answer
+// among quick ones does not make every lost answer after it wait seconds; a logger whose
+// answers are mostly late makes the wait grow, and while few answers are known the slowest
+// of them counts.
 class AnswerTiming {
 public:
     static constexpr double kShortestWait = 1.0;
     static constexpr double kLongestWait = 10.0;
     static constexpr int kRecentAnswers = 8;
+    // The share of the recent answers that came within the typical time.
+    static constexpr double kTypicalShare = 0.75;
 
     // Seconds from a sending to its answer. sinceFirst and sinceLast are measured from the
     // first and the last sending of the answered question. A question sent more than once
     // may have been answered for either sending: an answer that follows the last sending as
-    // quickly as answers have been coming belongs to it (an earlier answer was lost);
+    // quickly as answers typically come belongs to it (an earlier answer was lost);
     // otherwise it is the late answer to the first sending.
     double answerTime(double sinceFirst, double sinceLast, int sends) const;
     void record(double seconds);
     double slowest() const;
+    double typical() const; // 0 before the first answer
     double fastest() const; // 0 before the first answer
     // The wait before asking the head again, seconds.
     double wait() const;

@@ -9,6 +9,14 @@
 const QString LoggerLink::kDownloadFailed = QStringLiteral("Download failed: the logger did not answer");
 const QString LoggerLink::kStoppedAnswering = QStringLiteral("Download failed: the logger stopped answering");
 const QString LoggerLink::kEndedByReset = QStringLiteral("Download ended by the reset of the logger: nothing was saved");
+const QString LoggerLink::kLoggerRestarted = QStringLiteral("Download failed: the logger restarted during the download");
+
+QString LoggerLink::unpluggedText(int blocksAnswered, int blocks)
+{
+    return QStringLiteral("Download failed: the USB logger was unplugged during the download (%1 of %2 blocks)")
+        .arg(blocksAnswered)
+        .arg(blocks);
+}
 
 namespace {
 using namespace LoggerProtocol;
@@ -162,6 +170,7 @@ void LoggerLink::emptyQueue(const QString& why)
 {
     const bool dropped = !questions.isEmpty();
     questions.clear();
+    watch.clear();
     headSent = false;
     headSends = 0;
     idle = true;
@@ -187,10 +196,21 @@ void LoggerLink::removeHeadAfterAnswer()
     headSent = false;
     headSends = 0;
     LastProgressTime = now();
+    followDownload();
     if (questions.isEmpty()) {
         idle = true;
         queueDrained();
     }
+}
+
+// Blocks fetched across a restart or reset of the logger belong to two recordings: such a
+// download is told as failed before the queue drains, so that no file is written.
+void LoggerLink::followDownload()
+{
+    if (!watch.headAnswered(loggerState) || !watch.restarted() || DownloadPath.isEmpty())
+        return;
+    DownloadPath.clear();
+    downloadFailed(kLoggerRestarted);
 }
 
 bool LoggerLink::headIs(int high, int low) const
@@ -208,8 +228,13 @@ void LoggerLink::OnSerialReceived(int instance, const QByteArray& bytes)
     const SerialFramer::Result result = framer.receive(bytes);
     if (result.frameStart)
         SerialPortIndex = instance;
+    const int queued = questions.size();
     for (const QByteArray& frame : result.frames)
         ProcessPacket(frame);
+    // A corrupted answer will not come again by itself: the head is asked again now, not
+    // after the answer wait (unless this receive also brought its answer).
+    if (result.corrupted && headSent && questions.size() == queued && !loggerState.UsbLoggerPresent)
+        AskNextQuestion();
 }
 
 void LoggerLink::clearIdleSerialBuffer()
@@ -288,6 +313,7 @@ void LoggerLink::processSerialAnswer(const SerialAnswer& answer)
             renderWanted();
         return;
     }
+    const bool opening = watch.openingIsHead();
     recordAnswerTime();
     removeHeadAfterAnswer();
     if (high == kCommandHigh && low == kResetLow) {
@@ -302,6 +328,8 @@ void LoggerLink::processSerialAnswer(const SerialAnswer& answer)
             removeHeadAfterAnswer();
         else if (!headSent)
             AskNextQuestion();
+    } else if (opening && !headSent) {
+        AskNextQuestion(); // the download's blocks follow its opening answer at once
     }
     if (infoStored && liveViewShown())
         renderWanted();
@@ -351,6 +379,10 @@ void LoggerLink::OnUnplugged(HidHandle handle)
         return;
     loggerState.UsbLoggerPresent = false;
     loggerState.UsbOpenFailure.clear();
+    // A download ends with its logger, told at once with how far it came; only an RS-232
+    // logger seen before can take its questions.
+    if (downloadPending() && !(loggerState.SerialLoggerSeen && serial))
+        emptyQueue(unpluggedText(watch.blocksAnswered(), watch.blocks()));
     renderWanted();
 }
 
@@ -451,9 +483,15 @@ int LoggerLink::startDownload(const QString& path, bool shiftDownload)
             position = kMemoryEnd;
         n = int(std::floor((position - kRecordStart) / double(kBlockSize))) + 1;
     }
+    const int ahead = questions.size();
+    // The information words before the blocks and after them tell whether they all come from
+    // one recording: the logger may restart or be reset while they are fetched.
+    questions.appendAddress(kInfo0);
     int queued = 0;
     for (int b = kFirstDataBlock; b <= n + kFirstDataBlock; ++b, ++queued)
         questions.appendAddress(b);
+    questions.appendAddress(kInfo0);
+    watch.begin(ahead, queued);
     renderWanted();
     return queued;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "AnswerTiming.h"
 #include "Clock.h"
+#include "DownloadWatch.h"
 #include "LoggerState.h"
 #include "QuestionQueue.h"
 #include "SerialAnswer.h"
@@ -28,8 +29,9 @@
 //  - downloadFailed(text): a pending download was abandoned because the queue was emptied
 //    without its answers; DownloadPath is already empty. The text says why: no logger to
 //    ask (kDownloadFailed), a USB logger that cannot be opened ("Download failed: " and
-//    LoggerState::UsbOpenFailure), no progress for too long (kStoppedAnswering), or a reset
-//    (kEndedByReset).
+//    LoggerState::UsbOpenFailure), no progress for too long (kStoppedAnswering), a reset
+//    (kEndedByReset), a USB logger unplugged (unpluggedText), or a logger that restarted
+//    while its blocks were fetched (kLoggerRestarted).
 //  - liveViewShown(): whether the navigation list's "Connect" item is selected.
 //  - unitOption(): the selected display unit (set-clock report).
 class LoggerLink {
@@ -39,6 +41,9 @@ public:
     static const QString kDownloadFailed;
     static const QString kStoppedAnswering;
     static const QString kEndedByReset;
+    static const QString kLoggerRestarted;
+    // "Download failed: the USB logger was unplugged during the download (287 of 632 blocks)".
+    static QString unpluggedText(int blocksAnswered, int blocks);
     // A download that makes no progress for this long is ended.
     static constexpr float kNoProgressSeconds = 10;
 
@@ -90,9 +95,13 @@ public:
     void DisconnectHid();
 
     // The Download command: DownloadPath = path and the memory blocks queued (blocks 8..1023
-    // with shiftDownload, else up to the block after the memory position). Returns the number
-    // of block questions queued. Requests a render.
+    // with shiftDownload, else up to the block after the memory position), between two
+    // information questions whose answers must show the same recording, or the download
+    // fails with kLoggerRestarted and writes nothing. Returns the number of block questions
+    // queued. Requests a render.
     int startDownload(const QString& path, bool shiftDownload);
+    // The last download's blocks, and how many of them have been answered.
+    const DownloadWatch& downloadWatch() const { return watch; }
     // The Reset command: queues "253003".
     void reset();
     // Writes name block b (0..7) to a USB logger: the four 10-character slots of the block.
@@ -136,6 +145,7 @@ public:
 
 private:
     void removeHeadAfterAnswer();
+    void followDownload();
     void recordAnswerTime();
     bool usbQuiet() const;
     bool repeatedReport();
@@ -155,6 +165,7 @@ private:
     SerialPorts* serial;
     LoggerState loggerState;
     QuestionQueue questions;
+    DownloadWatch watch; // the last download's way through the queue
     SerialFramer framer;
     HidBuffer QuestionPacket{};
     HidBuffer HidReport{};

@@ -39,6 +39,7 @@ SerialFramer::Result SerialFramer::receive(const QByteArray& bytes)
             break; // the rest of the frame is still on its way
         const QByteArray frame = SerialBuffer.left(n);
         if (Packets::CalcCrc(frame) != 0) {
+            result.corrupted = true;
             skipToNextStart();
             continue;
         }

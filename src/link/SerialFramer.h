@@ -11,6 +11,7 @@ class SerialFramer {
 public:
     struct Result {
         bool frameStart = false;        // a frame start stood at the buffer's head at this receive
+        bool corrupted = false;         // a whole frame came whose CRC failed
         std::vector<QByteArray> frames; // the frames found, in order
     };
 

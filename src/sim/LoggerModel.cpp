@@ -83,13 +83,24 @@ void LoggerModel::refreshClockWord()
     setInfoWord(4, clockSteps());
 }
 
-void LoggerModel::reset()
+void LoggerModel::emptyRecordArea()
 {
-    // A reset starts a new recording: the record area is emptied, names and totals stay.
     std::fill(memoryBytes.begin() + kRecordStart, memoryBytes.end(), uint8_t(0));
     setInfoWord(8, kRecordStart);
     setInfoWord(10, 0);
+}
+
+void LoggerModel::reset()
+{
+    // A reset starts a new recording: the record area is emptied, names and totals stay.
+    emptyRecordArea();
     setInfoWord(12, (infoWord(12) + 1) & 0xFFFF);
+}
+
+void LoggerModel::restart()
+{
+    emptyRecordArea();
+    setInfoWord(2, (infoWord(2) + 1) & 0xFFFF);
 }
 
 void LoggerModel::writeNameBlock(int block, const uint8_t* blockBytes)

@@ -62,6 +62,9 @@ public:
     int clockSteps() const;
     int dayCount() const { return loggerDay; }
     void reset();
+    // A restart that loses the recording: the reboot counter goes up and the record area is
+    // emptied, as after a reset (names and totals stay).
+    void restart();
     void writeNameBlock(int block, const uint8_t* blockBytes);
 
     int infoWord(int offset) const;
@@ -76,6 +79,7 @@ public:
 
 private:
     void refreshClockWord();
+    void emptyRecordArea();
     void beginHour();
     void endHour();
     void showLivePorts();

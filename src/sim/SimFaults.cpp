@@ -6,6 +6,7 @@ const std::vector<SimFaults::Field>& SimFaults::fields()
 {
     static const std::vector<Field> all = {
         {"delay", &SimFaults::delay},
+        {"late", &SimFaults::late},
         {"drop", &SimFaults::drop},
         {"duplicate", &SimFaults::duplicate},
         {"bit-errors", &SimFaults::bitErrors},
@@ -13,6 +14,7 @@ const std::vector<SimFaults::Field>& SimFaults::fields()
         {"unasked", &SimFaults::unasked},
         {"cut-after", &SimFaults::cutAfter},
         {"silent-after", &SimFaults::silentAfter},
+        {"restart-after", &SimFaults::restartAfter},
     };
     return all;
 }
@@ -30,9 +32,12 @@ std::optional<SimFaults> SimFaults::parse(const QString& text, QString* error)
             if (name == QLatin1String(f.name))
                 field = &f;
         if (!field || !ok || value < 0) {
-            if (error)
-                *error = QStringLiteral("bad fault '%1' (known: delay, drop, duplicate, bit-errors, false-start, "
-                                        "unasked, cut-after, silent-after, each =N)").arg(item.trimmed());
+            if (error) {
+                QStringList known;
+                for (const Field& f : fields())
+                    known << QLatin1String(f.name);
+                *error = QStringLiteral("bad fault '%1' (known: %2, each =N)").arg(item.trimmed(), known.join(", "));
+            }
             return std::nullopt;
         }
         faults.*(field->value) = value;

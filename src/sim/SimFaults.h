@@ -7,7 +7,11 @@
 // simulated USB logger (ORVA_SIM_FAULTS=delay=1500,drop=20,duplicate=10). Every value 0 means
 // that fault is off. Bit errors and false frame starts are faults of the serial line only.
 struct SimFaults {
+    // How much later than the others a late answer comes.
+    static constexpr int kLateMs = 1500;
+
     int delay = 0;        // ms before every answer
+    int late = 0;         // one answer in N comes kLateMs later
     int drop = 0;         // one answer in N is not sent
     int duplicate = 0;    // one answer in N is sent twice
     int bitErrors = 0;    // one flipped bit in about one answer in N
@@ -16,6 +20,8 @@ struct SimFaults {
     int cutAfter = 0;     // after N answers the logger hears no more questions (serial: it
                           // still announces itself; USB: it is unplugged)
     int silentAfter = 0;  // after N answers the logger sends nothing more
+    int restartAfter = 0; // after N answers the logger restarts once: its reboot counter goes
+                          // up and its recording starts again from an empty memory
 
     struct Field {
         const char* name; // the key in ORVA_SIM_FAULTS, and the option without its "--"

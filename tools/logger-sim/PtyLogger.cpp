@@ -63,6 +63,15 @@ bool PtyLogger::silent() const
     return after > 0 && counts.answers + counts.dropped >= after;
 }
 
+void PtyLogger::restartWhenDue()
+{
+    const int after = options.faults.restartAfter;
+    if (after > 0 && counts.restarts == 0 && counts.answers + counts.dropped >= after) {
+        logger.restart();
+        ++counts.restarts;
+    }
+}
+
 PtyLogger::Clock::duration PtyLogger::byteTime() const
 {
     if (options.paceBaud <= 0)
@@ -162,6 +171,7 @@ void PtyLogger::serve(const QByteArray& request)
         ++counts.unheard;
         return;
     }
+    restartWhenDue();
     // The request took its own time on the wire before the logger could see all of it.
     const Clock::time_point heard = Clock::now() + kRequestSize * byteTime();
     QByteArray answer = answerFor(request);
@@ -170,10 +180,15 @@ void PtyLogger::serve(const QByteArray& request)
         return;
     // Every question is answered its delay after it was heard, whatever came in meanwhile.
     const SimFaults& faults = options.faults;
-    const Clock::time_point due = heard + std::chrono::milliseconds(faults.delay);
+    Clock::time_point due = heard + std::chrono::milliseconds(faults.delay);
     if (dice.oneIn(faults.drop)) {
         ++counts.dropped;
         return;
+    }
+    const bool late = dice.oneIn(faults.late);
+    if (late) {
+        due += std::chrono::milliseconds(SimFaults::kLateMs);
+        ++counts.late;
     }
     if (dice.oneIn(faults.bitErrors)) {
         const uint32_t bit = dice.below(uint32_t(answer.size() * 8));
@@ -191,7 +206,7 @@ void PtyLogger::serve(const QByteArray& request)
         bytes += answer;
         ++counts.duplicated;
     }
-    if (faults.delay == 0 && scheduled.empty()) {
+    if (faults.delay == 0 && !late && scheduled.empty()) {
         waitUntil(heard);
         transmit(bytes);
         return;

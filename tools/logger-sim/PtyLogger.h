@@ -14,7 +14,8 @@
 // answers for commands out. It can pace its bytes at a baud rate, announce itself with
 // unasked information answers when the line has been quiet (which is how a PC scanning its
 // ports finds it), and make the faults of SimFaults: late, lost, corrupted, duplicated and
-// unasked answers, false frame starts, a cut line and a logger that falls silent.
+// unasked answers, false frame starts, a cut line, a logger that falls silent and one that
+// restarts.
 class PtyLogger {
 public:
     struct Stats {
@@ -27,6 +28,8 @@ public:
         int falseStarts = 0;
         int unasked = 0;
         int unheard = 0; // requests after the line was cut or the logger fell silent
+        int late = 0;
+        int restarts = 0;
     };
 
     PtyLogger(LoggerModel model, const SimOptions& options);
@@ -54,6 +57,7 @@ private:
     // After cut-after or silent-after answers.
     bool deaf() const;
     bool silent() const;
+    void restartWhenDue();
     void transmit(QByteArray frame);
     void writeAll(const char* bytes, int size);
     void waitUntil(Clock::time_point t) const;

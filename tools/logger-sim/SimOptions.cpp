@@ -6,13 +6,14 @@ QString SimOptions::usage()
 {
     return QStringLiteral(
         "usage: orva-logger-sim [--serial] [--image FILE | --seed N] [--ports N] [--hours N]\n"
-        "                       [--pace-baud B] [--announce MS] [--delay MS] [--drop N]\n"
+        "                       [--pace-baud B] [--announce MS] [--delay MS] [--late N] [--drop N]\n"
         "                       [--duplicate N] [--bit-errors N] [--false-start N] [--unasked MS]\n"
-        "                       [--cut-after N] [--silent-after N]\n"
+        "                       [--cut-after N] [--silent-after N] [--restart-after N]\n"
         "A simulated logger on a pseudo-terminal; the first line printed is its device path.\n"
-        "Faults: --delay before every answer; one answer in N dropped, sent twice, with a flipped\n"
-        "bit or after a false frame start; unasked information answers every MS; after N answers\n"
-        "the logger hears no more questions (but still announces itself) or falls silent.\n");
+        "Faults: --delay before every answer; one answer in N 1.5 s late, dropped, sent twice,\n"
+        "with a flipped bit or after a false frame start; unasked information answers every MS;\n"
+        "after N answers the logger hears no more questions (but still announces itself), falls\n"
+        "silent, or restarts once with an empty memory.\n");
 }
 
 std::optional<SimOptions> SimOptions::parse(const QStringList& args, QString* error)

@@ -60,8 +60,8 @@ int main(int argc, char** argv)
     const PtyLogger::Stats& s = logger.stats();
     std::fprintf(stderr,
                  "requests %d answers %d dropped %d corrupted %d announcements %d duplicated %d false-starts %d "
-                 "unasked %d unheard %d\n",
+                 "unasked %d unheard %d late %d restarts %d\n",
                  s.requests, s.answers, s.dropped, s.corrupted, s.announcements, s.duplicated, s.falseStarts,
-                 s.unasked, s.unheard);
+                 s.unasked, s.unheard, s.late, s.restarts);
     return 0;
 }

@@ -137,6 +137,10 @@ void SimulatedHidLibrary::WriteEx(uint32_t vendorId, uint32_t productId, const H
         return;
     ++writes;
     liveOn();
+    if (faults.restartAfter > 0 && !restarted && answered >= faults.restartAfter) {
+        logger.restart();
+        restarted = true;
+    }
     const std::optional<LoggerModel::Payload> payload = logger.answerUsb(report);
     if (payload)
         answer(*payload);
@@ -154,9 +158,10 @@ void SimulatedHidLibrary::answer(const LoggerModel::Payload& payload)
     ++answered;
     if (dice.oneIn(faults.drop))
         return;
+    const int delayMs = responseDelayMs + (dice.oneIn(faults.late) ? SimFaults::kLateMs : 0);
     const int copies = dice.oneIn(faults.duplicate) ? 2 : 1;
     for (int k = 0; k < copies; ++k)
-        QTimer::singleShot(responseDelayMs, Qt::PreciseTimer, context.get(), [this, payload] { deliver(payload); });
+        QTimer::singleShot(delayMs, Qt::PreciseTimer, context.get(), [this, payload] { deliver(payload); });
 }
 
 void SimulatedHidLibrary::deliver(const LoggerModel::Payload& payload)

@@ -13,8 +13,8 @@
 // question written gets one input report after a delay (a timer on the caller's thread);
 // name-block writes change the model's memory and get no report. The device is attached
 // when the library connects, and tests can pull it out and plug it in again. It makes the
-// faults of SimFaults that a USB logger can make: delay, drop, duplicate, cut-after (it is
-// unplugged) and silent-after. Bit errors and false starts belong to the serial line; an
+// faults of SimFaults that a USB logger can make: delay, late, drop, duplicate, cut-after (it
+// is unplugged), silent-after and restart-after. Bit errors and false starts belong to the serial line; an
 // unasked report cannot be told from an answer, since reports carry no address: these are
 // ignored.
 class SimulatedHidLibrary : public HidLibrary {
@@ -66,6 +66,7 @@ private:
     double simulatedSeconds = 0; // passed so far at that speed
     QElapsedTimer lived;
     int answered = 0; // questions answered or dropped
+    bool restarted = false;
     SimFaults faults;
     FaultDice dice{1};
     Notifications notify;
