@@ -144,6 +144,8 @@ private:
     void applyPlacement(const QRectF& twips);
     void wireLink();
     void queueDrained();
+    bool askAboutDownload(const QString& text, const QString& title);
+    void downloadEnded();
     void fillContext(RenderContext& ctx);
     void tellListingFailure(const QString& failure);
     int px(double twips) const;
@@ -163,6 +165,7 @@ private:
     EditorMirror* mirror = nullptr;
     double tpp = 15;
     bool pendingBeforeCycle = false;
+    bool downloadQuestionOpen = false; // a question about the running download awaits its answer
     QFont windowFont;
     QString appliedFont;
     // The side file whose write failure was last reported: told once, not at every keystroke.
