@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 #include "cli/Usage.h"
 #include "common/FileName.h"
+#include "common/QuitOnSignal.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -35,6 +36,17 @@ int runHeadless(int argc, char** argv, int (*command)(const QStringList&), const
     return command(args);
 }
 
+// A command that holds serial ports while its event loop runs: stopped by a signal, it still
+// closes them and leaves no lock files behind.
+int runHoldingPorts(int argc, char** argv, int (*command)(const QStringList&), const QStringList& args)
+{
+    QCoreApplication app(argc, argv);
+    setIdentity();
+    const QuitOnSignal quit;
+    const int code = command(args);
+    return quit.received() ? QuitOnSignal::exitCodeFor(quit.received()) : code;
+}
+
 }
 
 int main(int argc, char** argv)
@@ -51,6 +63,7 @@ int main(int argc, char** argv)
     if (all.isEmpty() || (all.size() == 1 && all[0] == QLatin1String("--demo"))) {
         QApplication app(argc, argv);
         setIdentity();
+        const QuitOnSignal quit;
         return WindowCommand::run(!all.isEmpty());
     }
     const QString name = all.takeFirst();
@@ -69,9 +82,9 @@ int main(int argc, char** argv)
     if (name == QLatin1String("print"))
         return runDrawing(argc, argv, Commands::print, all);
     if (name == QLatin1String("download"))
-        return runHeadless(argc, argv, Commands::download, all);
+        return runHoldingPorts(argc, argv, Commands::download, all);
     if (name == QLatin1String("ports"))
-        return runHeadless(argc, argv, Commands::ports, all);
+        return runHoldingPorts(argc, argv, Commands::ports, all);
     QTextStream(stderr) << "orva: unknown command '" << name << "'\n\n" << Usage::text();
     return 2;
 }

@@ -679,6 +679,10 @@ SerialOpenResult port(const QString& path, SerialOpenResult::Outcome outcome, co
         result.group = group;
     if (outcome == SerialOpenResult::Outcome::Failed)
         result.reason = "Input/output error";
+    if (outcome == SerialOpenResult::Outcome::LeftLocked) {
+        result.lockFile = "/run/lock/LCK.." + path.section('/', -1);
+        result.lockOwner = "root";
+    }
     return result;
 }
 
@@ -713,6 +717,12 @@ TEST_F(LiveFixture, ConnectPageSaysWhatToCheck)
           "The serial ports /dev/ttyS0 and /dev/ttyS2 refuse this user: add yourself to the group dialout and log in again.",
           "The serial port /dev/ttyACM0 refuses this user: add yourself to the group uucp and log in again.",
           "The serial ports /dev/ttyUSB0 and /dev/ttyUSB1 are in use by other programs.", kDemoLine}},
+        {"a port locked by a program that has ended names its lock file", true, true,
+         {port("/dev/ttyUSB0", Outcome::InUse), port("/dev/ttyS0", Outcome::LeftLocked)},
+         {"ORVA looks for a logger on USB and RS-232.", "The serial port /dev/ttyUSB0 is in use by another program.",
+          "The serial port /dev/ttyS0 is locked by a program that has ended: remove its lock file /run/lock/LCK..ttyS0 "
+          "(owned by root).",
+          kDemoLine}},
         {"many refusing ports are counted", true, true,
          {port("/dev/ttyS0", Outcome::Denied), port("/dev/ttyS1", Outcome::Denied), port("/dev/ttyS2", Outcome::Denied),
           port("/dev/ttyS3", Outcome::Denied), port("/dev/ttyS4", Outcome::Denied)},

@@ -1,14 +1,21 @@
 #include "cli/SerialPortList.h"
 #include "link/QtSerialPorts.h"
+#include "link/SerialLock.h"
 #include "support/LinkFakes.h"
 #include "support/PseudoTerminal.h"
 #include "support/PumpUntil.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <grp.h>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +35,43 @@ struct Received {
         ports.received = [this](int instance, const QByteArray& bytes) { byInstance[instance] += bytes; };
     }
 };
+
+// A child that has ended. Reaped, no process has its number any more; unreaped, it stays in
+// the process table until the end of the scope, as a process does whose parent has not
+// collected it yet.
+struct EndedProcess {
+    pid_t pid = fork();
+    bool reaped = false;
+    explicit EndedProcess(bool reap)
+    {
+        if (pid == 0)
+            _exit(0);
+        siginfo_t info{};
+        waitid(P_PID, id_t(pid), &info, WEXITED | (reap ? 0 : WNOWAIT));
+        reaped = reap;
+    }
+    ~EndedProcess()
+    {
+        if (!reaped)
+            waitpid(pid, nullptr, 0);
+    }
+};
+
+qint64 endedProcess()
+{
+    return EndedProcess(true).pid;
+}
+
+// A lock file as Qt SerialPort writes it (QLockFile's lines: process, program, machine, ...).
+bool writeLock(const QString& path, qint64 pid, const QString& host)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.write(QByteArray::number(pid) + "\norva\n" + host.toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
+               QSysInfo::bootUniqueId() + '\n');
+    return true;
+}
 
 }
 
@@ -172,17 +216,23 @@ TEST(SerialPortList, EachPortSaysWhetherItOpenedOrWhatStandsInTheWay)
         result.outcome = outcome;
         result.group = outcome == SerialOpenResult::Outcome::Denied ? "dialout" : "";
         result.reason = outcome == SerialOpenResult::Outcome::Failed ? "Input/output error" : "";
+        if (outcome == SerialOpenResult::Outcome::LeftLocked) {
+            result.lockFile = "/run/lock/LCK..ttyTEST4";
+            result.lockOwner = "ada";
+        }
         return result;
     };
     serial.results = {port("/dev/ttyTEST0", SerialOpenResult::Outcome::Opened),
                       port("/dev/ttyTEST1", SerialOpenResult::Outcome::Denied),
                       port("/dev/ttyTEST2", SerialOpenResult::Outcome::InUse),
-                      port("/dev/ttyTEST3", SerialOpenResult::Outcome::Failed)};
+                      port("/dev/ttyTEST3", SerialOpenResult::Outcome::Failed),
+                      port("/dev/ttyTEST4", SerialOpenResult::Outcome::LeftLocked)};
     const QStringList expected = {
         "1  /dev/ttyTEST0: opened",
         "2  /dev/ttyTEST1: permission denied: add yourself to the group dialout and log in again",
         "3  /dev/ttyTEST2: it is in use by another program",
         "4  /dev/ttyTEST3: Input/output error",
+        "5  /dev/ttyTEST4: a program that has ended left it locked: remove its lock file /run/lock/LCK..ttyTEST4 (owned by ada)",
     };
     EXPECT_EQ(SerialPortList::lines(serial), expected);
     EXPECT_EQ(serial.scans, std::vector<int>{0}) << "tried by one scan";
@@ -210,4 +260,97 @@ TEST_F(SerialPortsOnPty, TheLastScanTellsHowEachPortOpened)
     EXPECT_EQ(ports.openError(3), results[2].reason);
     ports.scan(1); // the kept port stays opened
     EXPECT_EQ(ports.lastScan()[0].outcome, SerialOpenResult::Outcome::Opened);
+}
+
+// A lock whose process still runs holds its port; one whose process has ended on this machine
+// holds nothing. A lock that names another machine, or cannot be read, counts as held: its
+// process cannot be looked at.
+TEST(SerialLockFile, TellsALockOfAProgramThatHasEndedFromOneHeld)
+{
+    QTemporaryDir dir;
+    const QString here = QSysInfo::machineHostName();
+    struct Case {
+        const char* what;
+        qint64 pid;
+        QString host;
+        bool ended;
+    };
+    const EndedProcess uncollected(false);
+    const Case cases[] = {
+        {"this process", qint64(getpid()), here, false},
+        {"a process that has ended", endedProcess(), here, true},
+        {"a process that has ended, not yet collected by its parent", uncollected.pid, here, true},
+        {"a process of another machine", endedProcess(), "elsewhere.example", false},
+    };
+    const QString path = dir.filePath("LCK..ttyTEST0");
+    for (const Case& c : cases) {
+        ASSERT_TRUE(writeLock(path, c.pid, c.host));
+        EXPECT_EQ(SerialLock::at(path).heldByEndedProgram(), c.ended) << c.what;
+    }
+    QFile garbage(path);
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    garbage.write("not a lock\n");
+    garbage.close();
+    EXPECT_FALSE(SerialLock::at(path).heldByEndedProgram()) << "unreadable";
+    EXPECT_FALSE(SerialLock::at(dir.filePath("LCK..none")).heldByEndedProgram()) << "no lock";
+    EXPECT_EQ(SerialLock::at(path).owner(), QFileInfo(path).owner());
+}
+
+// Where Qt SerialPort keeps the lock of a device: named after the device below /dev.
+TEST(SerialLockFile, IsNamedAfterTheDevice)
+{
+    for (const auto& [device, name] : {std::pair{"/dev/pts/3", "/LCK..pts_3"}, std::pair{"/dev/ttyS0", "/LCK..ttyS0"},
+                                       std::pair{"/tmp/ttyX", "/LCK.._tmp_ttyX"}})
+        EXPECT_TRUE(SerialLock::pathFor(device).endsWith(name)) << device << ": " << SerialLock::pathFor(device).toStdString();
+}
+
+// The lock of a program of this user that ended without closing the port is no hindrance:
+// the port opens and takes the lock over.
+TEST_F(SerialPortsOnPty, ALockLeftByThisUsersEndedProgramIsTakenOver)
+{
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.isOpen());
+    const QString lock = SerialLock::pathFor(pty.slavePath());
+    ASSERT_TRUE(writeLock(lock, endedProcess(), QSysInfo::machineHostName())) << lock.toStdString();
+    const auto removing = qScopeGuard([&] { QFile::remove(lock); });
+    QtSerialPorts ports(QStringList{pty.slavePath()});
+    ports.scan(0);
+    EXPECT_TRUE(ports.isOpen(1)) << ports.openError(1).toStdString();
+}
+
+// A lock left by another user's program that has ended, which this user may not remove: the
+// port is not "in use by another program", and the user is told which file stands in the
+// way. Run as root, `orva ports` runs as nobody against a lock of root's.
+TEST_F(SerialPortsOnPty, ALockLeftByAnotherUsersEndedProgramSaysWhichFileToRemove)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to leave a lock file another user cannot remove";
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.isOpen());
+    ASSERT_EQ(chmod(QFile::encodeName(pty.slavePath()).constData(), 0666), 0);
+    const QString lock = SerialLock::pathFor(pty.slavePath());
+    ASSERT_TRUE(writeLock(lock, endedProcess(), QSysInfo::machineHostName())) << lock.toStdString();
+    const auto removing = qScopeGuard([&] { QFile::remove(lock); });
+    QTemporaryDir home;
+    ASSERT_EQ(chmod(QFile::encodeName(home.path()).constData(), 0777), 0);
+
+    QProcess orva;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.path());
+    env.insert("ORVA_SERIAL_PORTS", pty.slavePath());
+    orva.setProcessEnvironment(env);
+    orva.setChildProcessModifier([] {
+        constexpr uid_t kNobody = 65534;
+        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
+            _exit(99);
+    });
+    orva.start(QStringLiteral(ORVA_BINARY_DIR "/src/orva"), {"ports"});
+    ASSERT_TRUE(orva.waitForFinished(30000));
+    ASSERT_NE(orva.exitCode(), 99) << "could not become nobody";
+    const QString out = QString::fromLocal8Bit(orva.readAllStandardOutput());
+    const QString line = pty.slavePath() + ": a program that has ended left it locked: remove its lock file " + lock +
+                         " (owned by root)";
+    EXPECT_TRUE(out.contains(line)) << out.toStdString();
+    EXPECT_TRUE(QFile::exists(lock)) << "nobody may not remove root's lock";
 }

@@ -2,12 +2,17 @@
 #include "app/SettingsPanel.h"
 #include "common/FileName.h"
 #include "link/LoggerLink.h"
+#include "link/Packets.h"
+#include "link/QtSerialPorts.h"
 #include "link/hid/SimulatedHidLibrary.h"
+#include "sim/LoggerModel.h"
 #include "views/ImageTarget.h"
 #include "views/RenderContext.h"
 #include "support/BusyFile.h"
 #include "support/DownloadFileMaker.h"
 #include "support/LinkFakes.h"
+#include "support/PseudoTerminal.h"
+#include "support/OpenBoxes.h"
 #include "support/PumpUntil.h"
 #include "support/WindowFixture.h"
 
@@ -18,12 +23,14 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
 #include <functional>
@@ -834,6 +841,88 @@ TEST_F(WindowTest, DownloadWhileOneRunsAsksToCancelIt)
     EXPECT_FALSE(QFile::exists(location.filePath("second.CSV")));
 }
 
+// Closing the window while a download runs asks first: No keeps the window and the download,
+// Yes ends both and saves nothing. Without a download it closes at once.
+TEST_F(WindowTest, ClosingDuringADownloadAsksFirst)
+{
+    ASSERT_TRUE(openWithDemoLogger());
+    const QString path = location.filePath("Dwl0001.CSV");
+    f.prompts.fileName = path;
+    f.window->downloadClicked();
+    ASSERT_TRUE(f.window->link().downloadPending());
+    const QString question = "Quit: A download is running. Quit and lose it?";
+
+    f.prompts.answerYes = false;
+    EXPECT_FALSE(f.window->close());
+    EXPECT_EQ(f.prompts.questions, QStringList{question});
+    EXPECT_TRUE(f.window->isVisible());
+    EXPECT_EQ(f.window->link().DownloadPath, path) << "No keeps the download";
+
+    f.prompts.answerYes = true;
+    EXPECT_TRUE(f.window->close());
+    EXPECT_EQ(f.prompts.questions, QStringList({question, question}));
+    EXPECT_FALSE(f.window->isVisible());
+    EXPECT_FALSE(f.window->link().downloadPending());
+    EXPECT_TRUE(f.window->link().queue().isEmpty());
+    EXPECT_TRUE(f.prompts.messages.isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+
+    f.window->show();
+    EXPECT_TRUE(f.window->close()) << "no download: closed at once";
+    EXPECT_EQ(f.prompts.questions.size(), 2);
+}
+
+// A question about the running download (cancel it, quit) that is still open when the
+// download ends goes, and how it ended is told after it: a Yes would have answered a
+// question that no longer stood ("Cancel it?" while the file was being saved).
+TEST_F(WindowTest, AQuestionAboutADownloadThatEndsMeanwhileGoes)
+{
+    ASSERT_TRUE(openWithDemoLogger());
+    const QString cancel = "Download: A download is running. Cancel it? Nothing will be saved.";
+    const QString quit = "Quit: A download is running. Quit and lose it?";
+    struct Case {
+        const char* what;
+        QString question;
+        bool fails; // the download fails meanwhile instead of being saved
+    };
+    const Case cases[] = {
+        {"cancel, the download is saved meanwhile", cancel, false},
+        {"quit, the download is saved meanwhile", quit, false},
+        {"cancel, the download fails meanwhile", cancel, true},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        FakePrompts& p = f.prompts;
+        p.messages.clear();
+        p.questions.clear();
+        p.withdrawn.clear();
+        p.toldOverQuestion.clear();
+        const QString path = location.filePath(QString("Dwl%1.CSV").arg(++number, 4, 10, QChar('0')));
+        p.fileName = path;
+        f.window->downloadClicked();
+        ASSERT_TRUE(f.window->link().downloadPending()) << c.what;
+        p.answerYes = true;
+        p.whileAsked = [&] {
+            if (c.fails)
+                f.window->link().emptyQueue(); // nothing left to ask: the download fails
+            else
+                ASSERT_TRUE(f.tickUntil([&] { return !f.window->link().downloadPending(); })) << c.what;
+        };
+        if (c.question == quit)
+            EXPECT_FALSE(f.window->close()) << c.what;
+        else
+            f.window->downloadClicked();
+        EXPECT_EQ(p.questions, QStringList{c.question}) << c.what;
+        EXPECT_EQ(p.withdrawn, QStringList{c.question}) << c.what;
+        EXPECT_TRUE(p.toldOverQuestion.isEmpty()) << c.what << ": told while the question was open";
+        const QString told = c.fails ? LoggerLink::kDownloadFailed : "Data download complete into " + path;
+        EXPECT_EQ(p.messages, QStringList{told}) << c.what;
+        EXPECT_EQ(QFile::exists(path), !c.fails) << c.what;
+        EXPECT_TRUE(f.window->isVisible()) << c.what;
+        EXPECT_FALSE(f.window->link().downloadPending()) << c.what;
+    }
+}
+
 TEST_F(WindowTest, ResetAsksFirst)
 {
     ASSERT_TRUE(openWithDemoLogger());
@@ -926,4 +1015,98 @@ TEST_F(WindowTest, TheScreenShowsEveryViewAsDrawn)
         f.window->ShowData();
         EXPECT_TRUE(pic.shownPicture() == pic.image().image()) << what;
     }
+}
+
+namespace {
+
+// A logger on the other side of a pseudo-terminal, answering every question as the simulated
+// logger does. It answers from a timer, as a real logger goes on by itself, also while the
+// window waits in a dialog.
+class LoggerOnPty {
+public:
+    LoggerOnPty() : logger(LoggerModel::generate({4, 10, 40}))
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] { serve(); });
+        timer.start(5);
+    }
+    QString path() const { return pty.slavePath(); }
+    // An information answer nobody asked for: how a logger makes itself known on a port.
+    void announce() { answer(LoggerProtocol::kInfoHigh, 0, 0); }
+    // The questions answered, "HHHLLL" each.
+    QStringList heard;
+
+private:
+    void serve()
+    {
+        pending += pty.read(0, QDeadlineTimer(0));
+        while (pending.size() >= 8) {
+            if (!pending.startsWith("\x01\x03")) {
+                pending.remove(0, 1);
+                continue;
+            }
+            const auto byte = [&](int i) { return int(uint8_t(pending[i])); };
+            const int high = byte(2);
+            const int low = byte(3);
+            heard << QuestionQueue::textFor(high * 256 + low);
+            answer(high, low, byte(4) * 256 + byte(5));
+            pending.remove(0, 8);
+        }
+    }
+    void answer(int high, int low, int parameter)
+    {
+        if (const auto data = logger.answerSerial(high, low, parameter))
+            pty.write(Packets::serialAnswer(high, low, *data));
+    }
+
+    PseudoTerminal pty;
+    LoggerModel logger;
+    QByteArray pending;
+    QTimer timer;
+};
+
+}
+
+// While "Reset complete" waits for its OK, the main timer and the link go on: the standard
+// poll that follows the reset is asked and answered, so the live view shows the reset logger.
+// (A box that waited for its OK inside the serial port's receive handler froze them until the
+// OK.) With the real message boxes, a real serial port and the timer running.
+TEST_F(WindowTest, TheLoggerIsPolledWhileResetCompleteIsOpen)
+{
+    LoggerOnPty logger;
+    QtSerialPorts serial(QStringList{logger.path()});
+    f.serial = &serial;
+    f.platformPrompts = true;
+    f.runTimer = true;
+    f.open();
+    const auto closing = qScopeGuard([&] { f.window.reset(); }); // before the serial ports go
+    LoggerLink& link = f.window->link();
+    ASSERT_TRUE(pumpUntil([&] { return serial.isOpen(1); }, QDeadlineTimer(10000)));
+    logger.announce();
+    ASSERT_TRUE(pumpUntil([&] { return link.state().SerialLoggerSeen && link.queue().isEmpty(); }, QDeadlineTimer(10000)));
+
+    const QString done = QStringLiteral("Reset complete");
+    bool polledWhileOpen = false;
+    // Looks from a timer, which also runs while a box waits for its OK inside a handler.
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        const QList<QMessageBox*> boxes = openBoxes(done);
+        const QStringList afterReset = logger.heard.mid(logger.heard.indexOf("253003") + 1);
+        if (boxes.isEmpty() || !logger.heard.contains("253003") || !afterReset.contains("250000") ||
+            !afterReset.contains("000002") || !link.queue().isEmpty())
+            return;
+        polledWhileOpen = true;
+        boxes[0]->button(QMessageBox::Ok)->click();
+    });
+    look.start(5);
+    // A box that holds everything up is closed after a while, so that the test ends.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [&] {
+        for (QMessageBox* box : openBoxes(done))
+            box->button(QMessageBox::Ok)->click();
+    });
+    giveUp.start(5000);
+    link.reset(); // what Yes to "Reset the logger?" does
+    EXPECT_TRUE(pumpUntil([&] { return polledWhileOpen; }, QDeadlineTimer(10000)))
+        << "asked after the reset: " << logger.heard.mid(logger.heard.indexOf("253003")).join(' ').toStdString();
 }

@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <utility>
 
 namespace {
 QString titleOr(const QString& title)
@@ -14,15 +15,34 @@ QString titleOr(const QString& title)
 }
 }
 
+// Opened, not run: a box that waited for its OK here would hold up whoever told it, the
+// serial port's receive handler among them, and with it the link and the live view.
 void WidgetPrompts::message(const QString& text, const QString& title)
 {
-    QMessageBox::information(parent, titleOr(title), text, QMessageBox::Ok);
+    auto* box = new QMessageBox(QMessageBox::Information, titleOr(title), text, QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 bool WidgetPrompts::askYesNo(const QString& text, const QString& title)
 {
-    return QMessageBox::question(parent, titleOr(title), text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, titleOr(title), text, QMessageBox::Yes | QMessageBox::No, parent);
+    // A question asked while another is open (a close request meanwhile) is the one withdrawn
+    // first; the outer one is open again after it.
+    QMessageBox* outer = std::exchange(question, &box);
+    const bool outerWithdrawn = std::exchange(withdrawn, false);
+    const bool yes = box.exec() == QMessageBox::Yes && !withdrawn;
+    question = outer;
+    withdrawn = outerWithdrawn;
+    return yes;
+}
+
+void WidgetPrompts::withdrawQuestion()
+{
+    if (!question)
+        return;
+    withdrawn = true;
+    question->reject();
 }
 
 QString WidgetPrompts::saveFileName(const QString& folder, const QString& filter)

@@ -45,6 +45,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -142,7 +143,10 @@ void frmORVA::wireLink()
     l.queueDrained = [this] { queueDrained(); };
     l.renderWanted = [this] { requestRender(); };
     l.showMessage = [this](const QString& text) { prompts.message(text, QString()); };
-    l.downloadFailed = [this](const QString& text) { prompts.message(text, QString()); };
+    l.downloadFailed = [this](const QString& text) {
+        downloadEnded();
+        prompts.message(text, QString());
+    };
     l.liveViewShown = [this] { return LogList->currentRow() == NavigationList::kConnect; };
     l.unitOption = [this] { return SettingsPic->unit(); };
 }
@@ -150,8 +154,10 @@ void frmORVA::wireLink()
 void frmORVA::queueDrained()
 {
     const auto result = DownloadCompletion::finish(*loggerLink, editors, SettingsPic->viewSettings());
-    if (result)
+    if (result) {
+        downloadEnded();
         prompts.message(result->message, QString());
+    }
     if (LogList->currentRow() == NavigationList::kConnect)
         requestRender();
 }
@@ -542,11 +548,28 @@ bool frmORVA::loggerToAsk()
     return false;
 }
 
+// A question about the running download, answered while the download goes on. When it ends
+// meanwhile the question is withdrawn (false): what it asked about is over, and how the
+// download ended is told instead.
+bool frmORVA::askAboutDownload(const QString& text, const QString& title)
+{
+    const bool outer = std::exchange(downloadQuestionOpen, true);
+    const bool yes = prompts.askYesNo(text, title);
+    downloadQuestionOpen = outer;
+    return yes;
+}
+
+void frmORVA::downloadEnded()
+{
+    if (std::exchange(downloadQuestionOpen, false))
+        prompts.withdrawQuestion();
+}
+
 void frmORVA::downloadClicked()
 {
     // One download at a time: a second would only add its blocks behind the first.
     if (loggerLink->downloadPending()) {
-        if (prompts.askYesNo(QStringLiteral("A download is running. Cancel it? Nothing will be saved."),
+        if (askAboutDownload(QStringLiteral("A download is running. Cancel it? Nothing will be saved."),
                              QStringLiteral("Download"))) {
             loggerLink->cancelDownload();
             requestRender();
@@ -715,6 +738,14 @@ void frmORVA::changeEvent(QEvent* event)
 
 void frmORVA::closeEvent(QCloseEvent* event)
 {
+    // Closing would lose a running download without a word.
+    if (loggerLink->downloadPending()) {
+        if (!askAboutDownload(QStringLiteral("A download is running. Quit and lose it?"), QStringLiteral("Quit"))) {
+            event->ignore();
+            return;
+        }
+        loggerLink->cancelDownload();
+    }
     guarded([&] { DisconnectHid(); });
     QMainWindow::closeEvent(event);
 }

@@ -146,6 +146,8 @@ private:
     void applyPlacement(const QRectF& twips);
     void wireLink();
     void queueDrained();
+    bool askAboutDownload(const QString& text, const QString& title);
+    void downloadEnded();
     void fillContext(RenderContext& ctx);
     void tellListingFailure(const QString& failure);
     int px(double twips) const;
@@ -165,6 +167,7 @@ private:
     EditorMirror* mirror = nullptr;
     double tpp = 15;
     bool pendingBeforeCycle = false;
+    bool downloadQuestionOpen = false; // a question about the running download awaits its answer
     QFont windowFont;
     QString appliedFont;
     // The file the last render of a file view showed, which edits made there belong to.

@@ -58,9 +58,14 @@ QStringList serialLines(const std::vector<SerialOpenResult>& ports)
     std::vector<QString> groups; // in the order first met
     std::map<QString, QStringList> deniedByGroup;
     QStringList inUse;
+    QStringList leftLocked; // one line each: each has its own lock file to remove
     for (const SerialOpenResult& port : ports) {
         if (port.outcome == SerialOpenResult::Outcome::InUse)
             inUse << port.path;
+        if (port.outcome == SerialOpenResult::Outcome::LeftLocked)
+            leftLocked << portsPhrase({port.path}) +
+                              QStringLiteral(" is locked by a program that has ended: remove its lock file %1 (owned by %2).")
+                                  .arg(port.lockFile, port.lockOwner);
         if (port.outcome != SerialOpenResult::Outcome::Denied)
             continue;
         if (!deniedByGroup.count(port.group))
@@ -77,7 +82,7 @@ QStringList serialLines(const std::vector<SerialOpenResult>& ports)
         lines << portsPhrase(inUse) +
                      (inUse.size() == 1 ? QStringLiteral(" is in use by another program.")
                                         : QStringLiteral(" are in use by other programs."));
-    return lines;
+    return lines + leftLocked;
 }
 
 QStringList lines(const ConnectFindings& findings)

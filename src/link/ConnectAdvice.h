@@ -24,8 +24,9 @@ extern const QString kDemo;
 QString noLogger(bool usbEnabled, bool rs232Enabled);
 // Where the program looks, or that it cannot look anywhere.
 QString lookingFor(bool usbEnabled, bool rs232Enabled);
-// The ports that refuse this user, by the group that would let them in, and the ports in use
-// by other programs; ports that opened or failed otherwise say nothing.
+// The ports that refuse this user, by the group that would let them in, the ports in use by
+// other programs, and each port a program that has ended left locked; ports that opened or
+// failed otherwise say nothing.
 QStringList serialLines(const std::vector<SerialOpenResult>& ports);
 // Where it looks, what stands in the way on the transports switched on, and the demo.
 QStringList lines(const ConnectFindings& findings);

@@ -1,4 +1,5 @@
 #include "QtSerialPorts.h"
+#include "SerialLock.h"
 
 #include <QFile>
 #include <QSerialPort>
@@ -19,21 +20,33 @@ QString deviceGroup(const QByteArray& path)
     return QStringLiteral("dialout");
 }
 
-// QSerialPort says "permission" both when the user may not open the device and when another
-// program holds it (its lock file or exclusive mode); the device's own permissions tell them
-// apart.
-SerialOpenResult openFailure(const QSerialPort& port, const QString& path)
+SerialOpenResult resultOf(const QString& path, SerialOpenResult::Outcome outcome, const QString& reason = {})
 {
     SerialOpenResult result;
     result.path = path;
-    if (port.error() != QSerialPort::PermissionError) {
-        result.outcome = SerialOpenResult::Outcome::Failed;
-        result.reason = port.errorString();
-        return result;
-    }
+    result.outcome = outcome;
+    result.reason = reason;
+    return result;
+}
+
+// QSerialPort says "permission" both when the user may not open the device and when another
+// program holds it (its lock file or exclusive mode); the device's own permissions tell them
+// apart, and the lock file whether that program still runs.
+SerialOpenResult openFailure(const QSerialPort& port, const QString& path)
+{
+    if (port.error() != QSerialPort::PermissionError)
+        return resultOf(path, SerialOpenResult::Outcome::Failed, port.errorString());
+    SerialOpenResult result;
+    result.path = path;
     const QByteArray device = QFile::encodeName(path);
     if (access(device.constData(), R_OK | W_OK) == 0) {
+        const SerialLock lock(path);
         result.outcome = SerialOpenResult::Outcome::InUse;
+        if (lock.heldByEndedProgram()) {
+            result.outcome = SerialOpenResult::Outcome::LeftLocked;
+            result.lockFile = lock.path();
+            result.lockOwner = lock.owner();
+        }
         return result;
     }
     result.outcome = SerialOpenResult::Outcome::Denied;
@@ -150,7 +163,7 @@ void QtSerialPorts::open(int instance, const QString& path)
     port.setStopBits(QSerialPort::OneStop);
     port.setFlowControl(QSerialPort::NoFlowControl);
     if (port.open(QIODevice::ReadWrite))
-        slot.result = SerialOpenResult{path, SerialOpenResult::Outcome::Opened, {}, {}};
+        slot.result = resultOf(path, SerialOpenResult::Outcome::Opened);
     else
         slot.result = openFailure(port, path);
 }
@@ -162,7 +175,7 @@ void QtSerialPorts::failed(int instance)
         return;
     slot->closing = false;
     if (slot->port->isOpen()) {
-        slot->result = {slot->path, SerialOpenResult::Outcome::Failed, {}, slot->port->errorString()};
+        slot->result = resultOf(slot->path, SerialOpenResult::Outcome::Failed, slot->port->errorString());
         slot->port->close();
     }
 }

@@ -9,6 +9,9 @@ QString SerialOpenResult::text() const
         return QStringLiteral("permission denied: add yourself to the group %1 and log in again").arg(group);
     case Outcome::InUse:
         return QStringLiteral("it is in use by another program");
+    case Outcome::LeftLocked:
+        return QStringLiteral("a program that has ended left it locked: remove its lock file %1 (owned by %2)")
+            .arg(lockFile, lockOwner);
     case Outcome::Failed:
         break;
     }

@@ -14,23 +14,45 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <utility>
 
 // Answers every dialog the window asks, and remembers what it was asked.
 struct FakePrompts : Prompts {
     QStringList messages;
-    QStringList questions;
+    QStringList questions; // "title: text"
     bool answerYes = true;
+    // What happens while the next question is open, before it is answered (the download it
+    // asks about may end meanwhile).
+    std::function<void()> whileAsked;
+    QStringList withdrawn;          // questions withdrawn while open
+    QStringList toldOverQuestion;   // messages told while a question was open
     QString fileName;
     QString savedFolder; // where the last file-save dialog started
     bool fontChosen = false;
     QString fontName;
     double fontSize = 0;
 
-    void message(const QString& text, const QString&) override { messages << text; }
+    void message(const QString& text, const QString&) override
+    {
+        messages << text;
+        if (!openQuestion.isEmpty())
+            toldOverQuestion << text;
+    }
     bool askYesNo(const QString& text, const QString& title) override
     {
-        questions << title + ": " + text;
-        return answerYes;
+        const QString asked = title + ": " + text;
+        questions << asked;
+        const QString outer = std::exchange(openQuestion, asked);
+        if (const std::function<void()> meanwhile = std::exchange(whileAsked, nullptr))
+            meanwhile();
+        const bool stillOpen = openQuestion == asked;
+        openQuestion = outer;
+        return stillOpen && answerYes;
+    }
+    void withdrawQuestion() override
+    {
+        if (!openQuestion.isEmpty())
+            withdrawn << std::exchange(openQuestion, QString());
     }
     QString saveFileName(const QString& folder, const QString&) override
     {
@@ -45,10 +67,13 @@ struct FakePrompts : Prompts {
         size = fontSize;
         return true;
     }
+
+private:
+    QString openQuestion;
 };
 
 // A window built the way the program builds it, with no timer, no transports and a folder of
-// its own as the executable's folder.
+// its own as the executable's folder (unless the test asks for them).
 struct WindowFixture {
     FakePrompts prompts;
     QTemporaryDir exeFolder;
@@ -59,6 +84,8 @@ struct WindowFixture {
     HidLibrary* hid = nullptr;
     Clock* clock = nullptr; // null: the system clock
     SerialPorts* serial = nullptr; // null: no RS-232
+    bool platformPrompts = false;  // the real message boxes instead of `prompts`
+    bool runTimer = false;         // Timer1 runs, as in the program (also inside open dialogs)
 
     // A USB library of the fixture's own, for the window opened next.
     template <typename Library, typename... Args> Library& useHid(Args&&... args)
@@ -77,8 +104,8 @@ struct WindowFixture {
         options.clock = clock;
         options.serial = serial;
         options.executableFolder = exeFolder.path();
-        options.prompts = &prompts;
-        options.startTimer = false;
+        options.prompts = platformPrompts ? nullptr : &prompts;
+        options.startTimer = runTimer;
         window = std::make_unique<frmORVA>(options);
         if (show) {
             window->show();
