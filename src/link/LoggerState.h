@@ -8,7 +8,8 @@
 // What the PC knows about the attached logger. Everything starts at zero and keeps the last
 // values answered, also after the logger has gone.
 struct LoggerState {
-    // Sized 0..256 and 0..65536 like the original's tables: the last byte is never answered.
+    // One byte longer than what the logger answers, so that the word at the last answered
+    // offset reads that byte with a 0 below it instead of reading as 0 (the byte is never written).
     std::array<uint8_t, LoggerProtocol::kInfoSize + 1> InfoBytes{};    // information blocks 0..3 at 0, 64, 128, 192
     std::array<uint8_t, LoggerProtocol::kMemorySize + 1> MemoryImage{}; // memory block b at 64*b .. 64*b+63
     // Live per-port values, entry i = port i + 1.
