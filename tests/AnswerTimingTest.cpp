@@ -1,6 +1,7 @@
 #include "link/AnswerTiming.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -27,6 +28,31 @@ TEST(AnswerTiming, WaitFollowsTheSlowestRecentAnswer)
         for (double a : c.answers)
             timing.record(a);
         EXPECT_DOUBLE_EQ(timing.wait(), c.wait) << c.name;
+    }
+}
+
+TEST(AnswerTiming, TypicalIsTheMiddleOfTheRecentAnswers)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> answers;
+        std::optional<double> typical;
+        double latest;
+    };
+    const std::vector<Case> cases = {
+        {"nothing measured yet", {}, std::nullopt, 0.0},
+        {"one answer", {0.004}, 0.004, 0.004},
+        {"one late answer aside", {0.001, 1.5, 0.002}, 0.002, 0.002},
+        {"the lower of the two middle ones", {0.003, 0.001, 1.5, 0.002}, 0.002, 0.002},
+        {"only the recent answers", {2, 2, 2, 2, 0.001, 0.001, 0.001, 0.001, 0.001}, 0.001, 0.001},
+        {"a late answer last", {0.001, 0.001, 1.5}, 0.001, 1.5},
+    };
+    for (const Case& c : cases) {
+        AnswerTiming timing;
+        for (double a : c.answers)
+            timing.record(a);
+        EXPECT_EQ(timing.typical(), c.typical) << c.name;
+        EXPECT_DOUBLE_EQ(timing.latest(), c.latest) << c.name;
     }
 }
 

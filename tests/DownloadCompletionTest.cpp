@@ -31,13 +31,23 @@ struct DownloadFixture : ::testing::Test {
         }
         rows.Inp[0].text = "Drill";
     }
-    // Each answer a few milliseconds after the one before, as a logger gives them.
+    // The logger's answer to the head, a few milliseconds after each question written, as
+    // often as the link asks it until the head is answered: an answer equal to the report
+    // before may be a copy of it, and is taken only once the head has been asked again.
     void answer(const HidBuffer& report)
     {
-        clock.advanceMs(5);
-        hid.reports.push_back(report);
-        link.OnRead(1);
+        const int queued = link.queue().size();
+        for (int step = 0; step < 10 && link.queue().size() == queued; ++step) {
+            clock.advanceMs(5);
+            if (link.questionDue())
+                link.AskNextQuestion(); // as the main timer does
+            for (const size_t asked = hid.written.size(); answered < asked; ++answered) {
+                hid.reports.push_back(report);
+                link.OnRead(1);
+            }
+        }
     }
+    size_t answered = 0; // questions written that the logger has answered
 };
 
 TEST_F(DownloadFixture, WritesTheFileWhenTheLastBlockArrives)

@@ -1,5 +1,6 @@
 #include "link/LoggerLink.h"
 #include "support/LinkFakes.h"
+#include "support/PumpUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,15 @@ struct LinkFixture : ::testing::Test {
     {
         hid.reports.push_back(FakeHid::report(fill));
         link.OnRead(kLogger);
+    }
+    // A USB logger plugged in, its poll dropped, blocks first..last queued and the first asked.
+    void askUsbBlocks(int first, int last)
+    {
+        plugUsb();
+        link.queue().clear();
+        for (int b = first; b <= last; ++b)
+            link.queue().appendAddress(b);
+        link.AskNextQuestion();
     }
 };
 
@@ -694,11 +704,7 @@ TEST_F(LinkFixture, ALateAnswerLengthensTheWaitAndQuickOnesShortenIt)
 // not be taken as the answer to the next question.
 TEST_F(LinkFixture, UsbReportOfASecondSendingIsDiscarded)
 {
-    plugUsb();
-    link.queue().clear();
-    for (int b = 8; b <= 10; ++b)
-        link.queue().appendAddress(b);
-    link.AskNextQuestion();
+    askUsbBlocks(8, 10);
     clock.advanceMs(1100);
     ASSERT_TRUE(link.questionDue());
     link.AskNextQuestion();
@@ -716,20 +722,23 @@ TEST_F(LinkFixture, UsbReportOfASecondSendingIsDiscarded)
     answerUsb(0x09);
     EXPECT_EQ(link.state().MemoryImage[9 * 64], 0x09);
 
-    // A second report that never comes: the next question goes out after a quiet time.
+    // A second report that never comes (the first answer was lost): the next question goes
+    // out once the other answer would have come, twice the answer time after the last
+    // sending, not a whole answer wait later.
     link.queue().appendAddress(11);
     clock.advanceMs(1100);
     link.AskNextQuestion(); // block 10 asked again
     clock.advanceMs(100);
-    answerUsb(0x0A);
+    answerUsb(0x0A); // 100 ms after the last sending: its answer
     EXPECT_EQ(link.state().MemoryImage[10 * 64], 0x0A);
     const size_t written = hid.written.size();
-    clock.advanceMs(int(link.answerWait() * 1000) - 100);
+    clock.advanceMs(50);
     EXPECT_FALSE(link.questionDue());
     link.AskNextQuestion();
     EXPECT_EQ(hid.written.size(), written) << "held back while the other report may come";
-    clock.advanceMs(300);
-    EXPECT_TRUE(link.questionDue());
+    clock.advanceMs(60);
+    EXPECT_TRUE(link.questionDue()) << "200 ms after the last sending, long before the answer wait of "
+                                    << link.answerWait() << " s";
     link.AskNextQuestion();
     ASSERT_EQ(hid.written.size(), written + 1);
     EXPECT_EQ(hid.written.back()[2], 11);
@@ -763,24 +772,106 @@ TEST_F(LinkFixture, CancelledDownloadEndsWithoutAWordOrAFile)
 
 namespace {
 
-// A device that sends one report twice sends the copy at once; an equal answer to the next
-// question comes only after that question has been sent and answered.
+// A device that sends one report twice sends the copy at once, equal to the report before.
+// A block may hold the same bytes as the one before too: a report equal to the last one is
+// not taken however it is timed; once every report on its way has come, the head is asked
+// again and the report for that sending is its answer. A report that differs from the last
+// one is no copy: the head's answer.
 TEST_F(LinkFixture, UsbReportSentTwiceAtOnceIsTakenOnce)
 {
-    plugUsb();
-    link.queue().clear();
-    for (int b = 8; b <= 10; ++b)
-        link.queue().appendAddress(b);
-    link.AskNextQuestion();
+    askUsbBlocks(8, 10);
     clock.advanceMs(5);
     answerUsb(0x08);
-    answerUsb(0x08);
+    answerUsb(0x08); // the copy
     EXPECT_EQ(link.state().MemoryImage[9 * 64], 0);
     EXPECT_EQ(queueTexts(link), QStringList({"000009", "000010"}));
     clock.advanceMs(5);
-    answerUsb(0x08); // block 9 happens to hold the same bytes
+    answerUsb(0x08); // block 9 holds the same bytes, as a late copy would
+    EXPECT_EQ(link.state().MemoryImage[9 * 64], 0);
+    EXPECT_EQ(queueTexts(link), QStringList({"000009", "000010"}));
+    EXPECT_FALSE(link.questionDue()) << "block 9's own answer may still come";
+    const size_t written = hid.written.size();
+    clock.advanceMs(5); // twice the answer time since block 9 was asked
+    ASSERT_TRUE(link.questionDue());
+    link.AskNextQuestion();
+    ASSERT_EQ(hid.written.size(), written + 1);
+    EXPECT_EQ(hid.written.back()[2], 9) << "block 9 asked again";
+    clock.advanceMs(5);
+    answerUsb(0x08); // the answer to that asking, equal or not
     EXPECT_EQ(link.state().MemoryImage[9 * 64], 0x08);
     EXPECT_EQ(queueTexts(link), QStringList{"000010"});
+
+    answerUsb(0x08); // the copy of block 9's report
+    clock.advanceMs(5);
+    answerUsb(0x0A); // differs from the last report: block 10's answer
+    EXPECT_EQ(link.state().MemoryImage[10 * 64], 0x0A);
+    EXPECT_TRUE(link.queue().isEmpty());
+    EXPECT_EQ(hid.written.size(), written + 2) << "block 10 asked once";
+}
+
+// The information answers of the standard poll and the answer to a name write share the
+// reports with the blocks: a copy of one is no later question's answer either.
+TEST_F(LinkFixture, CopiesOfPollAndNameWriteAnswersAreNoQuestionsAnswer)
+{
+    plugUsb();
+    link.AskNextQuestion(); // 64000
+    answerUsb(0x11);
+    answerUsb(0x11); // its copy, not the answer to 64001
+    EXPECT_EQ(link.state().InfoBytes[64], 0);
+    answerUsb(0x12);
+    EXPECT_EQ(link.state().InfoBytes[0], 0x11);
+    EXPECT_EQ(link.state().InfoBytes[64], 0x12);
+    EXPECT_EQ(link.queue().size(), 11);
+
+    LoggerLink writer(clock, &hid, nullptr);
+    writer.OnPlugged(kLogger);
+    writer.queue().clear();
+    ASSERT_TRUE(writer.SendNameBlock(1, {"A", "B", "C", "D"}));
+    writer.AddStandardQuestions();
+    hid.reports.push_back(FakeHid::report(0x33)); // the logger answers the name write
+    writer.OnRead(kLogger);
+    hid.reports.push_back(FakeHid::report(0x33)); // and sends that answer twice
+    writer.OnRead(kLogger);
+    EXPECT_EQ(writer.state().InfoBytes[0], 0) << "the copy is not the answer to 64000";
+    hid.reports.push_back(FakeHid::report(0x44));
+    writer.OnRead(kLogger);
+    EXPECT_EQ(writer.state().InfoBytes[0], 0x44);
+}
+
+// The owner's tick comes every 200 ms: a head held until the link settles goes out by itself
+// as soon as it has settled.
+TEST_F(LinkFixture, AHeldHeadGoesOutOnceTheLinkHasSettled)
+{
+    askUsbBlocks(8, 9);
+    clock.advanceMs(5);
+    answerUsb(0x08);
+    answerUsb(0x08); // a copy, or block 9's answer
+    const size_t written = hid.written.size();
+    clock.advanceMs(10);
+    ASSERT_TRUE(pumpUntil([&] { return hid.written.size() > written; }));
+    EXPECT_EQ(hid.written.back()[2], 9);
+}
+
+// A USB question dropped from the queue (a cancelled download) may still be answered: that
+// report is no answer to the questions queued after it.
+TEST_F(LinkFixture, TheAnswerToADroppedQuestionIsNoLaterQuestionsAnswer)
+{
+    plugUsb();
+    link.queue().clear();
+    link.state().InfoBytes[8] = 0x04; // memory position 1024: blocks 8..17
+    link.startDownload("/tmp/c.CSV", false);
+    link.AskNextQuestion();
+    ASSERT_TRUE(link.cancelDownload());
+    link.startDownload("/tmp/d.CSV", false);
+    link.AskNextQuestion();
+    EXPECT_EQ(hid.written.size(), 1u) << "held back while the dropped question's answer may come";
+    clock.advanceMs(5);
+    answerUsb(0x55); // the answer to the dropped question
+    EXPECT_EQ(link.state().MemoryImage[8 * 64], 0);
+    ASSERT_EQ(hid.written.size(), 2u);
+    EXPECT_EQ(hid.written.back()[2], 8);
+    answerUsb(0x08);
+    EXPECT_EQ(link.state().MemoryImage[8 * 64], 0x08);
 }
 
 // A logger that once answered slowly and now answers at once: the quick answer to block 9,
@@ -788,11 +879,7 @@ TEST_F(LinkFixture, UsbReportSentTwiceAtOnceIsTakenOnce)
 // equal report is its answer, so the download goes on instead of asking for ever.
 TEST_F(LinkFixture, AQuickAnswerEqualToTheLastReportIsTakenAfterTheQuestionIsAskedAgain)
 {
-    plugUsb();
-    link.queue().clear();
-    for (int b = 8; b <= 10; ++b)
-        link.queue().appendAddress(b);
-    link.AskNextQuestion();
+    askUsbBlocks(8, 10);
     clock.advanceMs(40); // the answer time the link knows
     answerUsb(0x08);
     ASSERT_EQ(queueTexts(link), QStringList({"000009", "000010"}));

@@ -21,9 +21,19 @@ double AnswerTiming::slowest() const
     return recent.empty() ? 0.0 : *std::max_element(recent.begin(), recent.end());
 }
 
-double AnswerTiming::fastest() const
+double AnswerTiming::latest() const
 {
-    return recent.empty() ? 0.0 : *std::min_element(recent.begin(), recent.end());
+    return recent.empty() ? 0.0 : recent.back();
+}
+
+std::optional<double> AnswerTiming::typical() const
+{
+    if (recent.empty())
+        return std::nullopt;
+    std::deque<double> sorted = recent;
+    const auto middle = sorted.begin() + (sorted.size() - 1) / 2;
+    std::nth_element(sorted.begin(), middle, sorted.end());
+    return *middle;
 }
 
 double AnswerTiming::wait() const
