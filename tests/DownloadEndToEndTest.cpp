@@ -625,6 +625,21 @@ TEST(UsbCopies, AnswersSentTwiceNeverShiftTheFile)
     }
 }
 
+// The last block holds the last 7 records of a full memory: a USB download keeps them, as
+// the RS-232 download does.
+TEST(UsbCopies, AFullMemoryKeepsItsLastBlock)
+{
+    QTemporaryDir dir;
+    const QByteArray image = DownloadFileMaker::full30Ports().memoryImageFile();
+    const LoggerModel served = LoggerModel::fromDownloadText(image);
+    ASSERT_NE(served.memoryBlock(LoggerProtocol::kLastBlock), LoggerModel::Payload{}) << "records in the last block";
+    SimulatedHidLibrary logger(served);
+    logger.setResponseDelay(0);
+    const std::optional<QByteArray> file = usbDownloadHere(logger, dir.filePath("full.CSV"), true);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(firstDifferingBlock(LoggerModel::fromDownloadText(*file).memory(), served.memory()), -1);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, UsbFaults,
     ::testing::Values(FaultCase{"Late500ms", {"delay=500"}, true}, FaultCase{"Late1100ms", {"delay=1100"}, true},

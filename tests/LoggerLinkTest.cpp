@@ -197,7 +197,7 @@ TEST_F(LinkFixture, OnReadStoresByTheHeadAddress)
         {"252002", 64514, [](const LoggerState& s) { return s.PortTotalLow[0] == 0x2121; }},
         {"000008", 8, [](const LoggerState& s) { return s.MemoryImage[511] == 0 && s.MemoryImage[512] == 0x21 && s.MemoryImage[575] == 0x21 && s.MemoryImage[576] == 0; }},
         {"003254", 1022, [](const LoggerState& s) { return s.MemoryImage[65408] == 0x21 && s.MemoryImage[65471] == 0x21; }},
-        {"003255", 1023, [](const LoggerState& s) { return s.MemoryImage[65472] == 0; }},
+        {"003255", 1023, [](const LoggerState& s) { return s.MemoryImage[65472] == 0x21 && s.MemoryImage[65535] == 0x21; }},
         {"253003", 64771, [](const LoggerState&) { return true; }},
     };
     for (const Case& c : cases) {
@@ -215,7 +215,7 @@ TEST_F(LinkFixture, OnReadStoresByTheHeadAddress)
         ASSERT_EQ(fresh.queue().size(), 1) << c.text.toStdString();
         ASSERT_EQ(hid.written.size(), 1u); // the next question went out at once
         EXPECT_EQ(hid.written[0][2], 5);
-        if (c.address == 64771 || c.address == 1023) {
+        if (c.address == 64771) {
             EXPECT_EQ(fresh.state().MemoryImage, before.MemoryImage);
         }
     }

@@ -452,8 +452,7 @@ void LoggerLink::storeUsbPayload(int address, const uint8_t* p)
             (*table)[size_t(i)] = p[4 + 2 * i] * 256 + p[5 + 2 * i];
         return;
     }
-    // The last block is not stored over USB, as the logger's own software does.
-    if (address >= 0 && address < kLastBlock)
+    if (address >= 0 && address <= kLastBlock)
         std::copy(p, p + kBlockSize, loggerState.MemoryImage.begin() + address * kBlockSize);
 }
 
