@@ -101,28 +101,50 @@ BENCHMARK(Rs232Download100Blocks)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kSeco
 
 // The simulated USB logger answering each report after `delayMs`, connected, with its
 // standard poll answered; when it was not within `pollMs`, `polled` is false and the
-// benchmark is skipped with the reason.
+// benchmark is skipped with the reason. The faults apply from then on.
 struct PolledUsbLogger {
     SimulatedHidLibrary hid;
     SystemClock clock;
     LoggerLink link{clock, &hid, nullptr};
     bool polled = false;
 
-    PolledUsbLogger(benchmark::State& state, int delayMs, int pollMs)
+    PolledUsbLogger(benchmark::State& state, int delayMs, int pollMs, const SimFaults& faults = {})
     {
         hid.setResponseDelay(delayMs);
         link.ConnectHid();
         polled = QueueDrain::run(link, pollMs);
         if (!polled)
             state.SkipWithError("the standard poll did not finish");
+        hid.setFaults(faults);
     }
 };
 
+// The blocks 0..lastBlock of the link's memory image that differ from the logger's memory.
+int wrongBlocks(const LoggerLink& link, const LoggerModel& logger, int lastBlock)
+{
+    int wrong = 0;
+    for (int b = 0; b <= lastBlock && b <= LoggerProtocol::kLastBlock; ++b)
+        if (!std::equal(link.state().MemoryImage.begin() + 64 * b, link.state().MemoryImage.begin() + 64 * b + 64,
+                        logger.memoryBlock(b).begin()))
+            ++wrong;
+    return wrong;
+}
+
+// The blocks a normal download asks: from 8 up to the one after the memory position.
+int normalDownloadBlocks(const LoggerLink& link)
+{
+    return (link.state().IntValue(8) - 512) / 64 + 2;
+}
+
 // 1016 blocks, the logger answering each report after 1 ms: the floor is 1016 answer delays.
+// Its memory is empty above its 150 blocks of records, so most answers equal the one before,
+// which a copy of a report would too. The argument sends one answer in N twice (0: none).
 void UsbFullDownload(benchmark::State& state)
 {
     constexpr int kAnswerDelayMs = 1;
-    PolledUsbLogger logger(state, kAnswerDelayMs, 10000);
+    SimFaults faults;
+    faults.duplicate = int(state.range(0));
+    PolledUsbLogger logger(state, kAnswerDelayMs, 10000, faults);
     if (!logger.polled)
         return;
     LoggerLink& link = logger.link;
@@ -131,9 +153,10 @@ void UsbFullDownload(benchmark::State& state)
     for (auto _ : state)
         total += timedDownload(link, true, dir.filePath("usb.CSV"), 1016, state);
     reportRatio(state, total, 1016 * kAnswerDelayMs / 1000.0);
+    state.counters["wrong_blocks"] = wrongBlocks(link, logger.hid.model(), LoggerProtocol::kLastBlock);
     link.DisconnectHid();
 }
-BENCHMARK(UsbFullDownload)->Unit(benchmark::kSecond)->Iterations(5)->UseRealTime();
+BENCHMARK(UsbFullDownload)->Arg(0)->Arg(3)->Unit(benchmark::kSecond)->Iterations(5)->UseRealTime();
 
 // A logger that answers every report 1.5 s after it was asked: a normal download of the
 // simulated logger (150 blocks), which must come out whole. Reports the time and the
@@ -146,21 +169,49 @@ void UsbDownloadLate1500ms(benchmark::State& state)
     LoggerLink& link = logger.link;
     QTemporaryDir dir;
     double total = 0;
-    // The blocks from 8 up to the one after the memory position.
-    const int blocks = (link.state().IntValue(8) - 512) / 64 + 2;
+    const int blocks = normalDownloadBlocks(link);
     for (auto _ : state)
         total += timedDownload(link, false, dir.filePath("late.CSV"), blocks, state, blocks * 3000 + 60000);
-    int wrong = 0;
-    for (int b = 0; b < 8 + blocks && b < 1023; ++b)
-        if (!std::equal(link.state().MemoryImage.begin() + 64 * b, link.state().MemoryImage.begin() + 64 * b + 64,
-                        logger.hid.model().memoryBlock(b).begin()))
-            ++wrong;
     reportRatio(state, total, blocks * 1.5);
     state.counters["blocks"] = blocks;
-    state.counters["wrong_blocks"] = wrong;
+    state.counters["wrong_blocks"] = wrongBlocks(link, logger.hid.model(), 7 + blocks);
     link.DisconnectHid();
 }
 BENCHMARK(UsbDownloadLate1500ms)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The clean USB download's mean time, for what the losses of the runs after it cost.
+double cleanUsbSeconds = 0;
+
+// A normal download of the simulated logger (150 blocks, answers after 1 ms) that loses one
+// answer in N (0: none). A lost answer is asked again after the answer wait; what each loss
+// costs over the clean run is reported as seconds_per_loss.
+void UsbDownloadLosses(benchmark::State& state)
+{
+    SimFaults faults;
+    faults.drop = int(state.range(0));
+    PolledUsbLogger logger(state, 1, 10000, faults);
+    if (!logger.polled)
+        return;
+    LoggerLink& link = logger.link;
+    QTemporaryDir dir;
+    const int blocks = normalDownloadBlocks(link);
+    const int droppedBefore = logger.hid.answersDropped();
+    double total = 0;
+    for (auto _ : state)
+        total += timedDownload(link, false, dir.filePath("losses.CSV"), blocks, state, 600000);
+    const double runs = double(state.iterations());
+    const double losses = (logger.hid.answersDropped() - droppedBefore) / runs;
+    const double mean = total / runs;
+    state.counters["seconds"] = mean;
+    state.counters["losses"] = losses;
+    state.counters["wrong_blocks"] = wrongBlocks(link, logger.hid.model(), 7 + blocks);
+    if (state.range(0) == 0)
+        cleanUsbSeconds = mean;
+    else if (cleanUsbSeconds > 0 && losses > 0)
+        state.counters["seconds_per_loss"] = (mean - cleanUsbSeconds) / losses;
+    link.DisconnectHid();
+}
+BENCHMARK(UsbDownloadLosses)->Arg(0)->Arg(15)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
 
 }
 

@@ -1,6 +1,7 @@
 #include "link/AnswerTiming.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -34,6 +35,37 @@ TEST(AnswerTiming, WaitFollowsTheTypicalRecentAnswer)
         for (double a : c.answers)
             timing.record(a);
         EXPECT_DOUBLE_EQ(timing.wait(), c.wait) << c.name;
+    }
+}
+
+// The typical time is what three in four recent answers kept to (the slowest while few are
+// known); the median is the middle one (the lower of two); the latest is the last recorded.
+TEST(AnswerTiming, TypicalMedianAndLatestAnswerTimes)
+{
+    const double q = 0.001;
+    struct Case {
+        const char* name;
+        std::vector<double> answers;
+        double typical;
+        std::optional<double> median;
+        double latest;
+    };
+    const std::vector<Case> cases = {
+        {"nothing measured yet", {}, 0.0, std::nullopt, 0.0},
+        {"one answer", {0.004}, 0.004, 0.004, 0.004},
+        {"few answers: the slowest is typical", {q, 1.5, 0.002}, 1.5, 0.002, 0.002},
+        {"the lower of the two middle ones", {0.003, q, 1.5, 0.002}, 0.003, 0.002, 0.002},
+        {"one late answer in eight aside", {q, q, 1.5, q, q, q, 0.002, q}, q, q, q},
+        {"only the recent answers", {2, 2, 2, 2, q, q, q, q, q, q, q, q}, q, q, q},
+        {"a late answer last", {q, q, q, q, q, q, q, 1.5}, q, q, 1.5},
+    };
+    for (const Case& c : cases) {
+        AnswerTiming timing;
+        for (double a : c.answers)
+            timing.record(a);
+        EXPECT_DOUBLE_EQ(timing.typical(), c.typical) << c.name;
+        EXPECT_EQ(timing.median(), c.median) << c.name;
+        EXPECT_DOUBLE_EQ(timing.latest(), c.latest) << c.name;
     }
 }
 

@@ -13,6 +13,23 @@
 
 namespace {
 
+// The logger's answer to the head, a few milliseconds after each question written, as often
+// as the link asks it until the head is answered: an answer equal to the report before may be
+// a copy of it, and is taken only once the head has been asked again.
+void answerHead(ManualClock& clock, FakeHid& hid, LoggerLink& link, size_t& answered, const HidBuffer& report)
+{
+    const int queued = link.queue().size();
+    for (int step = 0; step < 10 && link.queue().size() == queued; ++step) {
+        clock.advanceMs(5);
+        if (link.questionDue())
+            link.AskNextQuestion(); // as the main timer does
+        for (const size_t asked = hid.written.size(); answered < asked; ++answered) {
+            hid.reports.push_back(report);
+            link.OnRead(1);
+        }
+    }
+}
+
 // A whole USB download through the link, finished as the window and the command line do.
 struct DownloadFixture : ::testing::Test {
     QTemporaryDir dir;
@@ -47,13 +64,8 @@ struct DownloadFixture : ::testing::Test {
         QFile in(dir.filePath(name));
         return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("(none)");
     }
-    // Each answer a few milliseconds after the one before, as a logger gives them.
-    void answer(const HidBuffer& report)
-    {
-        clock.advanceMs(5);
-        hid.reports.push_back(report);
-        link.OnRead(1);
-    }
+    void answer(const HidBuffer& report) { answerHead(clock, hid, link, answered, report); }
+    size_t answered = 0; // questions written that the logger has answered
 };
 
 // A plugged-in logger's link of its own, for each case of a table, finished as the fixture's.
@@ -73,12 +85,8 @@ struct CaseLink {
         };
         link.OnPlugged(1);
     }
-    void answer(const HidBuffer& report)
-    {
-        clock.advanceMs(5);
-        hid.reports.push_back(report);
-        link.OnRead(1);
-    }
+    void answer(const HidBuffer& report) { answerHead(clock, hid, link, answered, report); }
+    size_t answered = hid.written.size(); // the FakeHid is shared with earlier cases
 };
 
 TEST_F(DownloadFixture, WritesTheFileWhenTheLastBlockArrives)

@@ -1,9 +1,10 @@
 #include "cli/HeadlessDownload.h"
 #include "common/SettingsStore.h"
 #include "support/StoredSettings.h"
+#include "link/LoggerLink.h"
 #include "link/Packets.h"
-#include "link/hid/SimulatedHidLibrary.h"
 #include "link/QtSerialPorts.h"
+#include "link/QueueDrain.h"
 #include "link/hid/SimulatedHidLibrary.h"
 #include "sim/LoggerModel.h"
 #include "support/DownloadFileMaker.h"
@@ -11,9 +12,12 @@
 #include "support/PumpUntil.h"
 #include "support/StoredSettings.h"
 #include "support/ViewFixture.h"
+#include "views/DownloadCompletion.h"
+#include "views/EditorRows.h"
 #include "views/FileLoadStage.h"
 #include "views/PortPass.h"
 #include "views/UsageStage.h"
+#include "views/ViewSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -604,6 +608,77 @@ TEST_F(UsbFaults, TheSetClockReportCarriesTheStoredUnit)
     HeadlessDownload job(options);
     ASSERT_EQ(job.run(), 0);
     EXPECT_EQ(logger.model().unitCode(), 1) << "Current";
+}
+
+// A download over the simulated USB logger, driven in this process as the window drives the
+// link: the standard poll once it is plugged in, then the download, written by the download
+// file writer when the queue drains. The file's text, or nothing when the download failed.
+std::optional<QByteArray> usbDownloadHere(SimulatedHidLibrary& logger, const QString& path, bool full)
+{
+    SystemClock clock;
+    LoggerLink link(clock, &logger, nullptr);
+    bool failed = false;
+    link.downloadFailed = [&](const QString&) { failed = true; };
+    link.ConnectHid();
+    const auto disconnect = qScopeGuard([&] { link.DisconnectHid(); });
+    constexpr int kTickMs = 20;
+    if (!pumpUntil([&] { return link.state().UsbLoggerPresent; }) || !QueueDrain::run(link, 20000, kTickMs))
+        return std::nullopt;
+    link.startDownload(path, full);
+    if (!QueueDrain::run(link, 60000, kTickMs) || failed)
+        return std::nullopt;
+    const std::optional<DownloadFileWriter::Result> written = DownloadCompletion::finish(link, EditorRows{}, ViewSettings{});
+    if (!written || !written->ok)
+        return std::nullopt;
+    return readAll(path);
+}
+
+// A logger that sends one answer in N twice sends the copy at once, equal to the report
+// before it, and a fast logger's next answer follows within a millisecond or two; blocks may
+// hold the same bytes too (this logger's information answers 2 and 3 and its last block are
+// all zeros). Each run has faults of its own: every file is the clean one, or the download
+// fails; none has a block shifted onto the next question.
+TEST(UsbCopies, AnswersSentTwiceNeverShiftTheFile)
+{
+    QTemporaryDir dir;
+    SimulatedHidLibrary cleanLogger(LoggerModel::generate(kTinyShape));
+    const std::optional<QByteArray> clean = usbDownloadHere(cleanLogger, dir.filePath("clean.CSV"), false);
+    ASSERT_TRUE(clean);
+    constexpr uint32_t kRuns = 50;
+    for (const char* faults : {"duplicate=3", "duplicate=10", "delay=2,duplicate=3"}) {
+        SCOPED_TRACE(faults);
+        int wrong = 0;
+        int failed = 0;
+        int duplicated = 0;
+        for (uint32_t seed = 1; seed <= kRuns; ++seed) {
+            SimulatedHidLibrary logger(LoggerModel::generate(kTinyShape));
+            logger.setFaults(*SimFaults::parse(QLatin1String(faults), nullptr));
+            logger.setFaultSeed(seed);
+            const std::optional<QByteArray> file = usbDownloadHere(logger, dir.filePath("copies.CSV"), false);
+            duplicated += logger.answersDuplicated();
+            if (file)
+                wrong += withoutClock(*file) == withoutClock(*clean) ? 0 : 1;
+            else
+                ++failed;
+        }
+        EXPECT_EQ(wrong, 0) << "files with blocks of other questions, of " << kRuns << " (" << failed << " failed)";
+        EXPECT_GE(duplicated, int(kRuns)) << "the logger sent answers twice";
+    }
+}
+
+// The last block holds the last 7 records of a full memory: a USB download keeps them, as
+// the RS-232 download does.
+TEST(UsbCopies, AFullMemoryKeepsItsLastBlock)
+{
+    QTemporaryDir dir;
+    const QByteArray image = DownloadFileMaker::full30Ports().memoryImageFile();
+    const LoggerModel served = LoggerModel::fromDownloadText(image);
+    ASSERT_NE(served.memoryBlock(LoggerProtocol::kLastBlock), LoggerModel::Payload{}) << "records in the last block";
+    SimulatedHidLibrary logger(served);
+    logger.setResponseDelay(0);
+    const std::optional<QByteArray> file = usbDownloadHere(logger, dir.filePath("full.CSV"), true);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(firstDifferingBlock(LoggerModel::fromDownloadText(*file).memory(), served.memory()), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

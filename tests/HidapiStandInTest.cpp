@@ -399,8 +399,22 @@ TEST(HidapiStandIns, UsbDownloadEndToEnd)
         ASSERT_EQ(downloaded.memoryBlock(b), r.model->memoryBlock(b)) << "block " << b;
     for (int i = 0; i < 30; ++i)
         EXPECT_EQ(downloaded.infoWord(16 + 8 * i), r.model->infoWord(16 + 8 * i)) << "port " << i + 1;
-    // The poll, the blocks, and the information question before and after them.
-    EXPECT_EQ(r.sys.writes().size(), size_t(13 + blocks + 2)) << "each question written once";
+    // The poll, the blocks, and the information question before and after them, each written
+    // once; an answer equal to the one before may be a copy of it: that question is asked again.
+    std::vector<LoggerModel::Payload> answers;
+    for (int i = 0; i < 4; ++i)
+        answers.push_back(r.model->informationAnswer(i));
+    answers.push_back({}); // the set-clock answer, unlike its neighbours
+    for (int b = 0; b <= lastBlock; ++b) {
+        if (b == 8)
+            answers.push_back(r.model->informationAnswer(0));
+        answers.push_back(r.model->memoryBlock(b));
+    }
+    answers.push_back(r.model->informationAnswer(0));
+    size_t repeated = 0;
+    for (size_t k = 1; k < answers.size(); ++k)
+        repeated += answers[k] == answers[k - 1] && k != 4 && k != 5 ? 1 : 0;
+    EXPECT_EQ(r.sys.writes().size(), size_t(13 + blocks + 2) + repeated) << "each question written once, or twice";
     r.hid.Disconnect();
     EXPECT_TRUE(pumpUntil([&] { return r.sys.openHandles() == 0; }));
 }

@@ -1,5 +1,6 @@
 #include "link/LoggerLink.h"
 #include "support/LinkFakes.h"
+#include "support/PumpUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,15 @@ struct LinkFixture : ::testing::Test {
     {
         hid.reports.push_back(FakeHid::report(fill));
         link.OnRead(kLogger);
+    }
+    // A USB logger plugged in, its poll dropped, blocks first..last queued and the first asked.
+    void askUsbBlocks(int first, int last)
+    {
+        plugUsb();
+        link.queue().clear();
+        for (int b = first; b <= last; ++b)
+            link.queue().appendAddress(b);
+        link.AskNextQuestion();
     }
 };
 
@@ -187,7 +197,7 @@ TEST_F(LinkFixture, OnReadStoresByTheHeadAddress)
         {"252002", 64514, [](const LoggerState& s) { return s.PortTotalLow[0] == 0x2121; }},
         {"000008", 8, [](const LoggerState& s) { return s.MemoryImage[511] == 0 && s.MemoryImage[512] == 0x21 && s.MemoryImage[575] == 0x21 && s.MemoryImage[576] == 0; }},
         {"003254", 1022, [](const LoggerState& s) { return s.MemoryImage[65408] == 0x21 && s.MemoryImage[65471] == 0x21; }},
-        {"003255", 1023, [](const LoggerState& s) { return s.MemoryImage[65472] == 0; }},
+        {"003255", 1023, [](const LoggerState& s) { return s.MemoryImage[65472] == 0x21 && s.MemoryImage[65535] == 0x21; }},
         {"253003", 64771, [](const LoggerState&) { return true; }},
     };
     for (const Case& c : cases) {
@@ -205,7 +215,7 @@ TEST_F(LinkFixture, OnReadStoresByTheHeadAddress)
         ASSERT_EQ(fresh.queue().size(), 1) << c.text.toStdString();
         ASSERT_EQ(hid.written.size(), 1u); // the next question went out at once
         EXPECT_EQ(hid.written[0][2], 5);
-        if (c.address == 64771 || c.address == 1023) {
+        if (c.address == 64771) {
             EXPECT_EQ(fresh.state().MemoryImage, before.MemoryImage);
         }
     }
@@ -749,11 +759,7 @@ TEST_F(LinkFixture, ACorruptedAnswerIsAskedAgainAtOnce)
 // not be taken as the answer to the next question.
 TEST_F(LinkFixture, UsbReportOfASecondSendingIsDiscarded)
 {
-    plugUsb();
-    link.queue().clear();
-    for (int b = 8; b <= 10; ++b)
-        link.queue().appendAddress(b);
-    link.AskNextQuestion();
+    askUsbBlocks(8, 10);
     clock.advanceMs(1100);
     ASSERT_TRUE(link.questionDue());
     link.AskNextQuestion();
@@ -771,20 +777,23 @@ TEST_F(LinkFixture, UsbReportOfASecondSendingIsDiscarded)
     answerUsb(0x09);
     EXPECT_EQ(link.state().MemoryImage[9 * 64], 0x09);
 
-    // A second report that never comes: the next question goes out after a quiet time.
+    // A second report that never comes (the first answer was lost): the next question goes
+    // out once the other answer would have come, twice the answer time after the last
+    // sending, not a whole answer wait later.
     link.queue().appendAddress(11);
     clock.advanceMs(1100);
     link.AskNextQuestion(); // block 10 asked again
     clock.advanceMs(100);
-    answerUsb(0x0A);
+    answerUsb(0x0A); // 100 ms after the last sending: its answer
     EXPECT_EQ(link.state().MemoryImage[10 * 64], 0x0A);
     const size_t written = hid.written.size();
-    clock.advanceMs(int(link.answerWait() * 1000) - 100);
+    clock.advanceMs(50);
     EXPECT_FALSE(link.questionDue());
     link.AskNextQuestion();
     EXPECT_EQ(hid.written.size(), written) << "held back while the other report may come";
-    clock.advanceMs(300);
-    EXPECT_TRUE(link.questionDue());
+    clock.advanceMs(60);
+    EXPECT_TRUE(link.questionDue()) << "200 ms after the last sending, long before the answer wait of "
+                                    << link.answerWait() << " s";
     link.AskNextQuestion();
     ASSERT_EQ(hid.written.size(), written + 1);
     EXPECT_EQ(hid.written.back()[2], 11);
@@ -818,24 +827,153 @@ TEST_F(LinkFixture, CancelledDownloadEndsWithoutAWordOrAFile)
 
 namespace {
 
-// A device that sends one report twice sends the copy at once; an equal answer to the next
-// question comes only after that question has been sent and answered.
+// A device that sends one report twice sends the copy at once, equal to the report before.
+// A block may hold the same bytes as the one before too: a report equal to the last one is
+// not taken however it is timed; once every report on its way has come, the head is asked
+// again and the report for that sending is its answer. A report that differs from the last
+// one is no copy: the head's answer.
 TEST_F(LinkFixture, UsbReportSentTwiceAtOnceIsTakenOnce)
 {
-    plugUsb();
-    link.queue().clear();
-    for (int b = 8; b <= 10; ++b)
-        link.queue().appendAddress(b);
-    link.AskNextQuestion();
+    askUsbBlocks(8, 10);
     clock.advanceMs(5);
     answerUsb(0x08);
-    answerUsb(0x08);
+    answerUsb(0x08); // the copy
     EXPECT_EQ(link.state().MemoryImage[9 * 64], 0);
     EXPECT_EQ(queueTexts(link), QStringList({"000009", "000010"}));
     clock.advanceMs(5);
-    answerUsb(0x08); // block 9 happens to hold the same bytes
+    answerUsb(0x08); // block 9 holds the same bytes, as a late copy would
+    EXPECT_EQ(link.state().MemoryImage[9 * 64], 0);
+    EXPECT_EQ(queueTexts(link), QStringList({"000009", "000010"}));
+    EXPECT_FALSE(link.questionDue()) << "block 9's own answer may still come";
+    const size_t written = hid.written.size();
+    clock.advanceMs(5); // twice the answer time since block 9 was asked
+    ASSERT_TRUE(link.questionDue());
+    link.AskNextQuestion();
+    ASSERT_EQ(hid.written.size(), written + 1);
+    EXPECT_EQ(hid.written.back()[2], 9) << "block 9 asked again";
+    clock.advanceMs(5);
+    answerUsb(0x08); // the answer to that asking, equal or not
     EXPECT_EQ(link.state().MemoryImage[9 * 64], 0x08);
     EXPECT_EQ(queueTexts(link), QStringList{"000010"});
+
+    answerUsb(0x08); // the copy of block 9's report
+    clock.advanceMs(5);
+    answerUsb(0x0A); // differs from the last report: block 10's answer
+    EXPECT_EQ(link.state().MemoryImage[10 * 64], 0x0A);
+    EXPECT_TRUE(link.queue().isEmpty());
+    EXPECT_EQ(hid.written.size(), written + 2) << "block 10 asked once";
+}
+
+// The information answers of the standard poll and the answer to a name write share the
+// reports with the blocks: a copy of one is no later question's answer either.
+TEST_F(LinkFixture, CopiesOfPollAndNameWriteAnswersAreNoQuestionsAnswer)
+{
+    plugUsb();
+    link.AskNextQuestion(); // 64000
+    answerUsb(0x11);
+    answerUsb(0x11); // its copy, not the answer to 64001
+    EXPECT_EQ(link.state().InfoBytes[64], 0);
+    answerUsb(0x12);
+    EXPECT_EQ(link.state().InfoBytes[0], 0x11);
+    EXPECT_EQ(link.state().InfoBytes[64], 0x12);
+    EXPECT_EQ(link.queue().size(), 11);
+
+    LoggerLink writer(clock, &hid, nullptr);
+    writer.OnPlugged(kLogger);
+    writer.queue().clear();
+    ASSERT_TRUE(writer.SendNameBlock(1, {"A", "B", "C", "D"}));
+    writer.AddStandardQuestions();
+    hid.reports.push_back(FakeHid::report(0x33)); // the logger answers the name write
+    writer.OnRead(kLogger);
+    hid.reports.push_back(FakeHid::report(0x33)); // and sends that answer twice
+    writer.OnRead(kLogger);
+    EXPECT_EQ(writer.state().InfoBytes[0], 0) << "the copy is not the answer to 64000";
+    hid.reports.push_back(FakeHid::report(0x44));
+    writer.OnRead(kLogger);
+    EXPECT_EQ(writer.state().InfoBytes[0], 0x44);
+}
+
+// The owner's tick comes every 200 ms: a head held until the link settles goes out by itself
+// as soon as it has settled.
+TEST_F(LinkFixture, AHeldHeadGoesOutOnceTheLinkHasSettled)
+{
+    askUsbBlocks(8, 9);
+    clock.advanceMs(5);
+    answerUsb(0x08);
+    answerUsb(0x08); // a copy, or block 9's answer
+    const size_t written = hid.written.size();
+    clock.advanceMs(10);
+    ASSERT_TRUE(pumpUntil([&] { return hid.written.size() > written; }));
+    EXPECT_EQ(hid.written.back()[2], 9);
+}
+
+// Every USB write owes one report. A question asked three times (twice by the wait, once
+// fresh after a report in doubt) whose first report in doubt was a late answer to the question
+// before still owes two once it is answered: the later of them, however late, is no answer to
+// the next question.
+TEST_F(LinkFixture, EveryWriteOfAnAnsweredQuestionIsOwedItsReport)
+{
+    // A whole answer wait: the head is due again, and every answer on its way has come.
+    const auto waitOut = [&] { clock.advanceMs(int(link.answerWait() * 1000) + 100); };
+    askUsbBlocks(5, 7);
+    waitOut();
+    ASSERT_TRUE(link.questionDue());
+    link.AskNextQuestion(); // block 5 again
+    clock.advanceMs(100);
+    answerUsb(0x05);
+    waitOut(); // the other answer to block 5 is taken for lost
+    link.AskNextQuestion();
+    ASSERT_EQ(hid.written.back()[2], 6);
+    waitOut();
+    ASSERT_TRUE(link.questionDue());
+    link.AskNextQuestion(); // block 6 again
+    clock.advanceMs(50);
+    answerUsb(0x05); // block 5's late answer, equal to the last report: in doubt
+    waitOut();
+    link.AskNextQuestion(); // block 6 a third time, on a settled link
+    const size_t writes = hid.written.size();
+    ASSERT_EQ(hid.written.back()[2], 6);
+    clock.advanceMs(5);
+    answerUsb(0x06); // the answer to block 6's first sending
+    ASSERT_EQ(link.state().MemoryImage[6 * 64], 0x06);
+    EXPECT_EQ(hid.written.size(), writes) << "block 7 waits for the reports block 6 still owes";
+    answerUsb(0x06); // to its second sending
+    waitOut();
+    if (link.questionDue())
+        link.AskNextQuestion();
+    answerUsb(0x06); // to its third, however late
+    waitOut();
+    if (link.questionDue())
+        link.AskNextQuestion();
+    answerUsb(0x07);
+    EXPECT_EQ(link.state().MemoryImage[7 * 64], 0x07) << "block 6's last answer was not taken for block 7";
+}
+
+// A USB question dropped from the queue (a cancelled download) may still be answered: that
+// report is no answer to the questions queued after it.
+TEST_F(LinkFixture, TheAnswerToADroppedQuestionIsNoLaterQuestionsAnswer)
+{
+    plugUsb();
+    link.queue().clear();
+    link.state().InfoBytes[8] = 0x04; // memory position 1024: blocks 8..17
+    link.startDownload("/tmp/c.CSV", false);
+    link.AskNextQuestion();
+    ASSERT_TRUE(link.cancelDownload());
+    link.startDownload("/tmp/d.CSV", false);
+    link.AskNextQuestion();
+    EXPECT_EQ(hid.written.size(), 1u) << "held back while the dropped question's answer may come";
+    clock.advanceMs(5);
+    answerUsb(0x55); // the answer to the dropped question
+    EXPECT_EQ(link.state().MemoryImage[8 * 64], 0);
+    EXPECT_NE(link.state().InfoBytes[0], 0x55);
+    ASSERT_EQ(hid.written.size(), 2u);
+    EXPECT_EQ(hid.written.back()[1], 250) << "the download's opening information question";
+    answerUsb(0x77);
+    EXPECT_EQ(link.state().InfoBytes[0], 0x77);
+    ASSERT_EQ(hid.written.size(), 3u);
+    EXPECT_EQ(hid.written.back()[2], 8);
+    answerUsb(0x08);
+    EXPECT_EQ(link.state().MemoryImage[8 * 64], 0x08);
 }
 
 // A logger that once answered slowly and now answers at once: the quick answer to block 9,
@@ -843,11 +981,7 @@ TEST_F(LinkFixture, UsbReportSentTwiceAtOnceIsTakenOnce)
 // equal report is its answer, so the download goes on instead of asking for ever.
 TEST_F(LinkFixture, AQuickAnswerEqualToTheLastReportIsTakenAfterTheQuestionIsAskedAgain)
 {
-    plugUsb();
-    link.queue().clear();
-    for (int b = 8; b <= 10; ++b)
-        link.queue().appendAddress(b);
-    link.AskNextQuestion();
+    askUsbBlocks(8, 10);
     clock.advanceMs(40); // the answer time the link knows
     answerUsb(0x08);
     ASSERT_EQ(queueTexts(link), QStringList({"000009", "000010"}));

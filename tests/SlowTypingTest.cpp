@@ -33,14 +33,17 @@ protected:
         f.open();
         return tickUntil([&] { return f.window->link().state().UsbLoggerPresent && f.window->link().queue().isEmpty(); });
     }
-    // One tick of the main timer 200 ms after the last one, with a render asked for (as the
-    // logger's answers and the live view ask for one), and the events it leaves.
+    // One tick of the main timer, with a render asked for (as the logger's answers and the
+    // live view ask for one), and the events of the 200 ms up to the next: the simulated logger
+    // answers within them, as a quick logger does, not a whole tick late each time.
     void tick()
     {
-        clock.advanceMs(200);
         f.window->requestRender();
         f.window->cycle()->tick();
-        QApplication::processEvents();
+        for (int i = 0; i < 20; ++i) {
+            clock.advanceMs(10);
+            QApplication::processEvents();
+        }
     }
     bool tickUntil(const std::function<bool()>& done)
     {

@@ -33,9 +33,19 @@ double AnswerTiming::typical() const
     return sorted[rank];
 }
 
-double AnswerTiming::fastest() const
+std::optional<double> AnswerTiming::median() const
 {
-    return recent.empty() ? 0.0 : *std::min_element(recent.begin(), recent.end());
+    if (recent.empty())
+        return std::nullopt;
+    std::vector<double> sorted(recent.begin(), recent.end());
+    const auto middle = sorted.begin() + long(sorted.size() - 1) / 2;
+    std::nth_element(sorted.begin(), middle, sorted.end());
+    return *middle;
+}
+
+double AnswerTiming::latest() const
+{
+    return recent.empty() ? 0.0 : recent.back();
 }
 
 double AnswerTiming::wait() const

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <optional>
 
 // How long the logger takes to answer, and from that how long the link waits for an answer
 // before it asks again: twice the typical recent answer time, from 1 s to 10 s. The typical
@@ -24,7 +25,10 @@ public:
     void record(double seconds);
     double slowest() const;
     double typical() const; // 0 before the first answer
-    double fastest() const; // 0 before the first answer
+    // The middle of the recent answer times (the lower of the two middle ones): how long an
+    // answer takes, one slow or quick answer aside. Nothing before the first answer.
+    std::optional<double> median() const;
+    double latest() const; // the last answer time recorded; 0 before the first
     // The wait before asking the head again, seconds.
     double wait() const;
 

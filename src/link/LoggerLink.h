@@ -13,8 +13,10 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QTimer>
 #include <array>
 #include <functional>
+#include <optional>
 
 // The question-and-answer link with the logger over USB HID or RS-232: owns the question
 // queue and the logger state, sends the head question on the transport that has a logger and
@@ -62,8 +64,8 @@ public:
     void AskNextQuestion();
     // Whether the main timer should (re)send the head now: the head has not been sent yet, or
     // more than the answer wait has passed since it was last sent and since the last
-    // progress. Over USB nothing is due while the extra answers of a question that was sent
-    // more than once may still come.
+    // progress. Over USB, while reports of earlier sendings (or a copy of a report) may still
+    // come, the head is due once the link has settled: every report on its way has come.
     bool questionDue() const;
     // The wait before the head is asked again, seconds: 1 s, more after late answers.
     double answerWait() const { return timing.wait(); }
@@ -147,8 +149,14 @@ private:
     void removeHeadAfterAnswer();
     void followDownload();
     void recordAnswerTime();
-    bool usbQuiet() const;
-    bool repeatedReport();
+    bool usbHolding() const;
+    bool usbSettled() const;
+    int msUntilSettled() const;
+    void armSettleTimer();
+    void onSettleTimer();
+    bool sameAsLastReport();
+    void takeUsbAnswer();
+    int usbReportsDue() const;
     void storeUsbPayload(int address, const uint8_t* payload);
     void processSerialAnswer(const SerialAnswer& answer);
     // True when the answer was an information block.
@@ -174,13 +182,26 @@ private:
     int headSends = 0;          // how often the head has been sent
     QDateTime firstSentAt;      // the head's first and last sending
     QDateTime lastSentAt;
-    HidBuffer lastReport{};     // the last report read, and when
-    QDateTime lastReportAt;
+    std::optional<HidBuffer> lastReport; // the last report read
+    QDateTime lastWriteAt;      // the last report written to the USB logger
     AnswerTiming timing;
-    // Over USB, after the answer to a question sent more than once: reports still expected
-    // for its other sendings, and when the first answer came. They are discarded.
+    // Over USB, after the answer to a question sent more than once (or a name write): reports
+    // still expected for its other sendings. They are discarded.
     int usbExtraReports = 0;
+    bool nameWriteUnanswered = false; // one of them answers a name write, at no known time
+    // A report equal to the one before came while the head was out: a copy, or the head's
+    // answer. The head is asked again once the link has settled.
+    bool usbDoubt = false;
+    // The head went out on a settled link: its first report is its answer, whatever it equals.
+    bool usbFreshAsk = false;
+    // Over USB, the head's writes and the reports that came while it was out, counted across
+    // its fresh askings: every write owes one report, so those not yet come are still due
+    // once it is answered (a late answer to an earlier sending of it), and none is taken as
+    // the next question's answer.
+    int usbHeadWrites = 0;
+    int usbHeadReports = 0;
+    // Sends the held head once the link has settled (the owner's tick is too coarse for it).
+    QTimer settleTimer;
     // How opening the serial ports went at the last scan that requested a render.
     std::vector<SerialOpenResult> lastScanTold;
-    float usbQuietStart = 0;
 };

@@ -156,10 +156,13 @@ void SimulatedHidLibrary::answer(const LoggerModel::Payload& payload)
         return;
     }
     ++answered;
-    if (dice.oneIn(faults.drop))
+    if (dice.oneIn(faults.drop)) {
+        ++dropped;
         return;
+    }
     const int delayMs = responseDelayMs + (dice.oneIn(faults.late) ? SimFaults::kLateMs : 0);
     const int copies = dice.oneIn(faults.duplicate) ? 2 : 1;
+    duplicated += copies - 1;
     for (int k = 0; k < copies; ++k)
         QTimer::singleShot(delayMs, Qt::PreciseTimer, context.get(), [this, payload] { deliver(payload); });
 }

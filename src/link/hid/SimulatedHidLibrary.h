@@ -33,11 +33,16 @@ public:
     static double speedFromEnvironment();
     // A fault delay replaces the response delay.
     void setFaults(const SimFaults& faults);
+    // Which answers the faults spoil: the same seed spoils the same answers.
+    void setFaultSeed(uint32_t seed) { dice = FaultDice(seed); }
     LoggerModel& model() { return logger; }
     void plug();
     void unplug();
     // Reports written to the device so far, the name-block writes included.
     int reportsWritten() const { return writes; }
+    // Answers lost to the drop fault, and answers sent twice, so far.
+    int answersDropped() const { return dropped; }
+    int answersDuplicated() const { return duplicated; }
 
     void Connect(Notifications notifications) override;
     void Disconnect() override;
@@ -67,6 +72,8 @@ private:
     QElapsedTimer lived;
     int answered = 0; // questions answered or dropped
     bool restarted = false;
+    int dropped = 0;
+    int duplicated = 0;
     SimFaults faults;
     FaultDice dice{1};
     Notifications notify;
