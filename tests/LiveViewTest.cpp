@@ -713,6 +713,12 @@ TEST_F(LiveFixture, ConnectPageSaysWhatToCheck)
           "The serial ports /dev/ttyS0 and /dev/ttyS2 refuse this user: add yourself to the group dialout and log in again.",
           "The serial port /dev/ttyACM0 refuses this user: add yourself to the group uucp and log in again.",
           "The serial ports /dev/ttyUSB0 and /dev/ttyUSB1 are in use by other programs.", kDemoLine}},
+        {"three refusing ports are all named", true, true,
+         {port("/dev/ttyS0", Outcome::Denied), port("/dev/ttyS1", Outcome::Denied), port("/dev/ttyS2", Outcome::Denied)},
+         {"ORVA looks for a logger on USB and RS-232.",
+          "The serial ports /dev/ttyS0, /dev/ttyS1 and /dev/ttyS2 refuse this user: add yourself to the group dialout "
+          "and log in again.",
+          kDemoLine}},
         {"many refusing ports are counted", true, true,
          {port("/dev/ttyS0", Outcome::Denied), port("/dev/ttyS1", Outcome::Denied), port("/dev/ttyS2", Outcome::Denied),
           port("/dev/ttyS3", Outcome::Denied), port("/dev/ttyS4", Outcome::Denied)},
