@@ -13,7 +13,8 @@ export QT_QPA_PLATFORM=offscreen
 echo "== build"
 orva_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== tests"
-(cd build && ctest --output-on-failure -j "$jobs" --timeout 600) | tee build/ctest.log
+# Every test has its own time limit (tests/CMakeLists.txt): a hang fails that test.
+(cd build && ctest --output-on-failure -j "$jobs") | tee build/ctest.log
 
 echo "== package"
 scripts/check-package.sh build
@@ -24,7 +25,7 @@ echo "== tests with sanitizers"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd build/asan && ctest --output-on-failure -j "$jobs" --timeout 900) | tee build/asan/ctest.log
+(cd build/asan && ctest --output-on-failure -j "$jobs") | tee build/asan/ctest.log
 
 echo "== fuzz"
 CC=clang CXX=clang++ orva_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVA_FUZZ=ON -DORVA_TESTS=OFF -DORVA_BENCH=OFF

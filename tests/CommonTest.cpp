@@ -131,6 +131,34 @@ TEST(DateNumber, CountsDaysFrom1899_12_30)
     EXPECT_EQ(DateNumber::hourOfDay(43252.75 - 1e-9), 18);
 }
 
+// A day number a hair below a whole day is the next day's midnight, never a 24th hour; the
+// hour of a time is the hour its text rounded to the second reads.
+TEST(DateNumber, NearTheEndOfADayOrAnHourTheRoundedTimeCounts)
+{
+    const QDate day = QDate(1899, 12, 30).addDays(40000);
+    const double second = 1.0 / 86400;
+    struct Case {
+        const char* name;
+        double number;
+        QDateTime time;
+        int hour;
+    };
+    const Case cases[] = {
+        {"a hair before midnight", 40000 - 1e-10, QDateTime(day, QTime(0, 0)), 0},
+        {"0.4 s before 10:00", 40000 + 10.0 / 24 - 0.4 * second, QDateTime(day, QTime(9, 59, 59, 600)), 10},
+        {"0.6 s before 10:00", 40000 + 10.0 / 24 - 0.6 * second, QDateTime(day, QTime(9, 59, 59, 400)), 9},
+        {"0.4 s before midnight", 40001 - 0.4 * second, QDateTime(day, QTime(23, 59, 59, 600)), 0},
+    };
+    for (const Case& c : cases) {
+        const QDateTime time = DateNumber::toDateTime(c.number);
+        EXPECT_TRUE(time.isValid()) << c.name;
+        EXPECT_EQ(time, c.time) << c.name << ": " << time.toString(Qt::ISODateWithMs).toStdString();
+        EXPECT_EQ(DateNumber::wholeDay(c.number), DateNumber::fromDateTime(c.time.date().startOfDay())) << c.name;
+        EXPECT_EQ(DateNumber::weekday(c.number), c.time.date().dayOfWeek() % 7 + 1) << c.name;
+        EXPECT_EQ(DateNumber::hourOfDay(c.number), c.hour) << c.name;
+    }
+}
+
 TEST(Cp1252, RoundTripsTheCodePage)
 {
     const QByteArray bytes("\x80 \xe9\x9f", 4);

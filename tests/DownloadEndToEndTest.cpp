@@ -8,6 +8,7 @@
 #include "link/hid/SimulatedHidLibrary.h"
 #include "sim/LoggerModel.h"
 #include "support/DownloadFileMaker.h"
+#include "support/JobDeadline.h"
 #include "support/PseudoTerminal.h"
 #include "support/PumpUntil.h"
 #include "support/StoredSettings.h"
@@ -269,7 +270,7 @@ TEST_F(DownloadEndToEnd, StoredDefaultsThatAreNoUsableFigureGiveTheBuiltInOnes)
         options.outPath = out(QStringLiteral("defaults-%1.CSV").arg(c.volt));
         options.hid = &hid;
         HeadlessDownload job(options);
-        ASSERT_EQ(job.run(), 0) << c.volt;
+        ASSERT_EQ(runWithDeadline(job), 0) << c.volt;
         const QByteArray text = readAll(options.outPath);
         const qsizetype at = text.indexOf("Port01,");
         const QByteArray port1 = text.mid(at, text.indexOf("\r\n", at) - at);
@@ -550,7 +551,8 @@ protected:
         std::fflush(stderr);
         const int saved = dup(2);
         dup2(captured.handle(), 2);
-        const int code = job.run();
+        // The slowest case waits a minute for its late answers.
+        const int code = runWithDeadline(job, 120000);
         std::fflush(stderr);
         dup2(saved, 2);
         ::close(saved);
@@ -606,7 +608,7 @@ TEST_F(UsbFaults, TheSetClockReportCarriesTheStoredUnit)
     options.hid = &logger;
     options.outPath = dir.filePath("unit.CSV");
     HeadlessDownload job(options);
-    ASSERT_EQ(job.run(), 0);
+    ASSERT_EQ(runWithDeadline(job), 0);
     EXPECT_EQ(logger.model().unitCode(), 1) << "Current";
 }
 

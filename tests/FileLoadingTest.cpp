@@ -368,6 +368,38 @@ TEST(PerSampleLine, UnreadableTimeAddsNoSample)
     EXPECT_EQ(f.Ports[1].Name, QStringLiteral("Named"));
 }
 
+// A sample's value is a 32-bit whole number: one outside that range is unreadable (the sample
+// counts 0), never wrapped around into another number.
+TEST(PerSampleLine, ValuesOutsideThe32BitRangeAreUnreadable)
+{
+    const struct {
+        const char* text;
+        qint32 value;
+    } cases[] = {
+        {"7", 7},
+        {" 123 ", 123},
+        {"999999999", 999999999},
+        {"1000000000", 1000000000},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", 0},
+        {"4294967297", 0},
+        {"4294967296", 0},
+        {"-2147483649", 0},
+        {"99999999999", 0},
+        {"0000000000012", 12},
+    };
+    PerSampleLine s;
+    s.time = QStringLiteral("2010-03-05 08:00");
+    for (size_t i = 0; i < std::size(cases); ++i)
+        s.ports[i] = {QStringLiteral("1"), QString(), QString(), QString(), QString::fromLatin1(cases[i].text)};
+    LoadedFile f;
+    readText(f, s.text());
+    ASSERT_EQ(f.Samples.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(f.Samples[i].value, cases[i].value) << "'" << cases[i].text << "'";
+}
+
 TEST(PerSampleLine, SampleLimitStopsReadingBeforeTheNextLine)
 {
     PerSampleLine s;
@@ -576,10 +608,19 @@ TEST_F(LoadStage, DownloadWriterFilesLoadBack)
         row = {QString(), QStringLiteral("230"), QStringLiteral("1.0")};
     rows[4] = {QStringLiteral(" Pump live "), QStringLiteral("110"), QStringLiteral("0.85")};
     rows[8] = {QStringLiteral("Lüfter"), QString(), QString()};
+    // Line breaks typed or pasted into a name stay inside its port line.
+    rows[12] = {QStringLiteral("Two\r\nlines\rand\nmore"), QStringLiteral("240"), QStringLiteral("0.9")};
     state.PortSerial[4] = 4711;
     state.PortSerial[8] = -3;
+    state.PortSerial[12] = 13;
 
-    ASSERT_TRUE(load(DownloadFileWriter::fileText(state, rows)));
+    const QByteArray text = DownloadFileWriter::fileText(state, rows);
+    const QList<QByteArray> lines = text.split('\n');
+    ASSERT_GE(lines.size(), 31);
+    for (int p = 1; p <= 30; ++p)
+        EXPECT_TRUE(lines[p].startsWith("Port" + QByteArray::number(p).rightJustified(2, '0') + ',')) << p;
+    EXPECT_EQ(lines[31], "\r") << "a blank line ends the 30 port lines";
+    ASSERT_TRUE(load(text));
     const LoadedFile& f = v.file;
     EXPECT_EQ(f.FileFormat, 2);
     EXPECT_EQ(f.SampleCount, (65536 - 512) / 2);
@@ -594,6 +635,9 @@ TEST_F(LoadStage, DownloadWriterFilesLoadBack)
     EXPECT_EQ(f.Ports[9].SN, -3);
     EXPECT_EQ(f.Ports[9].Volt, 0); // an empty voltage stays 0 in a "Port" line
     EXPECT_FLOAT_EQ(f.Ports[9].PF, 1);
+    EXPECT_EQ(f.Ports[13].SN, 13);
+    EXPECT_EQ(f.Ports[13].Volt, 240);
+    EXPECT_FLOAT_EQ(f.Ports[13].PF, 0.9f);
     for (int p = 1; p <= 30; ++p)
         EXPECT_EQ(f.Ports[size_t(p)].InUse, 1) << p;
     EXPECT_EQ(f.cell(5, 4).Meter, 1000);

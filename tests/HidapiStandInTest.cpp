@@ -74,6 +74,8 @@ struct Rig {
     QStringList failures; // downloadFailed texts
 
     Rig() { sys.reset(); }
+    // A case that fails while writes are held lets them go: the writer does not wait for ever.
+    ~Rig() { sys.releaseWrites(); }
 
     std::string ids(HidHandle h)
     {

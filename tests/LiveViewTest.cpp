@@ -723,6 +723,12 @@ TEST_F(LiveFixture, ConnectPageSaysWhatToCheck)
           "The serial port /dev/ttyS0 is locked by a program that has ended: remove its lock file /run/lock/LCK..ttyS0 "
           "(owned by root).",
           kDemoLine}},
+        {"three refusing ports are all named", true, true,
+         {port("/dev/ttyS0", Outcome::Denied), port("/dev/ttyS1", Outcome::Denied), port("/dev/ttyS2", Outcome::Denied)},
+         {"ORVA looks for a logger on USB and RS-232.",
+          "The serial ports /dev/ttyS0, /dev/ttyS1 and /dev/ttyS2 refuse this user: add yourself to the group dialout "
+          "and log in again.",
+          kDemoLine}},
         {"many refusing ports are counted", true, true,
          {port("/dev/ttyS0", Outcome::Denied), port("/dev/ttyS1", Outcome::Denied), port("/dev/ttyS2", Outcome::Denied),
           port("/dev/ttyS3", Outcome::Denied), port("/dev/ttyS4", Outcome::Denied)},

@@ -74,14 +74,21 @@ void expectSame(const Shown& a, const Shown& b, const char* step)
         EXPECT_EQ(r.InUse, s.InUse) << step << " port " << p;
         EXPECT_EQ(r.Total, s.Total) << step << " port " << p;
     }
-    for (int p = 1; p <= 30; ++p)
-        for (int slot = 0; slot < LoadedFile::kSlots; slot += 97)
-            EXPECT_EQ(x.cell(p, slot).KWh, y.cell(p, slot).KWh) << step << " port " << p << " slot " << slot;
+    EXPECT_EQ(x.StartHour, y.StartHour) << step;
+    EXPECT_EQ(x.PortHourCount, y.PortHourCount) << step;
+    EXPECT_EQ(x.Samples.size(), y.Samples.size()) << step;
+    int differing = 0;
+    for (size_t k = 0; k < x.HourUsage.size(); ++k) {
+        const HourCell& a = x.HourUsage[k];
+        const HourCell& b = y.HourUsage[k];
+        differing += a.Meter != b.Meter || a.Ah != b.Ah || a.KWh != b.KWh || a.Hits != b.Hits ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0) << step << ": hour cells";
 }
 
 // Whatever happens between renders (edits stored into the port records, a side file
 // written, another file shown and this one again, the file replaced), the cached view shows
-// exactly what reading the file again shows.
+// exactly what reading the file again shows, and so does a view that restores it afresh.
 TEST(LoadCache, ShowsWhatReadingTheFileShows)
 {
     for (const QByteArray& contents : {memoryFile(QStringLiteral("Alpha"), QStringLiteral("Boiler")),
@@ -97,6 +104,11 @@ TEST(LoadCache, ShowsWhatReadingTheFileShows)
         };
         both("first");
         both("again");
+        // A view made afresh (a print job, a new window) restores into an empty loaded file.
+        Shown fresh(true);
+        fresh.v.ctx.loadCache = &cached.cache;
+        EXPECT_TRUE(fresh.show(dir.path()));
+        expectSame(fresh, reading, "fresh");
         for (Shown* s : {&cached, &reading}) { // an edit stored as the window stores it
             s->v.file.Ports[2].Volt = 999;
             s->v.file.Ports[4].Name = QStringLiteral("Edited");

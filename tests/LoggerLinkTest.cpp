@@ -595,6 +595,31 @@ TEST_F(LinkFixture, NameBlockPacket)
     EXPECT_EQ(slot(3), "\xC4         ");
 }
 
+// Only the name blocks below the first data block take names: a write at or above it would
+// overwrite logged records, and one below block 0 names nothing. Such a write is refused and
+// nothing goes to the logger.
+TEST_F(LinkFixture, NameBlocksEndBeforeTheFirstDataBlock)
+{
+    plugUsb();
+    link.queue().clear();
+    const struct {
+        int block;
+        bool written;
+    } cases[] = {{0, true},
+                 {LoggerProtocol::kFirstDataBlock - 1, true},
+                 {LoggerProtocol::kFirstDataBlock, false},
+                 {LoggerProtocol::kFirstDataBlock + 1, false},
+                 {-1, false}};
+    for (const auto& c : cases) {
+        hid.written.clear();
+        EXPECT_EQ(link.SendNameBlock(c.block, {"A", "B", "C", "D"}), c.written) << c.block;
+        EXPECT_EQ(hid.written.size(), c.written ? 1u : 0u) << c.block;
+        if (c.written && !hid.written.empty()) {
+            EXPECT_EQ(hid.written[0][2], c.block);
+        }
+    }
+}
+
 // A name write waits for an empty queue, and a report that answers it is not taken as the
 // answer of the question queued after it.
 TEST_F(LinkFixture, NameWritesWaitTheirTurnAndTheirAnswerIsNoQuestionsAnswer)

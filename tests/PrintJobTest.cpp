@@ -1,15 +1,19 @@
 #include "support/FullFile.h"
+#include "support/OrvaProcess.h"
 
 #include "files/LoadedFile.h"
 #include "link/LoggerState.h"
 #include "views/EditorRows.h"
+#include "views/FileView.h"
 #include "views/PrintJob.h"
 #include "views/RecordingTarget.h"
 #include "views/RenderContext.h"
+#include "views/RenderFrame.h"
 
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -86,6 +90,38 @@ TEST(PrintJob, DetailBandsRunOverSeveralPagesWithTheHeaderOnTheFirst)
     EXPECT_TRUE(Pdf::text(pdf, pages).contains(QStringLiteral("P30: SN11110")));
     // The window's picture is left alone while printing.
     EXPECT_DOUBLE_EQ(f.view.pictureHeight, 0);
+}
+
+// In a locale with a decimal comma, paper shows the figures as the window does: "0,85".
+TEST(PrintJob, PaperWritesFiguresInTheViewsLocale)
+{
+    PrintFixture f;
+    f.view.locale = QLocale(QLocale::German, QLocale::Germany);
+    const QString comma = QStringLiteral("230V 0,85"), point = QStringLiteral("230V 0.85");
+    f.view.view = ViewButton::Detail;
+    RenderFrame::prepare(f.view);
+    FileView::render(f.view);
+    const std::vector<QString> shown = f.screen.texts();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const QString& t) { return t.contains(comma); }))
+        << "the window's picture";
+
+    // Printed, saved as a PDF from the window, and by orva print in such a locale.
+    const QString printed = f.pdf("printed.pdf"), saved = f.pdf("saved.pdf"), command = f.pdf("command.pdf");
+    ASSERT_EQ(f.print(ViewButton::Detail, printed), QString());
+    ASSERT_EQ(PrintJob::printPdf(saved, f.view), QString());
+    OrvaSetup german;
+    german.extraEnvironment.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    const OrvaRun run = runOrva({QStringLiteral("print"), f.full.path(), QStringLiteral("--view"), QStringLiteral("detail"),
+                                 QStringLiteral("--pdf"), command},
+                                german);
+    ASSERT_EQ(run.code, 0) << run.err.constData();
+    for (const QString& pdf : {printed, saved, command}) {
+        QString all;
+        for (int page = 1, pages = Pdf::pages(pdf); page <= pages; ++page)
+            all += Pdf::text(pdf, page);
+        EXPECT_TRUE(all.contains(comma)) << pdf.toStdString();
+        EXPECT_FALSE(all.contains(point)) << pdf.toStdString();
+    }
 }
 
 TEST(PrintJob, OtherViewsPrintOnePage)

@@ -12,14 +12,19 @@ TEST(QuestionQueue, TextOfAnAddress)
     EXPECT_EQ(QuestionQueue::textFor(64771), "253003");
 }
 
+// Only six digits, three for each byte, make a question text: no sign, blank or byte above 255.
 TEST(QuestionQueue, ParseText)
 {
     int high = -1, low = -1;
     EXPECT_TRUE(QuestionQueue::parseText("253001", high, low));
     EXPECT_EQ(high, 253);
     EXPECT_EQ(low, 1);
-    EXPECT_FALSE(QuestionQueue::parseText("25300", high, low));
-    EXPECT_FALSE(QuestionQueue::parseText("25a001", high, low));
+    EXPECT_TRUE(QuestionQueue::parseText("255255", high, low));
+    EXPECT_EQ(high, 255);
+    EXPECT_EQ(low, 255);
+    for (const char* refused : {"25300", "2530011", "", "25a001", "-01002", "001-02", "+01002", " 01002", "01002 ",
+                                "256000", "000256", "\xD9\xA1" "00002"})
+        EXPECT_FALSE(QuestionQueue::parseText(QString::fromUtf8(refused), high, low)) << refused;
 }
 
 TEST(QuestionQueue, FirstInFirstOut)

@@ -5,7 +5,9 @@
 #include "link/LoggerLink.h"
 #include "link/hid/SimulatedHidLibrary.h"
 #include "views/ImageTarget.h"
+#include "views/RenderSetup.h"
 #include "support/FullFile.h"
+#include "support/ViewFixture.h"
 #include "support/WindowFixture.h"
 
 #include <QApplication>
@@ -62,6 +64,24 @@ protected:
     WindowFixture f;
 };
 
+}
+
+// A measured box height sets the editors' line box; none measured (0) keeps theirs, so that a
+// command that lays out no box still spaces its rows.
+TEST(RenderSetup, AMeasuredBoxHeightSetsTheLineBoxAndNoneKeepsIt)
+{
+    const struct {
+        double measured;
+        double lineBox;
+    } cases[] = {{0, 400}, {-15, 400}, {360, 360}};
+    for (const auto& c : cases) {
+        ViewFixture v;
+        v.editors.lineBoxHeight = 400;
+        RenderSetup setup;
+        setup.boxHeight = c.measured;
+        setup.applyTo(v.ctx);
+        EXPECT_EQ(v.editors.lineBoxHeight, c.lineBox) << c.measured;
+    }
 }
 
 // Also in the one render that follows a change of font: the rows are spaced for the new one.

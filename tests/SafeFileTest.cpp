@@ -2,12 +2,17 @@
 #include "common/SafeFile.h"
 #include "files/DownloadFileWriter.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <climits>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +32,34 @@ void put(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
+// A child's wait status, waited for until the deadline: a child still running then (a writer
+// that hangs) is killed and fails the test instead of holding it up.
+int waitForChild(pid_t pid, QDeadlineTimer deadline = QDeadlineTimer(20000))
+{
+    int status = 0;
+    for (;;) {
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended == pid)
+            return status;
+        if (ended < 0)
+            return -1;
+        if (deadline.hasExpired()) {
+            ADD_FAILURE() << "child " << pid << " did not end in time";
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return status;
+        }
+        usleep(1000);
+    }
+}
+
+// Whether fd has something to read (or its writer closed it) before the deadline.
+bool readableWithin(int fd, int ms)
+{
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, ms) == 1;
+}
+
 TEST(FileName, EveryByteSequenceComesBackAndValidUtf8ReadsAsText)
 {
     const QByteArray names[] = {
@@ -42,7 +75,9 @@ TEST(FileName, EveryByteSequenceComesBackAndValidUtf8ReadsAsText)
     };
     for (const QByteArray& bytes : names)
         EXPECT_EQ(FileName::encode(FileName::decode(bytes)), bytes) << bytes.toHex().constData();
-    EXPECT_EQ(FileName::decode("K\xC3\xBC" "che.CSV"), QString::fromUtf8("Küche.CSV"));
+    // Valid UTF-8 reads as its characters, up to a sequence that ends the name.
+    for (const char* utf8 : {"K\xC3\xBC" "che.CSV", "M\xC3\xBC", "\xC3\xBC", "Preis \xE2\x82\xAC", "\xF0\x9F\x98\x80"})
+        EXPECT_EQ(FileName::decode(utf8), QString::fromUtf8(utf8)) << utf8;
     EXPECT_EQ(FileName::shown(FileName::decode("K\xFC" "che.CSV")), QString::fromUtf8("K\xEF\xBF\xBD" "che.CSV"));
     // A real character whose low half lies in the carrying range stays a character.
     const QString emoji = QString::fromUtf8("\xF0\x90\x82\x80"); // U+10080: D800 DC80
@@ -81,6 +116,62 @@ TEST(SafeFile, ALinkKeepsPointingAtTheReplacedFile)
     EXPECT_TRUE(QFileInfo(toDevice).isSymLink());
 }
 
+// A pipe or a link put under the name while the new file is being written is refused at the
+// last check before the rename and left as it is, with no temporary beside it.
+TEST(SafeFile, WhatIsPutUnderTheNameDuringTheWriteIsRefusedAndLeftInPlace)
+{
+    struct Case {
+        const char* put;
+        std::function<bool(const QByteArray& name, const QByteArray& other)> make;
+        std::function<bool(const struct stat&)> isIt;
+    };
+    const Case cases[] = {
+        {"a pipe", [](const QByteArray& name, const QByteArray&) { return mkfifo(name.constData(), 0600) == 0; },
+         [](const struct stat& st) { return S_ISFIFO(st.st_mode); }},
+        {"a link", [](const QByteArray& name, const QByteArray& other) { return symlink(other.constData(), name.constData()) == 0; },
+         [](const struct stat& st) { return S_ISLNK(st.st_mode); }},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("d.CSV"));
+        const QString other = dir.filePath(QStringLiteral("other.CSV"));
+        put(path, "old");
+        put(other, "other");
+        const QByteArray name = QFile::encodeName(path);
+        bool made = false;
+        const QString result = SafeFile::replace(path, "new", [&](SafeFile::Step step) {
+            if (step == SafeFile::Step::Written)
+                made = QFile::remove(path) && c.make(name, QFile::encodeName(other));
+        });
+        ASSERT_TRUE(made) << c.put;
+        EXPECT_EQ(result, QStringLiteral("it is not a regular file")) << c.put;
+        struct stat st {};
+        ASSERT_EQ(lstat(name.constData(), &st), 0) << c.put;
+        EXPECT_TRUE(c.isIt(st)) << c.put << " is still there";
+        EXPECT_EQ(contents(other), "other") << c.put;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList({"d.CSV", "other.CSV"}))
+            << c.put;
+    }
+}
+
+// A name near the system's limit of 255 bytes leaves no room for the temporary's mark: the
+// temporary takes a shortened name, and the replacement succeeds.
+TEST(SafeFile, AReplacementOfA250ByteNameSucceeds)
+{
+    QTemporaryDir dir;
+    const QString name = QString(250 - 4, QLatin1Char('n')) + QStringLiteral(".CSV");
+    ASSERT_EQ(QFile::encodeName(name).size(), 250);
+    ASSERT_LE(250, NAME_MAX);
+    const QString path = dir.filePath(name);
+    for (const QByteArray& bytes : {QByteArray("first"), QByteArray("second")}) {
+        EXPECT_EQ(SafeFile::replace(path, bytes), QString()) << bytes.constData();
+        EXPECT_EQ(contents(path), bytes);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{name});
+    }
+}
+
 // The download file's bytes, replaced by a process killed after each step: the name holds
 // the old file before the rename and the new one after it, always whole.
 TEST(SafeFile, AKillAtAnyStepLeavesTheOldOrTheNewFileWhole)
@@ -111,8 +202,7 @@ TEST(SafeFile, AKillAtAnyStepLeavesTheOldOrTheNewFileWhole)
             });
             _exit(0);
         }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const int status = waitForChild(child);
         ASSERT_TRUE(WIFSIGNALED(status)) << int(c.step);
         EXPECT_EQ(contents(path), c.newFile ? fresh : old) << int(c.step);
         // Whatever was left is hidden and not named like a download file.
@@ -151,8 +241,8 @@ struct StoppedWriter {
         ::close(stopped[1]);
         ::close(go[0]);
         char c = 0;
-        // Returns when the writer has stopped at its step, or has ended.
-        const bool waiting = ::read(stopped[0], &c, 1) == 1;
+        // Returns when the writer has stopped at its step, or has ended (or hangs before).
+        const bool waiting = readableWithin(stopped[0], 20000) && ::read(stopped[0], &c, 1) == 1;
         ::close(stopped[0]);
         resume = go[1];
         if (!waiting)
@@ -164,9 +254,7 @@ struct StoppedWriter {
         if (resume >= 0)
             ::close(resume);
         resume = -1;
-        int status = -1;
-        if (pid > 0)
-            waitpid(pid, &status, 0);
+        const int status = pid > 0 ? waitForChild(pid) : -1;
         pid = -1;
         return status;
     }
@@ -242,6 +330,41 @@ TEST(SafeFile, AppendAddsToTheEndAndRefusesWhatIsNotARegularFile)
     EXPECT_EQ(SafeFile::append(fifo, "x"), QStringLiteral("it is not a regular file"));
     EXPECT_EQ(SafeFile::append(dir.path(), "x"), QStringLiteral("it is a folder"));
     EXPECT_EQ(SafeFile::append(dir.filePath(QStringLiteral("no/such.txt")), "x"), QStringLiteral("No such file or directory"));
+}
+
+// An append that the file size limit cuts short (ulimit -f, the program ignoring SIGXFSZ as
+// orva does) says so and leaves the file's bytes as they were: no half line.
+TEST(SafeFile, AnAppendCutShortByTheSizeLimitLeavesTheFileAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Log.txt"));
+    const QByteArray before = "2011-06-01 00:20 first line\r\n";
+    put(path, before);
+    int told[2];
+    ASSERT_EQ(pipe(told), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(told[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{rlim_t(before.size() + 10), rlim_t(before.size() + 10)};
+        const QByteArray why = setrlimit(RLIMIT_FSIZE, &limit) == 0
+                                   ? SafeFile::append(path, QByteArray(100, 'x') + "\r\n").toUtf8()
+                                   : QByteArray("no limit");
+        (void)::write(told[1], why.constData(), size_t(why.size()));
+        _exit(0);
+    }
+    ::close(told[1]);
+    QByteArray why;
+    char chunk[256];
+    ssize_t n = 0;
+    while (readableWithin(told[0], 20000) && (n = ::read(told[0], chunk, sizeof chunk)) > 0)
+        why.append(chunk, qsizetype(n));
+    ::close(told[0]);
+    const int status = waitForChild(child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(why, "File too large");
+    EXPECT_EQ(contents(path), before);
 }
 
 TEST(SafeFile, AskingChangesNothingOnDisk)

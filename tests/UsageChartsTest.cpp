@@ -1,5 +1,7 @@
 #include "support/ViewFixture.h"
+#include "views/ColourKey.h"
 #include "views/FileSummary.h"
+#include "views/LabelSpace.h"
 #include "views/PortColours.h"
 #include "views/UsageCharts.h"
 
@@ -423,6 +425,58 @@ TEST(UsageCharts, DailyChartHasAnExtraEmptyDay)
     const Op* top = v.target.findText(QStringLiteral(" 20kWh"));
     ASSERT_NE(top, nullptr);
     EXPECT_NEAR(top->x1, start - v.target.textWidth(QStringLiteral("20 ")), 1e-9);
+}
+
+// A label asked for at or beyond either end of the scale is moved inside the picture, whole,
+// and one at the right end ends there.
+TEST(LabelSpace, ALabelAtEitherEndOfTheScaleStaysInside)
+{
+    const QString text = QStringLiteral("1000kWh");
+    RecordingTarget t(800, 600);
+    t.setScale(-50, 0, 1000, 600); // a left edge that is not 0
+    const double left = t.scaleLeft(), right = left + t.scaleWidth(), width = t.textWidth(text);
+    const struct {
+        const char* where;
+        double x;
+        double drawnAt;
+    } cases[] = {{"the right end", right, right - width},
+                 {"beyond the right end", right + 200, right - width},
+                 {"the left end", left, left},
+                 {"beyond the left end", left - 200, left},
+                 {"inside", left + 300, left + 300}};
+    for (const auto& c : cases) {
+        t.reset();
+        LabelSpace labels(t);
+        ASSERT_TRUE(labels.print(c.x, 100, text)) << c.where;
+        const Op* drawn = t.findText(text);
+        ASSERT_NE(drawn, nullptr) << c.where;
+        EXPECT_NEAR(drawn->x1, c.drawnAt, 1e-9) << c.where;
+        EXPECT_GE(drawn->x1, left - 1e-9) << c.where;
+        EXPECT_LE(drawn->x1 + width, right + 1e-9) << c.where;
+    }
+}
+
+// An entry wider than the room between the edges takes a row of its own from the top row
+// down: no empty row above it, and the key is one row per such entry.
+TEST(ColourKey, AnEntryWiderThanTheRoomTakesOneRowFromTheTop)
+{
+    RecordingTarget t(800, 600);
+    t.resetScale();
+    const QString wide = QString(40, QLatin1Char('W'));
+    const double x1 = 300, x2 = x1 + t.textWidth(wide) / 2, top = 1000, LH = t.textHeight();
+    for (size_t n : {1u, 2u}) {
+        const ColourKey key(std::vector<ColourKey::Entry>(n, ColourKey::Entry{Qt::red, wide}));
+        EXPECT_NEAR(key.height(t, x1, x2), double(n) * LH, 1e-9) << n;
+        t.reset();
+        key.draw(t, x1, x2, top);
+        const std::vector<Op> texts = t.ofKind(Op::Text);
+        ASSERT_EQ(texts.size(), n);
+        for (size_t row = 0; row < n; ++row) {
+            EXPECT_NEAR(texts[row].y1, top + double(row) * LH, 1e-9) << n << " entries, row " << row;
+            EXPECT_GT(texts[row].x1, x1) << "after its colour box";
+            EXPECT_LT(texts[row].x1, x1 + t.textWidth(QStringLiteral("0 ")) + 1e-9) << "at the left edge";
+        }
+    }
 }
 
 TEST(UsageCharts, OnPaperTheChartFillsThePage)

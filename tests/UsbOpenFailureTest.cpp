@@ -4,6 +4,7 @@
 #include "cli/HeadlessDownload.h"
 #include "link/Clock.h"
 #include "link/LoggerLink.h"
+#include "support/JobDeadline.h"
 #include "support/LinkFakes.h"
 
 #include <QFile>
@@ -130,7 +131,7 @@ TEST(UsbDownloadCommand, FailsAtOnceWithWhyTheLoggerCannotBeOpened)
     HeadlessDownload job(options);
     int code = -1;
     QTimer::singleShot(0, [&] { hid.notifications.plugged(kLogger); });
-    const QByteArray err = stderrOf([&] { code = job.run(); });
+    const QByteArray err = stderrOf([&] { code = runWithDeadline(job, 10000); });
     EXPECT_EQ(code, 1);
     EXPECT_EQ(err, "orva download: " + kDenied.toUtf8() + "\n");
     EXPECT_FALSE(QFile::exists(options.outPath));

@@ -70,6 +70,12 @@ int HeadlessDownload::run()
     return exitCode;
 }
 
+void HeadlessDownload::abandon(const QString& why)
+{
+    if (phase != Phase::Done)
+        fail(why);
+}
+
 bool HeadlessDownload::start()
 {
     if (options.transport == Transport::Serial) {

@@ -37,6 +37,9 @@ public:
 
     // The exit code: 0 written, 1 failed.
     int run();
+    // Ends the running job as failed, saying why (a caller's deadline); nothing once it has
+    // ended.
+    void abandon(const QString& why);
 
 private:
     enum class Phase { Poll, Download, Done };

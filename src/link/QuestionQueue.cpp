@@ -1,5 +1,7 @@
 #include "QuestionQueue.h"
 
+#include <algorithm>
+
 QString QuestionQueue::textFor(int address)
 {
     return QStringLiteral("%1%2").arg(address / 256, 3, 10, QLatin1Char('0')).arg(address % 256, 3, 10, QLatin1Char('0'));
@@ -7,13 +9,16 @@ QString QuestionQueue::textFor(int address)
 
 bool QuestionQueue::parseText(const QString& text, int& high, int& low)
 {
-    if (text.size() != 6)
+    // Digits only: a number reading would also take a sign or blanks ("-01002", " 01002").
+    if (text.size() != 6 || !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return false;
-    bool okHigh = false;
-    bool okLow = false;
-    high = text.left(3).toInt(&okHigh);
-    low = text.mid(3, 3).toInt(&okLow);
-    return okHigh && okLow && high >= 0 && low >= 0;
+    const int h = text.left(3).toInt();
+    const int l = text.mid(3, 3).toInt();
+    if (h > 255 || l > 255)
+        return false;
+    high = h;
+    low = l;
+    return true;
 }
 
 void QuestionQueue::append(const QString& text, int address)

@@ -14,7 +14,7 @@ public:
     // The text HHHLLL of an address: its high and low byte as three digits each.
     static QString textFor(int address);
     // H and L read from a question text (characters 1..3 and 4..6); false when the text
-    // does not hold six digits.
+    // is not six digits or a part is above 255.
     static bool parseText(const QString& text, int& high, int& low);
 
     void append(const QString& text, int address);
