@@ -7,7 +7,8 @@
 #include <QString>
 
 // The hard cases the benchmarks measure, made at start-up instead of stored: the full file
-// whose records cover all 2047 hours for 30 ports, and a per-sample file of 50,000 lines.
+// whose records cover all 2047 hours for 30 ports, a per-sample file of 50,000 lines and one
+// that spans the years 1900 to 9999.
 namespace BenchFiles {
 
 constexpr int kPerSampleLines = 50000;
@@ -26,6 +27,16 @@ inline QString perSampleFile(const QString& folder)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("per-sample-50000.CSV"));
     return DownloadFileMaker::write(path, PerSampleLine::file(kPerSampleLines), downloadTime()) ? path : QString();
+}
+
+// A per-sample file of two samples, at the first minute of 1900 and the last of 9999: a time
+// axis of 2.9 million days, each a candidate for a date label.
+inline QString centuriesFile(const QString& folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("per-sample-1900-9999.CSV"));
+    const QByteArray text = PerSampleLine::file(QStringList{QStringLiteral("1900-01-01 00:00:00"),
+                                                            QStringLiteral("9999-12-31 23:59:00")});
+    return DownloadFileMaker::write(path, text, downloadTime()) ? path : QString();
 }
 
 // The program the process benchmarks run: this build's, or ORVA_BENCH_PROGRAM to compare another.

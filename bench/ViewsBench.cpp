@@ -1,6 +1,6 @@
 // Rendering the file views into a 1920 x 1080 picture as the window renders a shown file
 // again (resize, unit change, view buttons): the full 30-port file whose records cover all
-// 2047 hours and a per-sample file of 50,000 lines. Also `orva render` and `orva print` of
+// 2047 hours, a per-sample file of 50,000 lines and one of two samples 8,100 years apart. Also `orva render` and `orva print` of
 // the Detail view as whole processes, and the PNG encoding of that render's picture alone.
 #include "BenchFiles.h"
 #include "cli/Commands.h"
@@ -28,6 +28,7 @@ namespace {
 QTemporaryDir* dataDir = nullptr;
 QString fullFile;
 QString perSampleFile;
+QString centuriesFile;
 
 // Every iteration is one render of the same shown file, as the window repeats it (with the
 // window's load cache unless `firstShow`: then every render reads the file, as at its first showing).
@@ -65,6 +66,9 @@ void BM_RenderHourly(benchmark::State& state) { reRender(state, ViewButton::Hour
 void BM_RenderWeekdays(benchmark::State& state) { reRender(state, ViewButton::Weekdays, fullFile); }
 void BM_RenderPerSampleDetail(benchmark::State& state) { reRender(state, ViewButton::Detail, perSampleFile); }
 void BM_RenderPerSampleTotals(benchmark::State& state) { reRender(state, ViewButton::Totals, perSampleFile); }
+// The date labels of 2.9 million days: the summary's under the Detail view, the daily chart's.
+void BM_RenderCenturiesDetail(benchmark::State& state) { reRender(state, ViewButton::Detail, centuriesFile); }
+void BM_RenderCenturiesDaily(benchmark::State& state) { reRender(state, ViewButton::Daily, centuriesFile); }
 void BM_FirstShowDetail(benchmark::State& state) { reRender(state, ViewButton::Detail, fullFile, true); }
 void BM_FirstShowPerSampleDetail(benchmark::State& state) { reRender(state, ViewButton::Detail, perSampleFile, true); }
 
@@ -116,6 +120,8 @@ BENCHMARK(BM_RenderHourly)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repor
 BENCHMARK(BM_RenderWeekdays)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderPerSampleDetail)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderPerSampleTotals)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderCenturiesDetail)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderCenturiesDaily)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FirstShowDetail)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FirstShowPerSampleDetail)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_EncodeDetailPng)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
@@ -139,7 +145,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     fullFile = BenchFiles::worstFullFile(dir.path());
     perSampleFile = BenchFiles::perSampleFile(dir.path());
-    if (fullFile.isEmpty() || perSampleFile.isEmpty())
+    centuriesFile = BenchFiles::centuriesFile(dir.path());
+    if (fullFile.isEmpty() || perSampleFile.isEmpty() || centuriesFile.isEmpty())
         return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

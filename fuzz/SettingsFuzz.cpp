@@ -72,6 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         window.show();
         window.ShowData();
     }
+    // What the event loop would do once the window is gone: the window system's events of
+    // showing and closing it, and the objects left to delete, are handled, not kept.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
     QString error;
     ViewOptions::parse({QStringLiteral("x.CSV")}, {}, true, &error);
     return 0;

@@ -11,7 +11,11 @@ shopt -s nullglob
 rm -rf "$findings"
 mkdir -p "$findings"
 # Quarantine bounded so that memory stays under the limit; every report is fatal.
-export ASAN_OPTIONS=quarantine_size_mb=16:malloc_context_size=10:detect_leaks=1:abort_on_error=0
+# Allocation stacks of one frame: Qt's libraries have no frame pointers, so every frame
+# after the first of an allocation made in them is whatever their registers held, and
+# AddressSanitizer keeps each such stack for the process's life (the settings target grew
+# past its memory limit). A reproducer run shows whole stacks (see below).
+export ASAN_OPTIONS=quarantine_size_mb=16:malloc_context_size=1:detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # What the font libraries keep for the process's lifetime is not a leak of ours.
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
@@ -42,7 +46,9 @@ for i in "${!pids[@]}"; do
     # The report itself, from its first line to libFuzzer's summary.
     sed -n '/ERROR: \|runtime error\|==ERROR\|WARNING: .*Sanitizer\|ALARM\|out-of-memory\|deadly signal/,/SUMMARY/p' "$work/log" | head -n 60
     grep -h 'Test unit written to\|artifact_prefix' "$work/log" | sed 's/^/   /'
-    for crash in "$work"/crashes/*; do echo "   reproduce: $dir/fuzz/$name $crash"; done
+    for crash in "$work"/crashes/*; do
+      echo "   reproduce: ASAN_OPTIONS=malloc_context_size=30 LSAN_OPTIONS=$LSAN_OPTIONS $dir/fuzz/$name $crash"
+    done
     echo "   full log: $work/log"
   fi
 done

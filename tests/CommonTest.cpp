@@ -129,6 +129,14 @@ TEST(DateNumber, CountsDaysFrom1899_12_30)
     EXPECT_EQ(DateNumber::weekday(43253), 7); // 2018-06-02 was a Saturday
     EXPECT_EQ(DateNumber::wholeDay(43252.75), 43252);
     EXPECT_EQ(DateNumber::hourOfDay(43252.75 - 1e-9), 18);
+    // The date alone, the day a time of it falls in, for the years a file can name.
+    const std::pair<double, QDate> dates[] = {{43252.75, QDate(2018, 6, 1)},       {43253 - 1e-9, QDate(2018, 6, 2)},
+                                              {2, QDate(1900, 1, 1)},               {-0.25, QDate(1899, 12, 29)},
+                                              {2958465.999, QDate(9999, 12, 31)}, {-693593, QDate(1, 1, 1)}};
+    for (const auto& [day, date] : dates) {
+        EXPECT_EQ(DateNumber::toDate(day), date) << day;
+        EXPECT_EQ(DateNumber::toDate(day), DateNumber::toDateTime(day).date()) << day;
+    }
 }
 
 // A day number a hair below a whole day is the next day's midnight, never a 24th hour; the

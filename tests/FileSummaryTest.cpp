@@ -1,5 +1,6 @@
 #include "support/ViewFixture.h"
 #include "views/FileSummary.h"
+#include "views/LabelSpace.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,97 @@ TEST(FileSummary, SkipsDateLabelsThatWouldOverlap)
     const double dayWidth = (v.ctx.W - 14 * v.ctx.CW) / 85;
     for (size_t i = 1; i < labels.size(); ++i)
         EXPECT_LE(labels[i].x1 - labels[i - 1].x1, v.target.textWidth(labels[i - 1].text) + blank + dayWidth + 1e-6);
+}
+
+std::vector<Op> dateLabels(const ViewFixture& v)
+{
+    std::vector<Op> labels;
+    for (const Op& op : v.target.ofKind(Op::Text))
+        if (op.y1 > 7 * v.ctx.LH)
+            labels.push_back(op);
+    return labels;
+}
+
+// The date labels as trying every day gives them, on a target of the same size: each day's
+// text two character widths left of its midnight, printed where a blank stays free.
+std::vector<Op> everyDayTried(const ViewFixture& v)
+{
+    RecordingTarget t(int(v.target.deviceWidth()), int(v.target.deviceHeight()));
+    t.setFont(v.target.fontName(), v.target.fontSize());
+    t.setHorizontalScale(v.target.scaleLeft(), v.target.scaleWidth());
+    LabelSpace labels(t);
+    const LoadedFile& f = v.file;
+    const double plotLeft = 14 * v.ctx.CW, dayWidth = (v.ctx.W - plotLeft) / (f.EndDate - f.StartDate);
+    for (double d = f.StartDate; d <= f.EndDate - 1; d += 1)
+        labels.print(plotLeft + dayWidth * (d - f.StartDate) - 2 * v.ctx.CW, 8 * v.ctx.LH,
+                     v.ctx.locale.toString(QDate(1899, 12, 30).addDays(qint64(d)), QStringLiteral("d-MMM")));
+    return t.ofKind(Op::Text);
+}
+
+TEST(FileSummary, DateLabelsAreThoseOfEveryDayTried)
+{
+    struct Case {
+        QDate start;
+        int days;
+        int widthPx;
+        double fontSize;
+    };
+    const Case cases[] = {
+        {QDate(2010, 3, 5), 1, 1920, 12},   {QDate(2011, 1, 1), 85, 600, 12}, {QDate(2011, 1, 1), 85, 200, 24},
+        {QDate(2012, 2, 1), 400, 600, 8},   {QDate(2012, 2, 1), 400, 300, 24}, {QDate(1990, 3, 4), 14700, 1920, 12},
+        {QDate(1990, 3, 4), 14700, 800, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start.toString(Qt::ISODate).toStdString() + " + " + std::to_string(c.days) + " days at " +
+                     std::to_string(c.widthPx) + " px, " + std::to_string(c.fontSize) + " pt");
+        ViewFixture v(c.widthPx, 800);
+        v.ctx.view = ViewButton::Detail;
+        v.ctx.fontSize = c.fontSize;
+        v.file.FileFormat = 1;
+        v.file.StartDate = ViewFixture::day(c.start.year(), c.start.month(), c.start.day());
+        v.file.EndDate = v.file.StartDate + c.days;
+        v.prepare();
+        FileSummary::run(v.ctx);
+        const std::vector<Op> labels = dateLabels(v);
+        const std::vector<Op> expected = everyDayTried(v);
+        ASSERT_EQ(labels.size(), expected.size());
+        ASSERT_FALSE(labels.empty());
+        for (size_t i = 0; i < labels.size(); ++i) {
+            EXPECT_EQ(labels[i].text, expected[i].text) << i;
+            EXPECT_DOUBLE_EQ(labels[i].x1, expected[i].x1) << i;
+        }
+    }
+}
+
+// A per-sample file from 1900 to 9999: 2.9 million days on the axis, a label every some
+// 60,000 days, each the date of the day it stands at and the first day after its forerunner
+// plus a blank.
+TEST(FileSummary, DateLabelsOfCenturiesNameTheDaysTheyStandAt)
+{
+    ViewFixture v(1920, 800);
+    v.ctx.view = ViewButton::Detail;
+    v.file.FileFormat = 1;
+    v.file.StartDate = ViewFixture::day(1900, 1, 1);
+    v.file.EndDate = ViewFixture::day(10000, 1, 1);
+    v.prepare();
+    FileSummary::run(v.ctx);
+    const std::vector<Op> labels = dateLabels(v);
+    ASSERT_GT(labels.size(), 10u);
+    ASSERT_LT(labels.size(), 100u);
+    EXPECT_EQ(labels.front().text, QStringLiteral("1-Jan"));
+    const double plotLeft = 14 * v.ctx.CW;
+    const double dayWidth = (v.ctx.W - plotLeft) / (v.file.EndDate - v.file.StartDate);
+    const double blank = v.target.textWidth(QStringLiteral(" "));
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const double day = std::round((labels[i].x1 + 2 * v.ctx.CW - plotLeft) / dayWidth);
+        EXPECT_EQ(labels[i].text, v.ctx.locale.toString(QDate(1900, 1, 1).addDays(qint64(day)), QStringLiteral("d-MMM")))
+            << i;
+        if (i == 0)
+            continue;
+        const double free = labels[i - 1].x1 + v.target.textWidth(labels[i - 1].text) + blank;
+        EXPECT_GE(labels[i].x1, free - 1e-6) << i;
+        EXPECT_LE(labels[i].x1, free + dayWidth + 1e-6) << i;
+    }
 }
 
 TEST(FileSummary, BoxTextsShrinkToTheirBoxes)

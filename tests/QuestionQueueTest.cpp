@@ -6,10 +6,19 @@ namespace {
 
 TEST(QuestionQueue, TextOfAnAddress)
 {
-    EXPECT_EQ(QuestionQueue::textFor(8), "000008");
-    EXPECT_EQ(QuestionQueue::textFor(300), "001044");
-    EXPECT_EQ(QuestionQueue::textFor(64000), "250000");
-    EXPECT_EQ(QuestionQueue::textFor(64771), "253003");
+    const std::pair<int, const char*> cases[] = {
+        {8, "000008"},      {300, "001044"},    {64000, "250000"}, {64771, "253003"}, {0, "000000"},
+        {255, "000255"},    {256, "001000"},    {65535, "255255"}, {25855, "100255"}, {2570, "010010"},
+        {-1, "000-01"},     {70000, "273112"},
+    };
+    for (const auto& [address, text] : cases)
+        EXPECT_EQ(QuestionQueue::textFor(address), text) << address;
+    // Every address reads back from its text.
+    for (int address = 0; address <= 0xFFFF; ++address) {
+        int high = -1, low = -1;
+        ASSERT_TRUE(QuestionQueue::parseText(QuestionQueue::textFor(address), high, low)) << address;
+        ASSERT_EQ(high * 256 + low, address);
+    }
 }
 
 // Only six digits, three for each byte, make a question text: no sign, blank or byte above 255.

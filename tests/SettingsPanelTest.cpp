@@ -111,6 +111,33 @@ TEST_F(SettingsPanelTest, FontButtonStoresTheDialogsFont)
     EXPECT_DOUBLE_EQ(panel->fontSize(), 10.5);
 }
 
+// The font dialog offers sizes up to 72 points and takes any size typed in: the panel keeps
+// to the sizes a start reads back, and to a font's name.
+TEST_F(SettingsPanelTest, FontButtonStoresOnlyAFontAStartReadsBack)
+{
+    struct Case {
+        QString name;
+        double size;
+        QString storedName;
+        const char* storedSize;
+    };
+    const Case cases[] = {
+        {"Liberation Serif", 72, "Liberation Serif", "24"},   {"Liberation Sans", 6, "Liberation Sans", "8"},
+        {"Liberation Sans", 24, "Liberation Sans", "24"},     {"Liberation Mono", 8, "Liberation Mono", "8"},
+        {QString(300, 'N'), 11, "Liberation Mono", "11"},     {"Liberation Serif", -1, "Liberation Serif", "11"},
+    };
+    prompts.fontChosen = true;
+    for (const Case& c : cases) {
+        prompts.fontName = c.name;
+        prompts.fontSize = c.size;
+        panel->FontBut->click();
+        EXPECT_EQ(storedSetting(Setting::FontName), c.storedName) << c.size;
+        EXPECT_EQ(storedSetting(Setting::FontSize), c.storedSize) << c.size;
+        EXPECT_EQ(store.fontName(), c.storedName);
+        EXPECT_EQ(store.fontSize(), QString(c.storedSize).toDouble());
+    }
+}
+
 TEST_F(SettingsPanelTest, ControlsSitAtTheirPlaces)
 {
     struct Case {

@@ -52,17 +52,30 @@ TEST_F(SettingsStoreTest, EveryKeyReadsItsDefaultUntilWritten)
     EXPECT_TRUE(SettingsSchema::defaultFileLocation().endsWith("/orva"));
 }
 
-TEST_F(SettingsStoreTest, AFontSizeIsUsedOnlyWhenTheFontDialogCouldHaveGivenIt)
+// Only what the settings panel sets (8 to 24 points, the name of a font) is used: a giant
+// size or name in a hand-edited or damaged file reads as the default.
+TEST_F(SettingsStoreTest, AFontIsUsedOnlyWhenTheSettingsPanelCouldHaveSetIt)
 {
     SettingsStore store;
     EXPECT_EQ(store.fontSize(), 12.0); // the default
-    const std::pair<const char*, std::optional<double>> cases[] = {
-        {"10.5", 10.5}, {"1", 1.0}, {"512", 512.0}, {"0", std::nullopt}, {"0.5", std::nullopt},
-        {"513", std::nullopt}, {"5000", std::nullopt}, {"-3", std::nullopt}, {"big", std::nullopt}, {"", std::nullopt},
+    EXPECT_EQ(store.fontName(), "Arial");
+    const std::pair<const char*, std::optional<double>> sizes[] = {
+        {"10.5", 10.5},        {"8", 8.0},           {"24", 24.0},          {"12", 12.0},
+        {"7.5", std::nullopt}, {"24.5", std::nullopt}, {"445", std::nullopt}, {"512", std::nullopt},
+        {"1", std::nullopt},   {"0", std::nullopt},  {"-3", std::nullopt},  {"abc", std::nullopt},
+        {"", std::nullopt},    {"nan", std::nullopt}, {"inf", std::nullopt},
     };
-    for (const auto& [text, size] : cases) {
+    for (const auto& [text, size] : sizes) {
         store.write(Setting::FontSize, text);
         EXPECT_EQ(store.fontSize(), size) << text;
+    }
+    const std::pair<QString, QString> names[] = {
+        {"Liberation Serif", "Liberation Serif"}, {QString(64, 'N'), QString(64, 'N')}, {QString(65, 'N'), "Arial"},
+        {QString(5'000'000, 'N'), "Arial"},       {"", "Arial"},
+    };
+    for (const auto& [stored, used] : names) {
+        store.write(Setting::FontName, stored);
+        EXPECT_EQ(store.fontName(), used) << stored.left(20).toStdString() << " of " << stored.size();
     }
 }
 

@@ -214,23 +214,32 @@ TEST_F(StartUpTest, UnusableStoredValuesLeaveTheControls)
     EXPECT_NEAR(f.window->placementTwips().width(), 14445, f.window->twipsPerPixel());
 }
 
-TEST_F(StartUpTest, FontSizesNoFontDialogGivesAreSkipped)
+TEST_F(StartUpTest, FontsTheSettingsPanelCannotSetAreSkipped)
 {
-    // A size of 5000 points would fill the window with one list entry.
-    for (const char* size : {"0", "-3", "0.5", "513", "5000", "nan", "inf"}) {
+    // At 445 points the window fits every control to the font half a point at a time; a
+    // size of 5000 would fill the window with one list entry.
+    for (const char* size : {"0", "-3", "0.5", "7.5", "24.5", "445", "513", "5000", "nan", "inf", "abc"}) {
         clearSettings();
         storeSetting(Setting::FontSize, size);
         WindowFixture w;
         w.open(false);
         EXPECT_DOUBLE_EQ(w.window->SettingsPic->fontSize(), 12) << size;
     }
-    for (const char* size : {"1", "512"}) {
+    for (const char* size : {"8", "9.5", "24"}) {
         clearSettings();
         storeSetting(Setting::FontSize, size);
         WindowFixture w;
         w.open(false);
         EXPECT_DOUBLE_EQ(w.window->SettingsPic->fontSize(), QString(size).toDouble()) << size;
     }
+    // A name of a million characters is no font's: the window would measure it in every caption.
+    clearSettings();
+    storeSetting(Setting::FontName, QString(1'000'000, 'N'));
+    WindowFixture w;
+    w.open(false);
+    EXPECT_EQ(w.window->SettingsPic->fontName(), "Arial");
+    w.window->ShowData();
+    EXPECT_EQ(w.window->SettingsPic->FontBut->text(), "Arial 12pt");
 }
 
 TEST_F(StartUpTest, PlacementsBeyondEveryScreenAreSkipped)

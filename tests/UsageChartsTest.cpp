@@ -479,6 +479,51 @@ TEST(ColourKey, AnEntryWiderThanTheRoomTakesOneRowFromTheTop)
     }
 }
 
+// The daily chart's day labels as trying every day gives them: each centred on its day,
+// printed where a blank stays free.
+TEST(UsageCharts, DailyLabelsAreThoseOfEveryDayTried)
+{
+    struct Case {
+        QDate start;
+        int days;
+        double fontSize;
+    };
+    // The chart shows at most 100,000 days: the centuries case is cut there.
+    const Case cases[] = {{QDate(2011, 5, 30), 3, 12},     {QDate(2011, 3, 7), 87, 24}, {QDate(2012, 2, 1), 800, 8},
+                          {QDate(1990, 3, 4), 14700, 12}, {QDate(1900, 1, 1), 2958101, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start.toString(Qt::ISODate).toStdString() + " + " + std::to_string(c.days) + " days");
+        ChartFixture v(ViewButton::Daily);
+        v.file.FileFormat = 1;
+        v.file.StartDate = ViewFixture::day(c.start.year(), c.start.month(), c.start.day());
+        v.file.EndDate = v.file.StartDate + c.days;
+        v.ctx.fontSize = c.fontSize;
+        v.draw();
+        std::vector<Op> labels;
+        for (const Op& op : v.target.ofKind(Op::Text))
+            if (std::abs(op.y1 - v.y0()) < 1e-6)
+                labels.push_back(op);
+
+        RecordingTarget t(int(v.target.deviceWidth()), int(v.target.deviceHeight()));
+        t.setFont(v.target.fontName(), c.fontSize);
+        t.setHorizontalScale(v.target.scaleLeft(), v.target.scaleWidth());
+        LabelSpace space(t);
+        const int shown = std::min(c.days, 100000);
+        for (int i = 0; i <= shown; ++i) {
+            const double d = v.file.StartDate + i;
+            const QString text = QDate(1899, 12, 30).addDays(qint64(d)).toString(QStringLiteral("dd/MM"));
+            space.print(d - t.textWidth(text) / 2, v.y0(), text);
+        }
+        const std::vector<Op> expected = t.ofKind(Op::Text);
+        ASSERT_EQ(labels.size(), expected.size());
+        ASSERT_GE(labels.size(), 2u);
+        for (size_t i = 0; i < labels.size(); ++i) {
+            EXPECT_EQ(labels[i].text, expected[i].text) << i;
+            EXPECT_DOUBLE_EQ(labels[i].x1, expected[i].x1) << i;
+        }
+    }
+}
+
 TEST(UsageCharts, OnPaperTheChartFillsThePage)
 {
     ChartFixture v(ViewButton::Daily, true);

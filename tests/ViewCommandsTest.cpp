@@ -320,6 +320,14 @@ TEST(ViewCommands, OptionsFallBackToTheStoredSettings)
     ASSERT_TRUE(o);
     EXPECT_EQ(o->settings.unit, DisplayUnit::Current);
     EXPECT_DOUBLE_EQ(o->settings.fontSize, 12);
+
+    // A font the settings panel cannot set is the default one, as in the window.
+    storeSetting(Setting::FontSize, QStringLiteral("445"));
+    storeSetting(Setting::FontName, QString(100'000, QLatin1Char('N')));
+    o = ViewOptions::parse({QStringLiteral("f.CSV")}, {}, true, &error);
+    ASSERT_TRUE(o);
+    EXPECT_DOUBLE_EQ(o->settings.fontSize, 12);
+    EXPECT_EQ(o->settings.fontName, QStringLiteral("Arial"));
     clearSettings();
 }
 

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStyle>
-#include <functional>
+#include <cmath>
 
 namespace {
 
@@ -23,14 +23,12 @@ void fit(QWidget* w, const QFont& chosen, const QString& text, const Needed& nee
         return;
     w->setProperty("fitFont", key);
     QFont font = chosen;
-    double size = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : 12;
-    for (;;) {
-        font.setPointSizeF(size);
+    const double size = FitFont::largestFitting(chosen.pointSizeF() > 0 ? chosen.pointSizeF() : 12, [&](double points) {
+        font.setPointSizeF(points);
         const QSize need = needed(QFontMetrics(font, w));
-        if ((need.width() <= w->width() && need.height() <= w->height()) || size <= FitFont::kSmallest)
-            break;
-        size = std::max(FitFont::kSmallest, size - 0.5);
-    }
+        return need.width() <= w->width() && need.height() <= w->height();
+    });
+    font.setPointSizeF(size);
     if (w->font() != font)
         w->setFont(font);
 }
@@ -38,6 +36,26 @@ void fit(QWidget* w, const QFont& chosen, const QString& text, const Needed& nee
 }
 
 namespace FitFont {
+
+double largestFitting(double chosen, const std::function<bool(double)>& fits)
+{
+    if (!std::isfinite(chosen))
+        return kSmallest;
+    if (chosen <= kSmallest || fits(chosen))
+        return chosen;
+    // Step k is the size chosen - k/2; the last step, `steps`, is the smallest size.
+    auto sizeAt = [&](qint64 k) { return std::max(kSmallest, chosen - 0.5 * double(k)); };
+    const qint64 steps = qint64(std::ceil(2 * (chosen - kSmallest)));
+    qint64 low = 1, high = steps;
+    while (low < high) {
+        const qint64 middle = low + (high - low) / 2;
+        if (fits(sizeAt(middle)))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return sizeAt(low);
+}
 
 void label(QLabel* label, const QFont& chosen)
 {

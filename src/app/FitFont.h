@@ -1,6 +1,7 @@
 #pragma once
 #include <QFont>
 #include <QString>
+#include <functional>
 
 class QAbstractButton;
 class QLabel;
@@ -12,6 +13,11 @@ class QWidget;
 // fits the control, as the check boxes keep a font of their own.
 namespace FitFont {
 constexpr double kSmallest = 6;
+
+// The first of the sizes chosen, chosen - 0.5, chosen - 1 ... (never below kSmallest, which
+// is taken when nothing larger fits) at which `fits` holds, found by halving the steps
+// between: a text that fits at a size fits at every smaller one.
+double largestFitting(double chosen, const std::function<bool(double)>& fits);
 
 void label(QLabel* label, const QFont& chosen);
 // Push buttons, option buttons: the caption beside the indicator an option button has.

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <cmath>
 
 SettingsPanel::SettingsPanel(SettingsStore& store, Prompts& prompts, double twipsPerPixel, QWidget* parent)
@@ -134,8 +135,12 @@ void SettingsPanel::fontClicked()
 {
     QString name = cdFontName;
     double size = cdFontSize;
+    // Only a font the store will give back at the next start: the dialog offers sizes up
+    // to 72 points and takes any typed in; a size in pixels (none in points) keeps the old one.
     if (prompts.chooseFont(name, size))
-        setCdFont(name, size);
+        setCdFont(SettingsSchema::usableFontName(name) ? name : cdFontName,
+                  size > 0 ? std::clamp(size, SettingsSchema::kSmallestFontSize, SettingsSchema::kLargestFontSize)
+                           : cdFontSize);
     // A cancelled dialog stores the unchanged font again.
     store.write(Setting::FontName, cdFontName);
     store.write(Setting::FontSize, QString::number(float(cdFontSize)));

@@ -246,7 +246,7 @@ void frmORVA::restoreUnit()
 
 void frmORVA::restoreFont()
 {
-    SettingsPic->setCdFont(store.read(Setting::FontName), store.fontSize().value_or(SettingsPic->fontSize()));
+    SettingsPic->setCdFont(store.fontName(), store.fontSize().value_or(SettingsPic->fontSize()));
 }
 
 QRectF frmORVA::placementTwips() const

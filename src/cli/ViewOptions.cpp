@@ -46,7 +46,7 @@ ViewSettings ViewOptions::storedSettings()
     s.costText = store.read(Setting::CurrDefault);
     s.voltDefault = store.read(Setting::VoltDefault);
     s.pfDefault = store.read(Setting::PFDefault);
-    s.fontName = store.read(Setting::FontName);
+    s.fontName = store.fontName();
     s.fontSize = store.fontSize().value_or(s.fontSize);
     s.usbEnabled = store.switchedOn(Setting::ScanUSB);
     s.rs232Enabled = store.switchedOn(Setting::ScanRS232);

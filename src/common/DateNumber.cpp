@@ -58,6 +58,8 @@ QDateTime toDateTime(double dayNumber)
     return QDateTime(kEpoch.addDays(w.days), QTime::fromMSecsSinceStartOfDay(w.ms));
 }
 
+QDate toDate(double dayNumber) { return kEpoch.addDays(wallClock(dayNumber).days); }
+
 double wholeDay(double dayNumber)
 {
     return double(wallClock(dayNumber).days);
@@ -66,7 +68,7 @@ double wholeDay(double dayNumber)
 int weekday(double dayNumber)
 {
     // QDate: Monday = 1 .. Sunday = 7.
-    return kEpoch.addDays(wallClock(dayNumber).days).dayOfWeek() % 7 + 1;
+    return toDate(dayNumber).dayOfWeek() % 7 + 1;
 }
 
 int hourOfDay(double dayNumber)

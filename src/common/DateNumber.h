@@ -8,6 +8,9 @@ double fromDateTime(const QDateTime& local);
 // The same for a wall-clock date and time of day, without building a QDateTime.
 double fromWallClock(const QDate& date, const QTime& time);
 QDateTime toDateTime(double dayNumber);
+// The calendar date of dayNumber alone: without the time-zone look-up a local QDateTime
+// makes, which costs a file system call each time.
+QDate toDate(double dayNumber);
 // Midnight of the day that holds dayNumber.
 double wholeDay(double dayNumber);
 // Sunday = 1 .. Saturday = 7.

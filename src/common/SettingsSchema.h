@@ -30,8 +30,16 @@ QString usablePFDefault(const QString& text, const QLocale& locale);
 // The documents folder followed by "orva".
 QString defaultFileLocation();
 
-// A stored font size the font dialog could have given (1 to 512 points). Anything else was
-// not written by this program, and a giant size would leave no usable window.
-inline bool usableFontSize(double points) { return points >= 1 && points <= 512; }
+// The font sizes the settings panel sets, in points. A stored size outside them was not
+// written by this program and reads as the default: a giant size leaves no usable window,
+// and fitting every control to it takes seconds.
+constexpr double kSmallestFontSize = 8;
+constexpr double kLargestFontSize = 24;
+inline bool usableFontSize(double points) { return points >= kSmallestFontSize && points <= kLargestFontSize; }
+
+// A font family's name is a few words ("Liberation Sans Narrow"); an empty stored name or a
+// longer one is no font's and reads as the default.
+constexpr qsizetype kLongestFontName = 64;
+inline bool usableFontName(const QString& name) { return !name.isEmpty() && name.size() <= kLongestFontName; }
 
 }

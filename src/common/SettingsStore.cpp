@@ -49,6 +49,12 @@ std::optional<double> SettingsStore::fontSize() const
     return std::nullopt;
 }
 
+QString SettingsStore::fontName() const
+{
+    const QString name = read(Setting::FontName);
+    return SettingsSchema::usableFontName(name) ? name : SettingsSchema::defaultText(Setting::FontName);
+}
+
 bool SettingsStore::switchedOn(Setting key) const
 {
     return NumberText::toWholeNumber(read(key)) == 1;

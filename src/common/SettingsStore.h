@@ -19,8 +19,10 @@ public:
 
     // A check box's stored state: on for a stored 1 (the default), off for anything else.
     bool switchedOn(Setting key) const;
-    // The stored font size when the font dialog could have given it.
+    // The stored font size when the settings panel could have set it.
     std::optional<double> fontSize() const;
+    // The stored font name when the settings panel could have set it, else the default.
+    QString fontName() const;
 
 private:
     mutable QSettings settings;

@@ -121,18 +121,22 @@ bool split(const char* line, qsizetype size, FieldList& fields)
 bool fieldNumber(const FieldList& fields, int k, const QLocale& locale, qint32& out)
 {
     const QByteArrayView v = fields.at[size_t(k)];
-    // Blanks and up to nine digits, nearly every word of a dump, read in one short pass.
-    qsizetype i = 0;
-    while (i < v.size() && v[i] == ' ')
-        ++i;
-    const qsizetype first = i;
+    // Blanks and up to nine digits, nearly every word of a dump, read in one short pass
+    // with one test of the end and one of the digit a character: the fuzz targets'
+    // instrumentation makes a call of every comparison.
+    const char* p = v.data();
+    const char* const end = p + v.size();
+    while (p != end && *p == ' ')
+        ++p;
+    const char* const first = p;
+    const char* const digitsStop = end - first > 9 ? first + 9 : end;
     qint32 n = 0;
-    while (i < v.size() && i - first < 9 && v[i] >= '0' && v[i] <= '9')
-        n = n * 10 + (v[i++] - '0');
-    const qsizetype digitsEnd = i;
-    while (i < v.size() && v[i] == ' ')
-        ++i;
-    if (i == v.size() && digitsEnd > first) {
+    for (unsigned digit; p != digitsStop && (digit = unsigned(*p - '0')) <= 9; ++p)
+        n = n * 10 + qint32(digit);
+    const char* const digitsEnd = p;
+    while (p != end && *p == ' ')
+        ++p;
+    if (p == end && digitsEnd != first) {
         out = n;
         return true;
     }

@@ -4,7 +4,19 @@
 
 QString QuestionQueue::textFor(int address)
 {
-    return QStringLiteral("%1%2").arg(address / 256, 3, 10, QLatin1Char('0')).arg(address % 256, 3, 10, QLatin1Char('0'));
+    // A download queues a question for every block and each is made again when it is asked:
+    // the six digits go straight into one text, without arg()'s pattern and temporaries.
+    if (address < 0 || address > 0xFFFF)
+        return QStringLiteral("%1%2").arg(address / 256, 3, 10, QLatin1Char('0')).arg(address % 256, 3, 10, QLatin1Char('0'));
+    const int parts[2] = {address / 256, address % 256};
+    QString text(6, Qt::Uninitialized);
+    QChar* digit = text.data();
+    for (const int part : parts) {
+        *digit++ = QLatin1Char(char('0' + part / 100));
+        *digit++ = QLatin1Char(char('0' + part / 10 % 10));
+        *digit++ = QLatin1Char(char('0' + part % 10));
+    }
+    return text;
 }
 
 bool QuestionQueue::parseText(const QString& text, int& high, int& low)

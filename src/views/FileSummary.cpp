@@ -1,14 +1,17 @@
 #include "FileSummary.h"
 
+#include "DayLabels.h"
 #include "DrawText.h"
 #include "LabelSpace.h"
 #include "RenderContext.h"
 #include "common/DateNumber.h"
 #include "files/LoadedFile.h"
 
+#include <cmath>
+
 namespace {
 
-QString isoDate(double day) { return DateNumber::toDateTime(day).date().toString(QStringLiteral("yyyy-MM-dd")); }
+QString isoDate(double day) { return DateNumber::toDate(day).toString(QStringLiteral("yyyy-MM-dd")); }
 
 // x runs from -W/20 to 1.05 W, so the views keep a margin on both sides.
 void rescale(RenderContext& ctx)
@@ -58,21 +61,29 @@ void drawBoxes(RenderContext& ctx)
 }
 
 // One label per midnight of the time axis; a label that would come within a blank of the
-// previous one is left out, so long periods label every second or third day.
+// previous one is left out, so long periods label every second or third day. Only the days
+// that may get a label have their text made: a file of centuries has millions of days.
 void drawDateLabels(RenderContext& ctx)
 {
     const LoadedFile& f = ctx.file;
     DrawTarget& t = ctx.target;
     const double plotLeft = 14 * ctx.CW;
     const double days = f.EndDate - f.StartDate;
-    if (days <= 0)
+    // Dates lie between the years 1 and 9999: a longer span is no time axis.
+    if (!(days > 0) || days > 1e7)
         return;
     const double dayWidth = (ctx.W - plotLeft) / days;
-    LabelSpace labels(t);
-    for (double d = f.StartDate; d <= f.EndDate - 1; d += 1) {
-        const double x = plotLeft + dayWidth * (d - f.StartDate) - 2 * ctx.CW;
-        labels.print(x, 8 * ctx.LH, ctx.locale.toString(DateNumber::toDateTime(d).date(), QStringLiteral("d-MMM")));
-    }
+    const double y = 8 * ctx.LH;
+    // Day k is StartDate + k, for every k that keeps it at or before the last midnight.
+    auto day = [&](qint64 k) { return f.StartDate + double(k); };
+    qint64 count = qint64(std::floor(days - 1)) + 1;
+    while (count > 0 && day(count - 1) > f.EndDate - 1)
+        --count;
+    while (day(count) <= f.EndDate - 1)
+        ++count;
+    auto left = [&](qint64 k) { return plotLeft + dayWidth * (day(k) - f.StartDate) - 2 * ctx.CW; };
+    DayLabels texts(ctx.locale, QStringLiteral("d-MMM"));
+    LabelSpace(t).printAlong(y, count, LabelSpace::Anchor::Left, left, [&](qint64 k) { return texts.of(day(k)); });
 }
 
 }

@@ -1,6 +1,7 @@
 #include "UsageCharts.h"
 
 #include "ColourKey.h"
+#include "DayLabels.h"
 #include "LabelSpace.h"
 #include "RenderContext.h"
 #include "UnitText.h"
@@ -86,8 +87,8 @@ struct Chart {
         t.setBold(false);
     }
 
-    // A label of a category just below the base line.
-    void categoryLabel(double x, const QString& text) { labels.print(x, y0, text); }
+    // A label of a category just below the base line; whether it was printed.
+    bool categoryLabel(double x, const QString& text) { return labels.print(x, y0, text); }
 
     QString number(double v) const { return UnitText::shortNumber(v, ctx.locale); }
     QString label(double v) const { return ctx.UnitPrefix + number(v) + ctx.UnitSuffix; }
@@ -106,7 +107,9 @@ struct Chart {
     }
 };
 
-QString dayText(double day) { return DateNumber::toDateTime(day).date().toString(QStringLiteral("dd/MM")); }
+const QString kDayFormat = QStringLiteral("dd/MM");
+
+QString dayText(double day) { return QLocale::c().toString(DateNumber::toDate(day), kDayFormat); }
 
 bool ticked(const RenderContext& ctx, int p) { return ctx.editors.ChkUse[size_t(p)].checked; }
 
@@ -237,11 +240,19 @@ void daily(RenderContext& ctx)
             }
         }
     }
+    // Each label is centred on its day; only the days that may get one have it made.
+    DayLabels texts(QLocale::c(), kDayFormat);
+    auto centre = [&](qint64 k) { return f.StartDate + double(k); };
+    qint64 nextLabel = 0;
     for (int i = 0; i <= days; ++i) {
         const double d = f.StartDate + i;
         t.box(d, chart.y0, d + 1, 5 * ctx.LH);
-        const QString label = dayText(d);
-        chart.categoryLabel(d - t.textWidth(label) / 2, label);
+        if (i >= nextLabel) {
+            const QString& label = texts.of(d);
+            nextLabel = chart.categoryLabel(d - t.textWidth(label) / 2, label)
+                            ? chart.labels.nextFreeStep(chart.y0, d, i + 1, days + 1, centre)
+                            : i + 1;
+        }
         t.fillBox(d + 0.2, chart.y0, d + 0.8, chart.y(dayTotals[size_t(i)]), kDayBar);
     }
     chart.valueLines(f.StartDate, f.EndDate + 1, [&](double v) {

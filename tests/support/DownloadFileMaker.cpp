@@ -176,7 +176,7 @@ QByteArray PerSampleLine::text() const
     return Cp1252::encode(fields.join(QLatin1Char(','))) + "\r\n";
 }
 
-QByteArray PerSampleLine::file(int lines)
+PerSampleLine PerSampleLine::boiler()
 {
     PerSampleLine s;
     s.device = QStringLiteral("Plant ORVA");
@@ -185,12 +185,30 @@ QByteArray PerSampleLine::file(int lines)
     port.name = QStringLiteral("Boiler");
     port.volt = QStringLiteral("230");
     port.pf = QStringLiteral("0.95");
+    return s;
+}
+
+QByteArray PerSampleLine::file(int lines)
+{
+    PerSampleLine s = boiler();
     const QDateTime start(QDate(2011, 5, 1), QTime(0, 0));
     QByteArray text;
     text.reserve(qsizetype(lines) * 400);
     for (int i = 0; i < lines; ++i) {
         s.time = start.addSecs(60LL * i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        port.value = QString::number(1000 + (i * 37) % 5000);
+        s.ports[0].value = QString::number(1000 + (i * 37) % 5000);
+        text += s.text();
+    }
+    return text;
+}
+
+QByteArray PerSampleLine::file(const QStringList& times)
+{
+    PerSampleLine s = boiler();
+    QByteArray text;
+    for (qsizetype i = 0; i < times.size(); ++i) {
+        s.time = times[i];
+        s.ports[0].value = QString::number(1000 + 500 * i);
         text += s.text();
     }
     return text;

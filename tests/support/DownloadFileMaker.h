@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 
@@ -76,4 +77,10 @@ struct PerSampleLine {
 
     // A per-sample file of `lines` lines a minute apart from 2011-05-01 00:00, port 1 in use.
     static QByteArray file(int lines);
+    // The same with one line at each of these times.
+    static QByteArray file(const QStringList& times);
+
+private:
+    // The line of the files above before its time and value: port 1 in use.
+    static PerSampleLine boiler();
 };
