@@ -85,6 +85,8 @@ int main(int argc, char** argv)
         return runHoldingPorts(argc, argv, Commands::download, all);
     if (name == QLatin1String("ports"))
         return runHoldingPorts(argc, argv, Commands::ports, all);
+    if (name == QLatin1String("history"))
+        return runHeadless(argc, argv, Commands::history, all);
     QTextStream(stderr) << "orva: unknown command '" << name << "'\n\n" << Usage::text();
     return 2;
 }

@@ -16,7 +16,8 @@ QString qtHeaders()
 // The folders of a small source tree, one header in each.
 const QStringList kTreeFiles = {
     "src/main.cpp", "src/common/Day.h", "src/sim/Model.h", "src/link/hid/Hid.h", "src/link/LoggerState.h",
-    "src/link/Packets.h", "src/files/Reader.h", "src/views/Chart.h", "src/app/Window.h", "src/cli/Command.h",
+    "src/link/Packets.h", "src/files/Reader.h", "src/history/Store.h", "src/views/Chart.h", "src/app/Window.h",
+    "src/cli/Command.h",
     "tools/logger-sim/Pty.h",
 };
 
@@ -51,6 +52,17 @@ TEST(LayerTest, EachForbiddenDirectionIsNamedWithFileAndLine)
         {"src/cli/Command.h", "<QImage>", ""},
         {"src/views/Chart.h", "\"files/Reader.h\"", ""},
         {"src/views/Chart.h", "\"app/Window.h\"", "views includes src/app/Window.h"},
+        {"src/views/Chart.h", "\"history/Store.h\"", ""},
+        {"src/history/Store.h", "\"files/Reader.h\"", ""},
+        {"src/history/Store.h", "\"common/Day.h\"", ""},
+        {"src/history/Store.h", "\"views/Chart.h\"", "history includes src/views/Chart.h"},
+        {"src/history/Store.h", "\"link/LoggerState.h\"", "it stands on files alone"},
+        {"src/files/Reader.h", "\"history/Store.h\"", "files includes src/history/Store.h"},
+        {"src/history/Store.h", "<QImage>", "history includes the GUI header"},
+        {"src/history/Store.h", "<QSqlQuery>", ""},
+        {"src/history/Store.h", "<QtSql/QSqlDatabase>", ""},
+        {"src/views/Chart.h", "<QSqlQuery>", "views includes the SQL header <QSqlQuery>"},
+        {"src/files/Reader.h", "<QtSql/QSqlDatabase>", "files includes the SQL header"},
         {"src/files/Reader.h", "\"link/LoggerState.h\"", ""},
         {"src/files/Reader.h", "\"link/Packets.h\"", "of link it may use LoggerState.h only"},
         {"src/files/Reader.h", "\"views/Chart.h\"", "files includes src/views/Chart.h"},

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -166,6 +167,23 @@ TEST(LoadCache, ReloadsAChangedFileAndReusesAnUnchangedOne)
     ASSERT_TRUE(DownloadFileMaker::write(path, memoryFile(QStringLiteral("Bravo"), QStringLiteral("Boiler")), kDownloaded));
     ASSERT_TRUE(shown.show(dir.path()));
     EXPECT_EQ(shown.v.file.DeviceName.trimmed(), QStringLiteral("Bravo"));
+}
+
+// A render that starts from another loaded file (printing has one of its own) gets every
+// field loading sets, the logger's serial number too.
+TEST(LoadCache, RestoresIntoAnotherLoadedFile)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(kName);
+    ASSERT_TRUE(DownloadFileMaker::write(path, memoryFile(QStringLiteral("Alpha"), QStringLiteral("Boiler")), kDownloaded));
+    Shown shown(true);
+    ASSERT_TRUE(shown.show(dir.path()));
+    ASSERT_EQ(shown.v.file.LoggerSerial, 4711);
+    auto other = std::make_unique<LoadedFile>();
+    QString listingFailure;
+    ASSERT_TRUE(shown.cache.restore(LoadCache::keyOf(path, shown.v.ctx.locale), *other, listingFailure));
+    EXPECT_EQ(other->LoggerSerial, 4711);
+    EXPECT_EQ(other->DeviceName, shown.v.file.DeviceName);
 }
 
 }

@@ -10,4 +10,6 @@ int render(const QStringList& args);
 int print(const QStringList& args);
 int download(const QStringList& args);
 int ports(const QStringList& args);
+// import PATH... | list | check: the history of downloads.
+int history(const QStringList& args);
 }

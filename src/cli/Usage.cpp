@@ -14,6 +14,9 @@ QString text()
         "  orva print FILE [--view V] [--unit N] [--cost X] --pdf OUT.pdf\n"
         "  orva download (--serial DEVICE | --usb | --demo) [--full] OUT.CSV\n"
         "  orva ports                             list serial ports and USB loggers\n"
+        "  orva history import PATH...            keep download files (or the ones in folders) in the history\n"
+        "  orva history list                      the loggers and ports of the history and their hours\n"
+        "  orva history check                     check the history database for damage\n"
         "  orva --help | --version\n"
         "\n"
         "--unit N: 0 Current (Ah), 1 Apparent Power (kVAh), 2 Power (kWh), 3 Currency.\n");

@@ -173,6 +173,7 @@ void DownloadFileReader::begin()
     file.StartDate = now;
     file.EndDate = DateNumber::fromDateTime(QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
     file.DeviceName.clear();
+    file.LoggerSerial.reset();
     file.MemoryEnd = 0;
     file.LoggedHours = 0;
     pending.clear();
@@ -401,6 +402,8 @@ void DownloadFileReader::deviceLine(const FieldList& fields)
 {
     if (fields.at[0] != QByteArrayView("Device"))
         return;
+    if (const auto serial = wholeNumber(fields.at[1], locale))
+        file.LoggerSerial = *serial;
     if (const auto end = NumberText::toNumber(text(fields.at[5]), locale))
         file.MemoryEnd = *end;
     if (const auto hours = wholeNumber(fields.at[6], locale))

@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // Meter reading and usage of one port in one logged hour.
@@ -41,6 +42,9 @@ struct LoadedFile {
     int32_t SampleCount = 0;
     std::array<uint8_t, 65537> FileImage{};
     QString DeviceName;
+    // Field 1 of the "Device" line: the logger's serial number, which names the logger in the
+    // history; none without such a line.
+    std::optional<int32_t> LoggerSerial;
     double MemoryEnd = 0;
     int32_t LoggedHours = 0;
     int32_t PortsUsed = 0;

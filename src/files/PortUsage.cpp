@@ -45,6 +45,14 @@ float value(const HourCell& cell, DisplayUnit unit)
     return cell.KWh;
 }
 
+float ampereHours(int32_t now, int32_t next)
+{
+    if (next <= now)
+        return 0;
+    const double a = (double(next) - double(now)) / 10;
+    return a > kMaxAhPerHour ? 0 : single(a);
+}
+
 void compute(LoadedFile& file, DisplayUnit unit, double costPerKWh)
 {
     resetUsage(file);
@@ -57,15 +65,11 @@ void compute(LoadedFile& file, DisplayUnit unit, double costPerKWh)
         if (port.InUse == 0)
             continue;
         for (int s = first; s <= last; ++s) {
-            const int32_t now = file.cell(p, s).Meter;
-            const int32_t next = file.cell(p, s + 1).Meter;
-            if (next <= now)
+            const float ah = ampereHours(file.cell(p, s).Meter, file.cell(p, s + 1).Meter);
+            if (ah == 0)
                 continue;
-            double a = (double(next) - double(now)) / 10;
-            if (a > kMaxAhPerHour)
-                a = 0;
             HourCell& cell = file.cell(p, s);
-            cell.Ah = single(a);
+            cell.Ah = ah;
             cell.KVAh = single(double(cell.Ah) * double(port.Volt) / 1000);
             cell.KWh = single(double(cell.KVAh) * double(port.PF));
             cell.Cost = single(Money::forKWh(double(cell.KWh), costPerKWh));

@@ -1,6 +1,8 @@
 #pragma once
 #include "common/DisplayUnit.h"
 
+#include <cstdint>
+
 struct LoadedFile;
 struct HourCell;
 
@@ -10,4 +12,7 @@ namespace PortUsage {
 void compute(LoadedFile& file, DisplayUnit unit, double costPerKWh);
 // The cell value of a unit (Ah, KVAh, KWh or Cost).
 float value(const HourCell& cell, DisplayUnit unit);
+// The ampere-hours of an hour from the meter readings at its start and at the next hour's:
+// 0 when the meter did not rise, and for a step too large to be real.
+float ampereHours(int32_t now, int32_t next);
 }

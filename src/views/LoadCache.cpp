@@ -28,6 +28,7 @@ bool LoadCache::restore(const std::optional<Key>& key, LoadedFile& file, QString
     file.SampleCount = from.SampleCount;
     file.FileImage = from.FileImage;
     file.DeviceName = from.DeviceName;
+    file.LoggerSerial = from.LoggerSerial;
     file.MemoryEnd = from.MemoryEnd;
     file.LoggedHours = from.LoggedHours;
     if (from.FileFormat == 2) { // and what decoding the memory image sets

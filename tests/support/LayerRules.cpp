@@ -12,11 +12,14 @@ namespace {
 
 // Higher includes lower; equal ranks of different folders never include each other.
 const std::map<QString, int> kRank = {
-    {"common", 0}, {"sim", 1}, {"link/hid", 2}, {"link", 3}, {"files", 3},
-    {"views", 4}, {"app", 5}, {"cli", 5}, {"main", 6}, {"tools", 6},
+    {"common", 0}, {"sim", 1}, {"link/hid", 2}, {"link", 3}, {"files", 3}, {"history", 4},
+    {"views", 5}, {"app", 6}, {"cli", 6}, {"main", 7}, {"tools", 7},
 };
 
 const QStringList kGuiModules = {"QtGui", "QtWidgets", "QtPrintSupport"};
+// All SQL lives in history/.
+const QString kSqlModule = "QtSql";
+const QString kSqlLayer = "history";
 
 // The layer of a path relative to the root: "src/link/hid/X.h" -> "link/hid".
 QString layerOf(const QString& path)
@@ -79,9 +82,13 @@ QStringList LayerRules::violationsOf(const QString& relativePath) const
 QString LayerRules::problem(const QString& from, const QString& include, bool quoted) const
 {
     const QString layer = layerOf(from);
-    if (!quoted)
-        return isGuiHeader(include) && !mayUseGui(layer)
-            ? QString("%1 includes the GUI header <%2>").arg(layer, include) : QString();
+    if (!quoted) {
+        if (isGuiHeader(include) && !mayUseGui(layer))
+            return QString("%1 includes the GUI header <%2>").arg(layer, include);
+        if (isModuleHeader(kSqlModule, include) && layer != kSqlLayer)
+            return QString("%1 includes the SQL header <%2>; SQL lives in history/").arg(layer, include);
+        return {};
+    }
     const QString target = resolve(from, include);
     if (target.isEmpty())
         return QString("\"%1\" is found neither beside the file nor in src/").arg(include);
@@ -94,6 +101,8 @@ QString LayerRules::problem(const QString& from, const QString& include, bool qu
         return QString("tools include %1, which is the window's or the commands'").arg(target);
     if (layer == "link" && to == "files")
         return QString("link includes %1 from files").arg(target);
+    if (layer == "history" && to != "files" && to != "common")
+        return QString("history includes %1 from %2; it stands on files alone").arg(target, to);
     if (layer == "files" && to == "link" && target != "src/link/LoggerState.h")
         return QString("files includes %1; of link it may use LoggerState.h only").arg(target);
     if (kRank.at(to) >= kRank.at(layer) && !(layer == "files" && to == "link"))
@@ -116,13 +125,15 @@ QString LayerRules::resolve(const QString& from, const QString& include) const
 
 bool LayerRules::isGuiHeader(const QString& include) const
 {
-    const QString module = include.section('/', 0, 0);
-    if (kGuiModules.contains(module))
-        return true;
-    if (include.contains('/'))
-        return false;
     for (const QString& m : kGuiModules)
-        if (QFileInfo::exists(QDir(qtHeaders).filePath(m + '/' + include)))
+        if (isModuleHeader(m, include))
             return true;
     return false;
+}
+
+bool LayerRules::isModuleHeader(const QString& module, const QString& include) const
+{
+    if (include.section('/', 0, 0) == module)
+        return true;
+    return !include.contains('/') && QFileInfo::exists(QDir(qtHeaders).filePath(module + '/' + include));
 }

@@ -2,8 +2,9 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <memory>
 
-OrvaRun runOrva(const QStringList& args, const OrvaSetup& setup)
+std::unique_ptr<QProcess> startOrva(const QStringList& args, const OrvaSetup& setup)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -14,13 +15,20 @@ OrvaRun runOrva(const QStringList& args, const OrvaSetup& setup)
     for (const QString& name : setup.extraEnvironment.keys())
         env.insert(name, setup.extraEnvironment.value(name));
 
-    QProcess orva;
-    orva.setProcessEnvironment(env);
+    auto orva = std::make_unique<QProcess>();
+    orva->setProcessEnvironment(env);
     if (!setup.standardOutput.isEmpty())
-        orva.setStandardOutputFile(setup.standardOutput);
+        orva->setStandardOutputFile(setup.standardOutput);
     if (setup.beforeStart)
-        orva.setChildProcessModifier(setup.beforeStart);
-    orva.start(QStringLiteral(ORVA_BINARY_DIR "/src/orva"), args);
+        orva->setChildProcessModifier(setup.beforeStart);
+    orva->start(QStringLiteral(ORVA_BINARY_DIR "/src/orva"), args);
+    return orva;
+}
+
+OrvaRun runOrva(const QStringList& args, const OrvaSetup& setup)
+{
+    const std::unique_ptr<QProcess> started = startOrva(args, setup);
+    QProcess& orva = *started;
     OrvaRun run;
     if (!orva.waitForFinished(120000)) {
         orva.kill();

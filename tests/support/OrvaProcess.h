@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+
+class QProcess;
 
 // The real orva program run as a child, the way a shell runs it: its own main, its own
 // application object (or none) and signal handling, no display. A test main's application
@@ -26,3 +29,5 @@ struct OrvaSetup {
 };
 
 OrvaRun runOrva(const QStringList& args, const OrvaSetup& setup = {});
+// The same program started and left running (standard output and error in pipes).
+std::unique_ptr<QProcess> startOrva(const QStringList& args, const OrvaSetup& setup = {});

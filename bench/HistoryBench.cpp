@@ -1,0 +1,159 @@
+// The history store: importing a full 30-port download file into a history (an empty one, and
+// one that holds its hours already), and a year's series of 30 ports read back.
+#include "BenchFiles.h"
+#include "history/HistoryStore.h"
+#include "history/ImportedFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QTemporaryDir* home = nullptr;
+QString fullFile;  // the full download as the logger writes it: 542 hours of 30 ports
+QString worstFile; // its records spread over all 2047 hours
+QString yearStore; // a history of 17 downloads, a year of 30 ports
+qint64 yearStart = 0;
+
+constexpr int kYearHours = 8760;
+constexpr int kLogger = 4711;
+
+QString freshStore(const QString& name)
+{
+    const QString path = QDir(home->path()).filePath(name);
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(path + QString::fromLatin1(suffix));
+    return path;
+}
+
+// Each iteration imports the file into an empty history; making the history is not timed.
+void ImportIntoEmpty(benchmark::State& state, const QString* file)
+{
+    int hours = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        HistoryStore store(freshStore(QStringLiteral("import.sqlite")));
+        if (store.open(HistoryStore::Access::Write)) {
+            state.SkipWithError("cannot make the history");
+            return;
+        }
+        state.ResumeTiming();
+        const ImportReport report = store.importFile(*file);
+        state.PauseTiming();
+        hours = report.newHours;
+        if (report.failure || hours == 0) {
+            state.SkipWithError("the import failed");
+            return;
+        }
+        store.close();
+        state.ResumeTiming();
+    }
+    state.counters["hours"] = hours;
+}
+BENCHMARK_CAPTURE(ImportIntoEmpty, Full30Ports, &fullFile)->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(3);
+BENCHMARK_CAPTURE(ImportIntoEmpty, AllHours, &worstFile)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
+
+// What an import reads before it writes: the file, decoded, as a series.
+void ReadForImport(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ImportedFile::read(fullFile).series->hours());
+}
+BENCHMARK(ReadForImport)->Unit(benchmark::kMillisecond);
+
+// Another download of the same hours (other bytes): every hour read, compared and known.
+void ImportKnown(benchmark::State& state)
+{
+    HistoryStore store(freshStore(QStringLiteral("known.sqlite")));
+    if (store.open(HistoryStore::Access::Write) || store.importFile(fullFile).failure) {
+        state.SkipWithError("cannot make the history");
+        return;
+    }
+    QFile in(fullFile);
+    in.open(QIODevice::ReadOnly);
+    const QByteArray bytes = in.readAll();
+    const QString again = QDir(home->path()).filePath(QStringLiteral("again.CSV"));
+    int known = 0;
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A trailing empty line makes new bytes of the same download.
+        DownloadFileMaker::write(again, bytes + QByteArray("\r\n").repeated(++n), BenchFiles::downloadTime());
+        state.ResumeTiming();
+        const ImportReport report = store.importFile(again);
+        known = report.knownHours;
+    }
+    state.counters["known"] = known;
+}
+BENCHMARK(ImportKnown)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void YearSeries(benchmark::State& state)
+{
+    HistoryStore store(yearStore);
+    if (store.open(HistoryStore::Access::Read)) {
+        state.SkipWithError("no year history");
+        return;
+    }
+    qint64 readings = 0;
+    for (auto _ : state) {
+        const HistoryResult<UsageSeries> year =
+            store.series(kLogger, yearStart, yearStart + qint64(kYearHours) * UsageSeries::kSecondsPerHour);
+        if (!year.ok() || year.value().hours() != kYearHours) {
+            state.SkipWithError("the year was not read");
+            return;
+        }
+        readings = 0;
+        for (int p = 0; p < int(year.value().ports().size()); ++p)
+            for (int h = 0; h < kYearHours; ++h)
+                readings += year.value().at(p, h).meter.has_value();
+    }
+    state.counters["readings"] = double(readings);
+}
+BENCHMARK(YearSeries)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// 17 downloads of 542 hours each, one after the other, so that a year of 30 ports is held.
+bool makeYear()
+{
+    yearStore = freshStore(QStringLiteral("year.sqlite"));
+    HistoryStore store(yearStore);
+    if (store.open(HistoryStore::Access::Write))
+        return false;
+    DownloadFileMaker m = DownloadFileMaker::full30Ports();
+    const QString path = QDir(home->path()).filePath(QStringLiteral("part.CSV"));
+    for (int k = 16; k >= 0; --k) {
+        m.device[2] = uint16_t(k); // other bytes for each download
+        const QDateTime at = BenchFiles::downloadTime().addSecs(-qint64(k) * 542 * 3600);
+        if (!DownloadFileMaker::write(path, m.memoryImageFile(), at))
+            return false;
+        const ImportReport report = store.importFile(path);
+        if (report.failure || !report.skipped.isEmpty())
+            return false;
+    }
+    const HistoryResult<std::vector<LoggerHours>> loggers = store.loggers();
+    if (!loggers.ok() || loggers.value().empty() || loggers.value()[0].ports.empty())
+        return false;
+    yearStart = loggers.value()[0].ports[0].firstHour;
+    return true;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir dir;
+    home = &dir;
+    QCoreApplication app(argc, argv);
+    fullFile = QDir(dir.path()).filePath(QStringLiteral("full-30ports.CSV"));
+    if (!DownloadFileMaker::write(fullFile, DownloadFileMaker::full30Ports().memoryImageFile(), BenchFiles::downloadTime()))
+        return 1;
+    worstFile = BenchFiles::worstFullFile(dir.path());
+    if (worstFile.isEmpty() || !makeYear())
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

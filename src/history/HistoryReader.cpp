@@ -1,0 +1,213 @@
+#include "HistoryReader.h"
+
+#include "HistoryConnection.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <algorithm>
+#include <limits>
+#include <map>
+
+namespace {
+
+const QString kLogger = QStringLiteral(":logger");
+const QString kPort = QStringLiteral(":port");
+const QString kFrom = QStringLiteral(":from");
+const QString kTo = QStringLiteral(":to");
+
+// When a settings row began to hold, and when its download was made.
+struct Since {
+    qint64 since = 0;
+    qint64 downloaded = 0;
+};
+
+// Whether row a rather than row b holds at `at`: of the rows that began by then the newest (of
+// two that began together, the later download's); when none began by then, the first.
+bool holdsRather(const Since& a, const Since& b, qint64 at)
+{
+    const bool aBegan = a.since <= at;
+    const bool bBegan = b.since <= at;
+    if (aBegan != bBegan)
+        return aBegan;
+    if (a.since != b.since)
+        return aBegan ? a.since > b.since : a.since < b.since;
+    return a.downloaded > b.downloaded;
+}
+
+}
+
+template <typename T>
+HistoryResult<T> HistoryReader::inReadTransaction(const std::function<std::optional<HistoryFailure>(T&)>& read) const
+{
+    if (auto failed = db.usable())
+        return *failed;
+    if (auto failed = db.beginReading())
+        return *failed;
+    T value{};
+    std::optional<HistoryFailure> failed = read(value);
+    if (!failed)
+        failed = db.commit();
+    if (failed) {
+        db.rollback();
+        return *failed;
+    }
+    return value;
+}
+
+QSqlQuery HistoryReader::ofLogger(const QString& text, qint64 logger) const
+{
+    QSqlQuery query(db.database());
+    query.setForwardOnly(true);
+    query.prepare(text);
+    query.bindValue(kLogger, logger);
+    return query;
+}
+
+std::optional<HistoryFailure> HistoryReader::settingsAt(qint64 logger, qint64 at, Settings& settings) const
+{
+    const QString what = QStringLiteral("cannot read the settings the downloads gave");
+    QSqlQuery names = ofLogger(QStringLiteral("SELECT n.since, i.downloaded, n.name FROM logger_names n"
+                                              " JOIN imports i ON i.id = n.source WHERE n.logger = :logger"),
+                               logger);
+    if (auto failed = db.run(names, what))
+        return failed;
+    std::optional<Since> nameSince;
+    while (names.next()) {
+        const Since row{names.value(0).toLongLong(), names.value(1).toLongLong()};
+        if (!nameSince || holdsRather(row, *nameSince, at)) {
+            nameSince = row;
+            settings.deviceName = names.value(2).toString();
+        }
+    }
+    QSqlQuery ports = ofLogger(QStringLiteral("SELECT p.port, p.since, i.downloaded, p.name, p.serial, p.volt, p.pf,"
+                                              " p.in_use FROM ports p JOIN imports i ON i.id = p.source"
+                                              " WHERE p.logger = :logger"),
+                               logger);
+    if (auto failed = db.run(ports, what))
+        return failed;
+    std::map<int, std::pair<Since, UsageSeries::Port>> chosen;
+    while (ports.next()) {
+        const int number = ports.value(0).toInt();
+        const Since row{ports.value(1).toLongLong(), ports.value(2).toLongLong()};
+        const auto it = chosen.find(number);
+        if (it != chosen.end() && !holdsRather(row, it->second.first, at))
+            continue;
+        chosen[number] = {row, {number, ports.value(3).toString(), ports.value(4).toInt(), ports.value(5).toInt(),
+                                float(ports.value(6).toDouble()), ports.value(7).toInt() != 0}};
+    }
+    if (names.lastError().isValid() || ports.lastError().isValid())
+        return db.failure(what, names.lastError().isValid() ? names.lastError() : ports.lastError());
+    for (const auto& [number, row] : chosen)
+        settings.ports.push_back(row.second);
+    return std::nullopt;
+}
+
+HistoryResult<std::vector<LoggerHours>> HistoryReader::loggers() const
+{
+    return inReadTransaction<std::vector<LoggerHours>>([this](std::vector<LoggerHours>& loggers) {
+        const QString what = QStringLiteral("cannot read the loggers");
+        QSqlQuery spans(db.database());
+        spans.setForwardOnly(true);
+        if (!spans.exec(QStringLiteral("SELECT l.id, l.serial, h.port, min(h.hour), max(h.hour), count(*)"
+                                       " FROM hours h JOIN loggers l ON l.id = h.logger"
+                                       " GROUP BY h.logger, h.port ORDER BY l.serial, h.port")))
+            return std::optional(db.failure(what, spans.lastError()));
+        std::vector<qint64> ids;
+        while (spans.next()) {
+            if (ids.empty() || ids.back() != spans.value(0).toLongLong()) {
+                ids.push_back(spans.value(0).toLongLong());
+                loggers.push_back({spans.value(1).toInt(), {}, {}});
+            }
+            loggers.back().ports.push_back({spans.value(2).toInt(), {}, spans.value(3).toLongLong(),
+                                            spans.value(4).toLongLong(), spans.value(5).toLongLong()});
+        }
+        if (spans.lastError().isValid())
+            return std::optional(db.failure(what, spans.lastError()));
+        for (size_t i = 0; i < loggers.size(); ++i) {
+            Settings newest;
+            if (auto failed = settingsAt(ids[i], std::numeric_limits<qint64>::max(), newest))
+                return failed;
+            loggers[i].deviceName = newest.deviceName;
+            for (LoggerHours::Port& port : loggers[i].ports)
+                for (const UsageSeries::Port& p : newest.ports)
+                    if (p.number == port.number)
+                        port.name = p.name;
+        }
+        return std::optional<HistoryFailure>();
+    });
+}
+
+std::optional<HistoryFailure> HistoryReader::readHours(qint64 logger, UsageSeries& series) const
+{
+    QSqlQuery hours = ofLogger(QStringLiteral("SELECT hour, meter, ah FROM hours"
+                                              " WHERE logger = :logger AND port = :port AND hour >= :from AND hour < :to"),
+                               logger);
+    hours.bindValue(kFrom, series.hourStart(0));
+    hours.bindValue(kTo, series.hourStart(series.hours()));
+    for (int i = 0; i < int(series.ports().size()); ++i) {
+        const QString what = QStringLiteral("cannot read the hours of port %1").arg(series.ports()[size_t(i)].number);
+        hours.bindValue(kPort, series.ports()[size_t(i)].number);
+        if (auto failed = db.run(hours, what))
+            return failed;
+        while (hours.next()) {
+            const qint64 offset = hours.value(0).toLongLong() - series.startSeconds();
+            if (offset % UsageSeries::kSecondsPerHour != 0)
+                continue; // an hour of another time grid
+            UsageSeries::Hour& hour = series.at(i, int(offset / UsageSeries::kSecondsPerHour));
+            const QVariant meter = hours.value(1);
+            const QVariant ah = hours.value(2);
+            if (!meter.isNull())
+                hour.meter = meter.toInt();
+            if (!ah.isNull())
+                hour.ah = float(ah.toDouble());
+        }
+        if (hours.lastError().isValid())
+            return db.failure(what, hours.lastError());
+    }
+    return std::nullopt;
+}
+
+HistoryResult<UsageSeries> HistoryReader::series(int32_t loggerSerial, qint64 from, qint64 to) const
+{
+    if (to < from)
+        return db.failure(QStringLiteral("a period that ends before it begins"));
+    if ((to - from) / UsageSeries::kSecondsPerHour > kMaxHours)
+        return db.failure(QStringLiteral("a period longer than ten years"));
+    return inReadTransaction<UsageSeries>([&](UsageSeries& series) {
+        QSqlQuery find(db.database());
+        find.prepare(QStringLiteral("SELECT id FROM loggers WHERE serial = :serial"));
+        find.bindValue(QStringLiteral(":serial"), loggerSerial);
+        if (auto failed = db.run(find, QStringLiteral("cannot read the loggers")))
+            return failed;
+        if (!find.next())
+            return std::optional(db.failure(QStringLiteral("it holds no logger with the serial number %1").arg(loggerSerial)));
+        const qint64 logger = find.value(0).toLongLong();
+        const qint64 hours = (to - from + UsageSeries::kSecondsPerHour - 1) / UsageSeries::kSecondsPerHour;
+        Settings settings;
+        if (auto failed = settingsAt(logger, from + (hours - 1) * UsageSeries::kSecondsPerHour, settings))
+            return failed;
+        series = UsageSeries(from, int(hours), std::move(settings.ports));
+        series.setDeviceName(settings.deviceName);
+        series.setLoggerSerial(loggerSerial);
+        return readHours(logger, series);
+    });
+}
+
+HistoryResult<QStringList> HistoryReader::check(bool quick) const
+{
+    return inReadTransaction<QStringList>([&](QStringList& problems) {
+        QSqlQuery query(db.database());
+        // The check stops where it cannot walk the file any further.
+        const QString what = QStringLiteral("it is damaged (it is left as it is)");
+        if (!query.exec(quick ? QStringLiteral("PRAGMA quick_check") : QStringLiteral("PRAGMA integrity_check")))
+            return std::optional(db.failure(what, query.lastError()));
+        while (query.next())
+            problems << query.value(0).toString();
+        if (query.lastError().isValid())
+            return std::optional(db.failure(what, query.lastError()));
+        if (problems == QStringList{QStringLiteral("ok")})
+            problems.clear();
+        return std::optional<HistoryFailure>();
+    });
+}
