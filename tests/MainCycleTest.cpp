@@ -2,6 +2,7 @@
 #include "link/LoggerLink.h"
 #include "support/LinkFakes.h"
 #include "views/EditorRows.h"
+#include "views/NavigationList.h"
 #include "views/PortPass.h"
 
 #include <QDir>
@@ -38,11 +39,19 @@ struct FakeHost : MainCycleHost {
     bool rs232Enabled() const override { return rs232; }
     EditorRows& editorRows() override { return rows; }
     std::array<PortRecord, 31>& ports() override { return records; }
-    AnnotationEdits::Target shownFile() const override { return {"/data/Dwl0001.txt", "/data/Dwl0001.CSV", {}}; }
+    // The boxes show the selected entry.
+    std::optional<AnnotationEdits::Target> shownFile() const override
+    {
+        if (!NavigationList::isFile(selected))
+            return std::nullopt;
+        return AnnotationEdits::Target{"/data/Dwl0001.txt", "/data/Dwl0001.CSV", {}};
+    }
     // The file as written holds what the window showed with the edits over it.
-    AnnotationFile::EditsWritten writeEdits(const AnnotationEdits& edits) override
+    int lastWaitMs = -1;
+    AnnotationFile::EditsWritten writeEdits(const AnnotationEdits& edits, int waitMs) override
     {
         ++annotationWrites;
+        lastWaitMs = waitMs;
         lastEdits = edits;
         AnnotationFile::EditsWritten written;
         written.outcome = annotationOutcome;
@@ -98,6 +107,12 @@ struct CycleFixture : ::testing::Test {
     {
         clock.advanceMs(ms);
         cycle.tick();
+    }
+    // The user renamed row's port in a file view.
+    void rename(int row, const QString& name)
+    {
+        host.rows.Inp[size_t(row)].text = name;
+        host.rows.Inp[size_t(row)].Tag = "X";
     }
 };
 
@@ -219,8 +234,7 @@ TEST_F(CycleFixture, NameBoxBackgroundsShowMarks)
 TEST_F(CycleFixture, NameBlockOfAnEditedPort)
 {
     plugUsb();
-    host.rows.Inp[6].text = "Lathe";
-    host.rows.Inp[6].Tag = "X";
+    rename(6, "Lathe");
     for (int i = 7; i <= 9; ++i)
         host.rows.Inp[size_t(i)].text = QString("P%1").arg(i + 1);
     cycle.RedrawPending = true;
@@ -309,8 +323,7 @@ TEST_F(CycleFixture, NameBlocksWaitWhileTheirNameIsBeingTyped)
 TEST_F(CycleFixture, NameBlocksWaitForAnEmptyQueue)
 {
     plugUsb();
-    host.rows.Inp[6].text = "Lathe";
-    host.rows.Inp[6].Tag = "X";
+    rename(6, "Lathe");
     for (int b = 8; b < 20; ++b)
         link.queue().appendAddress(b); // a download under way
     for (int i = 0; i < 3; ++i)
@@ -331,8 +344,7 @@ TEST_F(CycleFixture, NameWritesGiveUpAfterFiveWithoutTheName)
     plugUsb();
     const QByteArray held("Drill     ");
     std::copy(held.begin(), held.end(), link.state().MemoryImage.begin() + 34 + 16 * 6);
-    host.rows.Inp[6].text = "Lathe";
-    host.rows.Inp[6].Tag = "X";
+    rename(6, "Lathe");
     host.rows.DevName.text = "Shop";
     auto nameWrites = [&] {
         return std::count_if(hid.written.begin(), hid.written.end(),
@@ -364,13 +376,11 @@ TEST_F(CycleFixture, PendingFileEditsAreStored)
     host.selected = 3;
     host.records[2].Volt = 110;
     host.records[2].PF = 0.5f;
-    host.rows.Inp[2].text = "Press";
-    host.rows.Inp[2].Tag = "X";
+    rename(2, "Press");
     host.rows.Volt[2].text = "230.5";
     host.rows.PF[2].text = "0.85";
     host.rows.ChkUse[2].checked = true;
-    host.rows.Inp[4].text = "Fan";
-    host.rows.Inp[4].Tag = "X";
+    rename(4, "Fan");
     host.rows.Volt[4].text = "";   // not a number: keeps 0
     host.rows.PF[4].text = "abc";
     host.records[4].Volt = 400;
@@ -409,8 +419,7 @@ TEST_F(CycleFixture, APowerFactorBoxLeftAsShownKeepsThePortsValue)
     host.selected = 3;
     for (const Case& c : cases) {
         host.records[5].PF = c.pf;
-        host.rows.Inp[5].text = "Renamed";
-        host.rows.Inp[5].Tag = "X";
+        rename(5, "Renamed");
         host.rows.Volt[5].text = "230";
         host.rows.PF[5].text = c.box;
         tickAfterMs(200);
@@ -441,13 +450,34 @@ TEST_F(CycleFixture, FailingAnnotationWriteEndsTheTick)
 {
     host.selected = 2;
     host.annotationOutcome = AnnotationFile::EditsOutcome::Failed;
-    host.rows.Inp[0].text = "Drill";
-    host.rows.Inp[0].Tag = "X";
+    rename(0, "Drill");
     cycle.RedrawPending = true;
     cycle.tick();
     EXPECT_EQ(host.renders, 0);
     tickAfterMs(200);
     EXPECT_EQ(host.renders, 1);
+}
+
+// Edits whose side file cannot be written are not dropped: told once, not tried again at
+// every tick, and written with the next edits of their file; a tick waits only briefly.
+TEST_F(CycleFixture, EditsThatFailedToBeWrittenGoWithTheNextEditsOfTheirFile)
+{
+    host.selected = 2;
+    host.annotationOutcome = AnnotationFile::EditsOutcome::Failed;
+    rename(1, "Drill");
+    cycle.tick();
+    EXPECT_EQ(host.annotationWrites, 1);
+    EXPECT_EQ(host.lastWaitMs, AnnotationFile::kEditsWaitMs);
+    tickAfterMs(200);
+    EXPECT_EQ(host.annotationWrites, 1) << "not tried at every tick";
+
+    host.annotationOutcome = AnnotationFile::EditsOutcome::Written;
+    rename(3, "Saw");
+    tickAfterMs(200);
+    EXPECT_EQ(host.annotationWrites, 2);
+    EXPECT_EQ(host.lastEdits.ports[1].name, "Drill");
+    EXPECT_EQ(host.lastEdits.ports[3].name, "Saw");
+    EXPECT_TRUE(cycle.pendingEdits().empty());
 }
 
 // Of a marked row only the fields the user changed are edits: the rest of the row is taken
@@ -519,8 +549,7 @@ TEST_F(CycleFixture, EditsWaitWhileTheSideFileIsHeld)
 {
     host.selected = 3;
     host.annotationOutcome = AnnotationFile::EditsOutcome::Busy;
-    host.rows.Inp[2].text = "Press";
-    host.rows.Inp[2].Tag = "X";
+    rename(2, "Press");
     cycle.RedrawPending = true;
     cycle.tick();
     EXPECT_EQ(host.renders, 1);
@@ -543,8 +572,7 @@ TEST_F(CycleFixture, EditsOfAReplacedFileAreDropped)
 {
     host.selected = 3;
     host.annotationOutcome = AnnotationFile::EditsOutcome::Replaced;
-    host.rows.Inp[2].text = "Press";
-    host.rows.Inp[2].Tag = "X";
+    rename(2, "Press");
     cycle.tick();
     EXPECT_EQ(host.renders, 1);
     tickAfterMs(200);

@@ -1,6 +1,7 @@
 #include "app/PictureWidget.h"
 #include "app/SettingsPanel.h"
 #include "common/FileName.h"
+#include "files/AnnotationFile.h"
 #include "link/LoggerLink.h"
 #include "link/Packets.h"
 #include "link/QtSerialPorts.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
@@ -693,6 +695,102 @@ TEST_F(WindowTest, FileViewEditsGoToTheAnnotationFileAndComeBack)
     f.window->ShowData();
     EXPECT_EQ(f.window->GPic->Inp[5]->text(), "Boiler");
     EXPECT_EQ(f.window->GPic->Inp[6]->text(), "P6");
+}
+
+// Port p's name as the side file beside `download` holds it ("<none>" without a side file).
+QString sideName(const QString& download, int p)
+{
+    const QString side = AnnotationFile::pathBeside(download);
+    if (!QFileInfo(side).isFile())
+        return "<none>";
+    AnnotationFile::PortTable ports{};
+    AnnotationFile::apply(side, ports);
+    return ports[size_t(p)].Name;
+}
+
+// An edit typed just before something draws the view again outside the timer's tick (a
+// print, or a render after a click or a resize) is neither cleared from its box nor lost: the
+// render shows it, and the next tick stores it.
+TEST_F(WindowTest, AnEditSurvivesARenderBeforeTheTick)
+{
+    const QString download = location.filePath("Dwl0001.CSV");
+    ASSERT_TRUE(DownloadFileMaker::write(download, DownloadFileMaker::namedPorts().memoryImageFile()));
+    openListed();
+    select(items().indexOf("Dwl0001.CSV"));
+    PictureWidget& pic = *f.window->GPic;
+    const bool printer = !QPrinterInfo::defaultPrinter().isNull();
+    struct Case {
+        const char* what;
+        std::function<void()> render;
+    };
+    const Case cases[] = {
+        {"a view button clicked, then a render",
+         [&] {
+             QTest::mouseClick(pic.button(FrameButton::Detail), Qt::LeftButton);
+             f.window->ShowData();
+         }},
+        {"the window resized, then a render",
+         [&] {
+             f.window->resize(f.window->width() + 40, f.window->height() + 20);
+             QApplication::processEvents();
+             f.window->ShowData();
+         }},
+        {"the shown entry clicked again",
+         [&] {
+             QListWidget* list = f.window->LogList;
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->currentItem()).center());
+             f.window->ShowData();
+         }},
+        {"a print to PDF",
+         [&] {
+             f.prompts.fileName = location.filePath("view.pdf");
+             f.window->printClicked();
+         }},
+    };
+    int port = 3;
+    for (const Case& c : cases) {
+        if (printer && QString(c.what).contains("PDF"))
+            continue; // printing goes to the printer
+        ++port;
+        f.window->selectView(ViewButton::Totals); // the table has a name box for every port
+        f.window->ShowData();
+        const std::string typed = QString("Name %1").arg(port).toStdString();
+        retype(pic.Inp[size_t(port)], QString::fromStdString(typed));
+        c.render();
+        EXPECT_EQ(pic.Inp[size_t(port)]->text().toStdString(), typed) << c.what << ": the render shows the edit";
+        f.window->cycle()->tick();
+        EXPECT_EQ(sideName(download, port).toStdString(), typed) << c.what;
+        EXPECT_EQ(pic.Inp[size_t(port)]->text().toStdString(), typed) << c.what;
+        f.window->ShowData();
+        EXPECT_EQ(pic.Inp[size_t(port)]->text().toStdString(), typed) << c.what << ": it comes back from the side file";
+    }
+    EXPECT_TRUE(f.prompts.messages.isEmpty()) << f.prompts.messages.join(", ").toStdString();
+}
+
+// Edits typed just before another entry is chosen are stored for the file they were typed
+// in, not dropped, and not put into the file chosen.
+TEST_F(WindowTest, AnEditBeforeAnotherEntryIsChosenGoesToItsOwnFile)
+{
+    const QString first = location.filePath("first.CSV");
+    const QString second = location.filePath("second.CSV");
+    for (const QString& path : {first, second})
+        ASSERT_TRUE(DownloadFileMaker::write(path, DownloadFileMaker::namedPorts().memoryImageFile()));
+    openListed();
+    select(items().indexOf("first.CSV"));
+    PictureWidget& pic = *f.window->GPic;
+    retype(pic.Inp[5], "Boiler");
+    retype(pic.Volt[6], "115");
+
+    select(items().indexOf("second.CSV"));
+    EXPECT_EQ(pic.Inp[5]->text().toStdString(), "P5") << "the chosen file shows its own names";
+    f.window->cycle()->tick();
+    EXPECT_EQ(sideName(first, 5).toStdString(), "Boiler");
+    EXPECT_EQ(sideName(second, 5).toStdString(), "<none>");
+
+    select(items().indexOf("first.CSV"));
+    EXPECT_EQ(pic.Inp[5]->text().toStdString(), "Boiler");
+    EXPECT_EQ(pic.Volt[6]->text().toStdString(), "115");
+    EXPECT_TRUE(f.prompts.messages.isEmpty()) << f.prompts.messages.join(", ").toStdString();
 }
 
 // A side file that cannot be written is said once, with its path and the reason; the window

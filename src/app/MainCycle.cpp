@@ -62,51 +62,9 @@ void MainCycle::connectUsb()
 // been replaced or deleted since it was shown are dropped, and the view shows the new file.
 bool MainCycle::storePendingEdits()
 {
-    RowEdits::Marked marked;
     if (NavigationList::isFile(host.selectedIndex()))
-        takeEdits(marked);
-    return writeUnsaved();
-}
-
-void MainCycle::takeEdits(RowEdits::Marked& marked)
-{
-    AnnotationEdits edits = RowEdits::take(host.editorRows(), host.ports(), marked);
-    if (edits.empty())
-        return;
-    edits.file = host.shownFile();
-    if (!unsaved.empty() && unsaved.back().file == edits.file)
-        unsaved.back().add(edits);
-    else
-        unsaved.push_back(std::move(edits));
-}
-
-// False when a write failed (the edits are dropped: a path that cannot be written would stop
-// every tick).
-bool MainCycle::writeUnsaved()
-{
-    using Outcome = AnnotationFile::EditsOutcome;
-    bool ok = true;
-    for (auto edits = unsaved.begin(); edits != unsaved.end();) {
-        const AnnotationFile::EditsWritten written = host.writeEdits(*edits);
-        if (written.outcome == Outcome::Busy) {
-            ++edits;
-            continue;
-        }
-        const bool shown = NavigationList::isFile(host.selectedIndex()) && edits->file == host.shownFile();
-        if (shown && written.outcome == Outcome::Written) {
-            RowEdits::showWritten(host.editorRows(), host.ports(), written);
-            host.showEditors();
-        }
-        if (shown && written.outcome == Outcome::Replaced) {
-            // What the user is typing belonged to the file that is gone: the box shows the new one.
-            host.editorRows().activeEdited = false;
-            RedrawPending = true;
-        }
-        if (written.outcome == Outcome::Failed)
-            ok = false;
-        edits = unsaved.erase(edits);
-    }
-    return ok;
+        edits.take();
+    return edits.writeDue();
 }
 
 void MainCycle::pollAndScan(float now)

@@ -1,13 +1,13 @@
 #pragma once
+#include "PendingEdits.h"
 #include "files/AnnotationEdits.h"
 #include "files/PortRecord.h"
-#include "views/RowEdits.h"
 
 #include <QColor>
 #include <QDateTime>
 #include <QString>
 #include <array>
-#include <vector>
+#include <optional>
 
 class Clock;
 class LoggerLink;
@@ -23,11 +23,12 @@ public:
     virtual EditorRows& editorRows() = 0;
     // The selected file's port records, which pending edits are stored into.
     virtual std::array<PortRecord, 31>& ports() = 0;
-    // The selected file's side file and download file, the latter as the view last showed it.
-    virtual AnnotationEdits::Target shownFile() const = 0;
-    // Writes edits over what their side file holds now (AnnotationFile::writeEdits) and says a
-    // failure.
-    virtual AnnotationFile::EditsWritten writeEdits(const AnnotationEdits& edits) = 0;
+    // The file the row boxes show (its side file and download file, the latter as the view
+    // last showed it); none while they show the live table or nothing.
+    virtual std::optional<AnnotationEdits::Target> shownFile() const = 0;
+    // Writes edits over what their side file holds now (AnnotationFile::writeEdits), waiting
+    // up to waitMs for another writer.
+    virtual AnnotationFile::EditsWritten writeEdits(const AnnotationEdits& edits, int waitMs) = 0;
     // The row editors show editorRows() again (after the written file was put there).
     virtual void showEditors() = 0;
     // Background of name box Inp(row).
@@ -55,6 +56,8 @@ public:
 
     // One tick. A failing step ends the tick.
     void tick();
+    // The edits of shown files not stored yet.
+    PendingEdits& pendingEdits() { return edits; }
 
     // The daily log's file name for a date: "Log" + yyyymmdd + ".txt".
     static QString logFileName(const QDate& date);
@@ -74,8 +77,6 @@ public:
 private:
     void connectUsb();
     bool storePendingEdits();
-    void takeEdits(RowEdits::Marked& marked);
-    bool writeUnsaved();
     void pollAndScan(float now);
     void shadeNameBoxes();
     void showProgress();
@@ -90,9 +91,8 @@ private:
     int scaleWidth = 2;
     // The daily log failure last told: said once, not every ten seconds.
     QString toldLogFailure;
-    // Edits taken from the rows and not yet written (another writer held their side file),
-    // oldest first; kept whatever is selected until they are written or their file goes.
-    std::vector<AnnotationEdits> unsaved;
+    // Kept whatever is selected until they are written or their file goes.
+    PendingEdits edits{host, [this] { RedrawPending = true; }};
     // Writes of each name block since its names were last marked and not yet reported.
     std::array<int, 8> nameWrites{};
 };

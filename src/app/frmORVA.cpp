@@ -90,6 +90,12 @@ frmORVA::frmORVA(WindowOptions opts)
 
 frmORVA::~frmORVA()
 {
+    // A signal ends the event loop without closing the window: what can be stored still is,
+    // and nobody is asked any more.
+    guarded([&] {
+        if (mainCycle)
+            mainCycle->pendingEdits().storeAll();
+    });
     // Window end: the USB library lets go of the window.
     guarded([&] { DisconnectHid(); });
 }
@@ -287,14 +293,26 @@ void frmORVA::fillContext(RenderContext& ctx)
     setup.clock = &clock;
     setup.applyTo(ctx);
     ctx.loadCache = &loadCache;
+    ctx.pendingEdits = [this](const AnnotationEdits::Target& shown) {
+        return mainCycle ? mainCycle->pendingEdits().of(shown) : nullptr;
+    };
     const QPixmap logo = GPic->LogoPic->pixmap();
     ctx.logoLoaded = !logo.isNull();
     ctx.logoWidth = GPic->LogoPic->width() * tpp;
     ctx.logoHeight = GPic->LogoPic->height() * tpp;
 }
 
+// The edits typed since the last tick, before a render (or a print) fills the boxes again
+// and clears their marks.
+void frmORVA::takePendingEdits()
+{
+    if (mainCycle)
+        mainCycle->pendingEdits().take();
+}
+
 void frmORVA::ShowData()
 {
+    takePendingEdits();
     RenderContext ctx(GPic->image(), editors, loggerLink->state(), *file);
     guarded([&] { fillContext(ctx); });
     const bool live = listIndex() == 0 && isVisible() && !isMinimized();
@@ -315,9 +333,9 @@ void frmORVA::ShowData()
 
 void frmORVA::renderDone(RenderContext& ctx)
 {
+    shownTarget.reset();
     if (NavigationList::isFile(listIndex()))
-        shownTarget = {AnnotationFile::pathFor(ctx.fileLocation, ctx.fileName), FileLoadStage::pathOf(ctx),
-                       ctx.fileStamp};
+        shownTarget = FileLoadStage::targetOf(ctx);
     // Only a memory-image file's render writes the listing.
     if (NavigationList::isFile(listIndex()) && !ctx.noData && file->FileFormat == 2)
         tellListingFailure(ctx.listingFailure);
@@ -459,19 +477,9 @@ bool frmORVA::usbEnabled() const { return SettingsPic->ChkUSB->isChecked(); }
 bool frmORVA::rs232Enabled() const { return SettingsPic->chkRS232->isChecked(); }
 std::array<PortRecord, 31>& frmORVA::ports() { return file->Ports; }
 
-AnnotationFile::EditsWritten frmORVA::writeEdits(const AnnotationEdits& edits)
+AnnotationFile::EditsWritten frmORVA::writeEdits(const AnnotationEdits& edits, int waitMs)
 {
-    const AnnotationFile::EditsWritten written = AnnotationFile::writeEdits(edits, QLocale());
-    const QString& path = edits.file.sidePath;
-    if (written.outcome == AnnotationFile::EditsOutcome::Written) {
-        unsavedEditsPath.clear();
-    } else if (written.outcome == AnnotationFile::EditsOutcome::Failed && path != unsavedEditsPath) {
-        // The view would quietly show the old values again at its next rendering.
-        unsavedEditsPath = path;
-        showMessage(QStringLiteral("Edits could not be saved: ") + path + QStringLiteral(" (") + written.reason +
-                    QLatin1Char(')'));
-    }
-    return written;
+    return AnnotationFile::writeEdits(edits, QLocale(), waitMs);
 }
 
 void frmORVA::showEditors()
@@ -519,9 +527,10 @@ void frmORVA::setProgress(bool shown, int scaleWidth, int filled)
 
 void frmORVA::listClicked()
 {
-    // Pending edits of the entry left behind are dropped.
+    // Pending edits of a file left behind are stored for that file; the live table's marks go.
+    if (mainCycle)
+        mainCycle->pendingEdits().leaveShownFile();
     editors.clearMarks();
-    unsavedEditsPath.clear();
     // The chosen item starts at its top, however far the one before was moved.
     setPictureTop(0);
     requestRender();
@@ -605,6 +614,7 @@ void frmORVA::resetClicked()
 
 void frmORVA::printClicked()
 {
+    takePendingEdits();
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     RenderContext ctx(GPic->image(), editors, loggerLink->state(), *file);
     fillContext(ctx);
@@ -738,14 +748,36 @@ void frmORVA::changeEvent(QEvent* event)
 
 void frmORVA::closeEvent(QCloseEvent* event)
 {
-    // Closing would lose a running download without a word.
-    if (loggerLink->downloadPending()) {
-        if (!askAboutDownload(QStringLiteral("A download is running. Quit and lose it?"), QStringLiteral("Quit"))) {
-            event->ignore();
-            return;
-        }
-        loggerLink->cancelDownload();
+    if (!readyToQuit()) {
+        event->ignore();
+        return;
     }
     guarded([&] { DisconnectHid(); });
     QMainWindow::closeEvent(event);
+}
+
+// Closing would lose a running download and the edits not stored yet without a word. The
+// edits are stored first; only when the user agrees to every loss is anything given up.
+bool frmORVA::readyToQuit()
+{
+    std::vector<PendingEdits::Unstored> unstored;
+    guarded([&] {
+        if (mainCycle)
+            unstored = mainCycle->pendingEdits().storeAll();
+    });
+    if (loggerLink->downloadPending() &&
+        !askAboutDownload(QStringLiteral("A download is running. Quit and lose it?"), QStringLiteral("Quit")))
+        return false;
+    for (const PendingEdits::Unstored& edits : unstored) {
+        const QString name = FileName::shown(QFileInfo(edits.downloadPath).fileName());
+        if (!prompts.askYesNo(QStringLiteral("Edits of ") + name + QStringLiteral(" could not be saved: ") +
+                                  edits.reason + QStringLiteral(". Quit and lose them?"),
+                              QStringLiteral("Quit")))
+            return false;
+    }
+    if (loggerLink->downloadPending())
+        loggerLink->cancelDownload();
+    if (mainCycle)
+        mainCycle->pendingEdits().drop();
+    return true;
 }

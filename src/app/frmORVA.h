@@ -106,8 +106,8 @@ public:
     bool rs232Enabled() const override;
     EditorRows& editorRows() override { return editors; }
     std::array<PortRecord, 31>& ports() override;
-    AnnotationEdits::Target shownFile() const override { return shownTarget; }
-    AnnotationFile::EditsWritten writeEdits(const AnnotationEdits& edits) override;
+    std::optional<AnnotationEdits::Target> shownFile() const override { return shownTarget; }
+    AnnotationFile::EditsWritten writeEdits(const AnnotationEdits& edits, int waitMs) override;
     void showEditors() override;
     void setNameBoxBackground(int row, const QColor& colour) override;
     bool progressShown() const override;
@@ -147,6 +147,8 @@ private:
     void wireLink();
     void queueDrained();
     bool askAboutDownload(const QString& text, const QString& title);
+    void takePendingEdits();
+    bool readyToQuit();
     void downloadEnded();
     void fillContext(RenderContext& ctx);
     void tellListingFailure(const QString& failure);
@@ -170,10 +172,9 @@ private:
     bool downloadQuestionOpen = false; // a question about the running download awaits its answer
     QFont windowFont;
     QString appliedFont;
-    // The file the last render of a file view showed, which edits made there belong to.
-    AnnotationEdits::Target shownTarget;
-    // The side file whose write failure was last reported: told once, not at every keystroke.
-    QString unsavedEditsPath;
+    // The file the last render showed in the row boxes, which edits made there belong to;
+    // none after a render of another entry.
+    std::optional<AnnotationEdits::Target> shownTarget;
     // The record listing failure last told, likewise.
     QString toldListingFailure;
 };

@@ -123,8 +123,9 @@ struct EditorRows {
         hideRows(0);
         DevName.visible = false;
     }
-    // Another entry of the navigation list was chosen: its pending edits are dropped, and a
-    // box still being typed in is no longer being edited, since it now shows another entry.
+    // Another entry of the navigation list was chosen: the marks go (the window has taken a
+    // file's edits to store them first), and a box still being typed in is no longer being
+    // edited, since it now shows another entry.
     void clearMarks()
     {
         for (EditorBox& box : Inp)

@@ -4,6 +4,7 @@
 #include "RenderContext.h"
 #include "common/DateNumber.h"
 #include "common/NativeFile.h"
+#include "files/AnnotationFile.h"
 #include "files/DownloadFileReader.h"
 #include "files/LoadedFile.h"
 #include "files/MemoryRecords.h"
@@ -58,6 +59,11 @@ QString pathOf(const RenderContext& ctx)
     const QString& location = ctx.fileLocation;
     return location.isEmpty() || location.endsWith(QLatin1Char('/')) ? location + ctx.fileName
                                                                      : location + QLatin1Char('/') + ctx.fileName;
+}
+
+AnnotationEdits::Target targetOf(const RenderContext& ctx)
+{
+    return {AnnotationFile::pathFor(ctx.fileLocation, ctx.fileName), pathOf(ctx), ctx.fileStamp};
 }
 
 bool run(RenderContext& ctx, bool drawing)

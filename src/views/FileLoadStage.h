@@ -1,4 +1,6 @@
 #pragma once
+#include "files/AnnotationEdits.h"
+
 #include <QString>
 
 struct RenderContext;
@@ -10,4 +12,6 @@ namespace FileLoadStage {
 bool run(RenderContext& ctx, bool drawing = true);
 // The selected download file's path: the file location and the file's name.
 QString pathOf(const RenderContext& ctx);
+// The file the render shows, as edits made there name it (once the stage has run).
+AnnotationEdits::Target targetOf(const RenderContext& ctx);
 }

@@ -4,6 +4,7 @@
 #include "PortColours.h"
 #include "ViewSettings.h"
 #include "common/FileStamp.h"
+#include "files/AnnotationEdits.h"
 #include "link/SerialOpenResult.h"
 
 #include <QLocale>
@@ -79,6 +80,9 @@ struct RenderContext : ViewSettings {
     // Set by the file loading stage: the download file as it was just before it was read
     // (empty when there was none), which edits made in the view belong to.
     std::optional<FileStamp> fileStamp;
+    // A window's edits of a file not stored in its side file yet (null: none), which a file
+    // view shows over what the side file holds.
+    std::function<const AnnotationEdits*(const AnnotationEdits::Target&)> pendingEdits;
     // Set by the file loading stage when the record listing could not be written: the
     // message to tell (which file, and why), else empty.
     QString listingFailure;

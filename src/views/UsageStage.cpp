@@ -1,10 +1,30 @@
 #include "UsageStage.h"
 
+#include "FileLoadStage.h"
 #include "RenderContext.h"
 #include "common/Money.h"
 #include "files/AnnotationFile.h"
 #include "files/LoadedFile.h"
 #include "files/PortUsage.h"
+
+namespace {
+
+// Edits the side file does not hold yet (another writer holds it, or it cannot be written)
+// are shown, and counted in the totals, as they will be stored.
+void showPendingEdits(RenderContext& ctx)
+{
+    if (!ctx.pendingEdits)
+        return;
+    const AnnotationEdits* edits = ctx.pendingEdits(FileLoadStage::targetOf(ctx));
+    if (!edits)
+        return;
+    QString device = ctx.editors.DevName.text;
+    edits->applyTo(ctx.file.Ports, device);
+    if (!ctx.editors.beingEdited(EditorRows::Kind::DevName, 0))
+        ctx.editors.DevName.text = device;
+}
+
+}
 
 namespace UsageStage {
 
@@ -21,6 +41,7 @@ void run(RenderContext& ctx)
     for (int p = 0; p <= 30; ++p)
         if (applied.portLines.test(size_t(p)))
             ctx.editors.Inp[size_t(p)].Tag.clear();
+    showPendingEdits(ctx);
     file.PortsUsed += applied.inUseLines;
     PortUsage::compute(file, ctx.unit, Money::costPerKWh(ctx.costText, ctx.locale));
 }
