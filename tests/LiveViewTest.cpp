@@ -679,6 +679,8 @@ SerialOpenResult port(const QString& path, SerialOpenResult::Outcome outcome, co
         result.group = group;
     if (outcome == SerialOpenResult::Outcome::Failed)
         result.reason = "Input/output error";
+    if (outcome == SerialOpenResult::Outcome::Missing)
+        result.namedIn = "ORVA_SERIAL_PORTS";
     if (outcome == SerialOpenResult::Outcome::LeftLocked) {
         result.lockFile = "/run/lock/LCK.." + path.section('/', -1);
         result.lockOwner = "root";
@@ -709,14 +711,21 @@ TEST_F(LiveFixture, ConnectPageSaysWhatToCheck)
         {"RS-232 alone, a port that refuses this user", false, true, refusing,
          {"ORVA looks for a logger on RS-232; USB is switched off in Settings.",
           "The serial port /dev/ttyS0 refuses this user: add yourself to the group dialout and log in again.", kDemoLine}},
-        {"refusing ports by their group, ports in use, other failures unsaid", true, true,
+        {"refusing ports by their group, ports in use, other failures by their reason", true, true,
          {port("/dev/ttyS0", Outcome::Denied), port("/dev/ttyUSB0", Outcome::InUse), port("/dev/ttyS1", Outcome::Failed),
           port("/dev/ttyS2", Outcome::Denied), port("/dev/ttyACM0", Outcome::Denied, "uucp"),
           port("/dev/ttyUSB1", Outcome::InUse)},
          {"ORVA looks for a logger on USB and RS-232.",
           "The serial ports /dev/ttyS0 and /dev/ttyS2 refuse this user: add yourself to the group dialout and log in again.",
           "The serial port /dev/ttyACM0 refuses this user: add yourself to the group uucp and log in again.",
-          "The serial ports /dev/ttyUSB0 and /dev/ttyUSB1 are in use by other programs.", kDemoLine}},
+          "The serial ports /dev/ttyUSB0 and /dev/ttyUSB1 are in use by other programs.",
+          "The serial port /dev/ttyS1 cannot be opened: Input/output error.", kDemoLine}},
+        {"a port of ORVA_SERIAL_PORTS that is not there, ports that fail alike", true, true,
+         {port("/dev/ttyS3", Outcome::Failed), port("/dev/pts/9", Outcome::Missing), port("/dev/ttyS0", Outcome::Opened),
+          port("/dev/ttyS4", Outcome::Failed)},
+         {"ORVA looks for a logger on USB and RS-232.",
+          "The serial ports /dev/ttyS3 and /dev/ttyS4 cannot be opened: Input/output error.",
+          "The serial port /dev/pts/9 cannot be opened: it does not exist (named in ORVA_SERIAL_PORTS).", kDemoLine}},
         {"a port locked by a program that has ended names its lock file", true, true,
          {port("/dev/ttyUSB0", Outcome::InUse), port("/dev/ttyS0", Outcome::LeftLocked)},
          {"ORVA looks for a logger on USB and RS-232.", "The serial port /dev/ttyUSB0 is in use by another program.",

@@ -1,4 +1,5 @@
 #include "cli/SerialPortList.h"
+#include "link/ConnectAdvice.h"
 #include "link/QtSerialPorts.h"
 #include "link/SerialLock.h"
 #include "support/LinkFakes.h"
@@ -222,20 +223,64 @@ TEST(SerialPortList, EachPortSaysWhetherItOpenedOrWhatStandsInTheWay)
         }
         return result;
     };
+    SerialOpenResult named = port("/dev/pts/97", SerialOpenResult::Outcome::Missing);
+    named.namedIn = "ORVA_SERIAL_PORTS";
     serial.results = {port("/dev/ttyTEST0", SerialOpenResult::Outcome::Opened),
                       port("/dev/ttyTEST1", SerialOpenResult::Outcome::Denied),
                       port("/dev/ttyTEST2", SerialOpenResult::Outcome::InUse),
                       port("/dev/ttyTEST3", SerialOpenResult::Outcome::Failed),
-                      port("/dev/ttyTEST4", SerialOpenResult::Outcome::LeftLocked)};
+                      port("/dev/ttyTEST4", SerialOpenResult::Outcome::LeftLocked),
+                      port("/dev/ttyTEST5", SerialOpenResult::Outcome::Missing),
+                      named};
     const QStringList expected = {
         "1  /dev/ttyTEST0: opened",
         "2  /dev/ttyTEST1: permission denied: add yourself to the group dialout and log in again",
         "3  /dev/ttyTEST2: it is in use by another program",
         "4  /dev/ttyTEST3: Input/output error",
         "5  /dev/ttyTEST4: a program that has ended left it locked: remove its lock file /run/lock/LCK..ttyTEST4 (owned by ada)",
+        "6  /dev/ttyTEST5: it does not exist",
+        "7  /dev/pts/97: it does not exist (named in ORVA_SERIAL_PORTS)",
     };
     EXPECT_EQ(SerialPortList::lines(serial), expected);
     EXPECT_EQ(serial.scans, std::vector<int>{0}) << "tried by one scan";
+}
+
+// A path of ORVA_SERIAL_PORTS that is not there, and one that is no serial device (a regular
+// file, which fails as a device in trouble does, with the system's words), are each named with
+// the reason, in the one text that orva ports and the connect page both give.
+TEST_F(SerialPortsOnPty, PortsThatCannotBeOpenedOtherwiseAreNamedWithTheReason)
+{
+    QTemporaryDir dir;
+    const QString gone = dir.filePath("ttyGONE");
+    const QString plain = dir.filePath("ttyPLAIN");
+    QFile file(plain);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    PseudoTerminal terminal;
+    qputenv("ORVA_SERIAL_PORTS", (gone + ":" + plain + ":" + terminal.slavePath()).toLocal8Bit());
+    QtSerialPorts ports;
+    ports.scan(0);
+    const std::vector<SerialOpenResult> results = ports.lastScan();
+    ASSERT_GE(results.size(), 3u);
+    const SerialOpenResult& missing = results[results.size() - 3];
+    const SerialOpenResult& notADevice = results[results.size() - 2];
+    EXPECT_EQ(missing.outcome, SerialOpenResult::Outcome::Missing);
+    EXPECT_EQ(missing.text(), "it does not exist (named in ORVA_SERIAL_PORTS)");
+    EXPECT_EQ(notADevice.outcome, SerialOpenResult::Outcome::Failed);
+    EXPECT_FALSE(notADevice.reason.isEmpty());
+    EXPECT_FALSE(results.back().failed()) << results.back().text().toStdString();
+
+    const QStringList listed = SerialPortList::lines(ports);
+    const QString number = QString::number(results.size() - 2);
+    EXPECT_TRUE(listed.contains(number + "  " + gone + ": it does not exist (named in ORVA_SERIAL_PORTS)"))
+        << listed.join('\n').toStdString();
+    EXPECT_TRUE(listed.contains(QString::number(results.size() - 1) + "  " + plain + ": " + notADevice.reason))
+        << listed.join('\n').toStdString();
+    const QStringList page = ConnectAdvice::serialLines(results);
+    EXPECT_TRUE(page.contains("The serial port " + gone + " cannot be opened: it does not exist (named in ORVA_SERIAL_PORTS)."))
+        << page.join('\n').toStdString();
+    EXPECT_TRUE(page.contains("The serial port " + plain + " cannot be opened: " + notADevice.reason + "."))
+        << page.join('\n').toStdString();
 }
 
 // The last scan reports every port of the inventory in order, a port held by another

@@ -1,6 +1,8 @@
 #include "ConnectAdvice.h"
 
-#include <map>
+#include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -30,6 +32,27 @@ QStringList sentences(const QString& text)
     return lines;
 }
 
+using Outcome = SerialOpenResult::Outcome;
+
+// The paths of the ports that came out as one of `outcomes`, grouped by keyOf(port), the
+// groups in the order first met.
+std::vector<std::pair<QString, QStringList>> pathsBy(const std::vector<SerialOpenResult>& ports,
+                                                     std::initializer_list<Outcome> outcomes,
+                                                     const std::function<QString(const SerialOpenResult&)>& keyOf)
+{
+    std::vector<std::pair<QString, QStringList>> groups;
+    for (const SerialOpenResult& port : ports) {
+        if (std::find(outcomes.begin(), outcomes.end(), port.outcome) == outcomes.end())
+            continue;
+        const QString key = keyOf(port);
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == key; });
+        if (group == groups.end())
+            group = groups.insert(groups.end(), {key, {}});
+        group->second << port.path;
+    }
+    return groups;
+}
+
 }
 
 namespace ConnectAdvice {
@@ -55,34 +78,26 @@ QString noLogger(bool usbEnabled, bool rs232Enabled)
 
 QStringList serialLines(const std::vector<SerialOpenResult>& ports)
 {
-    std::vector<QString> groups; // in the order first met
-    std::map<QString, QStringList> deniedByGroup;
-    QStringList inUse;
-    QStringList leftLocked; // one line each: each has its own lock file to remove
-    for (const SerialOpenResult& port : ports) {
-        if (port.outcome == SerialOpenResult::Outcome::InUse)
-            inUse << port.path;
-        if (port.outcome == SerialOpenResult::Outcome::LeftLocked)
-            leftLocked << portsPhrase({port.path}) +
-                              QStringLiteral(" is locked by a program that has ended: remove its lock file %1 (owned by %2).")
-                                  .arg(port.lockFile, port.lockOwner);
-        if (port.outcome != SerialOpenResult::Outcome::Denied)
-            continue;
-        if (!deniedByGroup.count(port.group))
-            groups.push_back(port.group);
-        deniedByGroup[port.group] << port.path;
-    }
     QStringList lines;
-    for (const QString& group : groups) {
-        const QStringList& paths = deniedByGroup[group];
+    for (const auto& [group, paths] : pathsBy(ports, {Outcome::Denied}, [](const SerialOpenResult& p) { return p.group; }))
         lines << portsPhrase(paths) + (paths.size() == 1 ? QStringLiteral(" refuses") : QStringLiteral(" refuse")) +
                      QStringLiteral(" this user: add yourself to the group %1 and log in again.").arg(group);
-    }
-    if (!inUse.isEmpty())
-        lines << portsPhrase(inUse) +
-                     (inUse.size() == 1 ? QStringLiteral(" is in use by another program.")
+    for (const auto& [none, paths] : pathsBy(ports, {Outcome::InUse}, [](const SerialOpenResult&) { return QString(); }))
+        lines << portsPhrase(paths) +
+                     (paths.size() == 1 ? QStringLiteral(" is in use by another program.")
                                         : QStringLiteral(" are in use by other programs."));
-    return lines + leftLocked;
+    // One line each: each has its own lock file to remove.
+    for (const SerialOpenResult& port : ports)
+        if (port.outcome == Outcome::LeftLocked)
+            lines << portsPhrase({port.path}) +
+                         QStringLiteral(" is locked by a program that has ended: remove its lock file %1 (owned by %2).")
+                             .arg(port.lockFile, port.lockOwner);
+    // A port that does not exist or fails otherwise, in the words orva ports gives the reason:
+    // "The serial port /dev/ttyS1 cannot be opened: Input/output error."
+    for (const auto& [reason, paths] :
+         pathsBy(ports, {Outcome::Missing, Outcome::Failed}, [](const SerialOpenResult& p) { return p.text(); }))
+        lines << portsPhrase(paths) + QStringLiteral(" cannot be opened: ") + reason + QLatin1Char('.');
+    return lines;
 }
 
 QStringList lines(const ConnectFindings& findings)

@@ -25,8 +25,8 @@ QString noLogger(bool usbEnabled, bool rs232Enabled);
 // Where the program looks, or that it cannot look anywhere.
 QString lookingFor(bool usbEnabled, bool rs232Enabled);
 // The ports that refuse this user, by the group that would let them in, the ports in use by
-// other programs, and each port a program that has ended left locked; ports that opened or
-// failed otherwise say nothing.
+// other programs, each port a program that has ended left locked, and the ports that cannot
+// be opened otherwise (missing, failing), by their reason; ports that opened say nothing.
 QStringList serialLines(const std::vector<SerialOpenResult>& ports);
 // Where it looks, what stands in the way on the transports switched on, and the demo.
 QStringList lines(const ConnectFindings& findings);

@@ -34,6 +34,8 @@ SerialOpenResult resultOf(const QString& path, SerialOpenResult::Outcome outcome
 // apart, and the lock file whether that program still runs.
 SerialOpenResult openFailure(const QSerialPort& port, const QString& path)
 {
+    if (port.error() == QSerialPort::DeviceNotFoundError)
+        return resultOf(path, SerialOpenResult::Outcome::Missing);
     if (port.error() != QSerialPort::PermissionError)
         return resultOf(path, SerialOpenResult::Outcome::Failed, port.errorString());
     SerialOpenResult result;
@@ -71,14 +73,19 @@ QtSerialPorts::QtSerialPorts(QStringList fixedPorts, QObject* parent)
 
 QtSerialPorts::~QtSerialPorts() = default;
 
+const QString QtSerialPorts::kPortsVariable = QStringLiteral("ORVA_SERIAL_PORTS");
+
 QStringList QtSerialPorts::inventory()
 {
     QStringList paths;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
         paths << info.systemLocation();
-    for (const QString& path : qEnvironmentVariable("ORVA_SERIAL_PORTS").split(QLatin1Char(':'), Qt::SkipEmptyParts))
-        paths << path;
-    return paths;
+    return paths + namedPorts();
+}
+
+QStringList QtSerialPorts::namedPorts()
+{
+    return qEnvironmentVariable(kPortsVariable.toLatin1().constData()).split(QLatin1Char(':'), Qt::SkipEmptyParts);
 }
 
 QtSerialPorts::Instance* QtSerialPorts::at(int instance) const
@@ -117,11 +124,16 @@ std::vector<SerialOpenResult> QtSerialPorts::lastScan() const
 void QtSerialPorts::scan(int keepInstance)
 {
     const QStringList paths = fixed.isEmpty() ? inventory() : fixed;
+    // The user's own paths come last; one that is not there is told as theirs.
+    const qsizetype firstNamed = fixed.isEmpty() ? paths.size() - namedPorts().size() : paths.size();
     scanned = int(paths.size());
     for (int k = 1; k <= paths.size(); ++k) {
         if (k == keepInstance && isOpen(k))
             continue; // questions are in flight on it
         open(k, paths[k - 1]);
+        SerialOpenResult& result = at(k)->result;
+        if (result.outcome == SerialOpenResult::Outcome::Missing && k > firstNamed)
+            result.namedIn = kPortsVariable;
     }
 }
 

@@ -20,7 +20,10 @@ public:
     explicit QtSerialPorts(QStringList fixedPorts = {}, QObject* parent = nullptr);
     ~QtSerialPorts() override;
 
+    static const QString kPortsVariable; // ORVA_SERIAL_PORTS
     static QStringList inventory();
+    // The paths of ORVA_SERIAL_PORTS, the inventory's last ones.
+    static QStringList namedPorts();
 
     void scan(int keepInstance) override;
     void send(int instance, const QByteArray& bytes) override;

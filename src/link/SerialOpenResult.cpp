@@ -12,6 +12,9 @@ QString SerialOpenResult::text() const
     case Outcome::LeftLocked:
         return QStringLiteral("a program that has ended left it locked: remove its lock file %1 (owned by %2)")
             .arg(lockFile, lockOwner);
+    case Outcome::Missing:
+        return namedIn.isEmpty() ? QStringLiteral("it does not exist")
+                                 : QStringLiteral("it does not exist (named in %1)").arg(namedIn);
     case Outcome::Failed:
         break;
     }
