@@ -2,6 +2,8 @@
 #include "support/LinkFakes.h"
 #include "support/PumpUntil.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -1020,4 +1022,125 @@ TEST_F(LinkFixture, AQuickAnswerEqualToTheLastReportIsTakenAfterTheQuestionIsAsk
     EXPECT_EQ(queueTexts(link), QStringList{"000010"});
 }
 
+}
+
+namespace {
+
+// The main timer's link steps (a gone RS-232 logger forgotten, the head asked when due, a
+// stalled download ended), 200 ms after the last ones.
+void timerTick(ManualClock& clock, LoggerLink& link)
+{
+    clock.advanceMs(200);
+    link.forgetGoneSerialLogger();
+    if (link.questionDue())
+        link.AskNextQuestion();
+    link.endStalledDownload();
+}
+
+// Ticks until `done` holds, for at most a minute of the fake clock; whether it held.
+bool tickUntil(ManualClock& clock, LoggerLink& link, const std::function<bool()>& done)
+{
+    for (int t = 0; t < 60000 && !done(); t += 200)
+        timerTick(clock, link);
+    return done();
+}
+
+}
+
+// An RS-232 logger that lets a poll go out three times, each given its answer wait, without
+// a frame from it is gone: no fourth asking, its questions go, the connect page is asked
+// for, and the scan opens every port again. Its next frame, on any port, makes it seen again
+// and questions go there.
+TEST_F(LinkFixture, ASerialLoggerThatLetsThreeAskingsGoUnheardIsGone)
+{
+    auto seen = [&] { return link.state().SerialLoggerSeen; };
+    seeSerialLogger();
+    link.AddStandardQuestions();
+    ASSERT_TRUE(tickUntil(clock, link, [&] { return serial.sent.size() == 3; }));
+    const QDateTime thirdSent = clock.now();
+    link.scanSerialPorts();
+    EXPECT_EQ(serial.scans.back(), 2) << "the logger's port is kept while it is asked";
+    const int rendersBefore = renders;
+    ASSERT_TRUE(tickUntil(clock, link, [&] { return !seen(); }));
+    EXPECT_GE(thirdSent.msecsTo(clock.now()), qint64(link.answerWait() * 1000)) << "the third asking had its wait";
+    EXPECT_EQ(serial.sent.size(), 3u) << "no fourth asking";
+    for (const auto& [instance, bytes] : serial.sent)
+        EXPECT_EQ(bytes, serial.sent[0].second) << "the poll's first question, asked again";
+    EXPECT_TRUE(link.queue().isEmpty());
+    EXPECT_GT(renders, rendersBefore);
+    EXPECT_FALSE(link.state().loggerConnected());
+    EXPECT_TRUE(failures.isEmpty());
+    link.scanSerialPorts();
+    EXPECT_EQ(serial.scans.back(), 0) << "every port is opened again";
+    for (int i = 0; i < 20; ++i)
+        timerTick(clock, link);
+    EXPECT_EQ(serial.sent.size(), 3u) << "nothing more goes out";
+
+    // It announces itself on another port.
+    serial.deliver(4, answerFrame(250, 0, blockData(5)));
+    EXPECT_TRUE(seen());
+    link.AddStandardQuestions();
+    timerTick(clock, link);
+    ASSERT_EQ(serial.sent.size(), 4u);
+    EXPECT_EQ(serial.sent.back().first, 4);
+}
+
+// Any whole frame from the logger between the askings, the head's answer, one for another
+// question or a damaged one, shows it is there: three askings unheard count from it.
+TEST(SerialLoggerGone, AnyFrameFromTheLoggerStartsTheCountAgain)
+{
+    QByteArray damaged = answerFrame(250, 0, blockData(1));
+    damaged[30] = char(damaged[30] ^ 0x10);
+    const std::pair<const char*, QByteArray> frames[] = {
+        {"the head's answer", answerFrame(250, 0, blockData(1))},
+        {"an answer for another question", answerFrame(0, 5, blockData(1))},
+        {"a damaged answer", damaged},
+    };
+    for (const auto& [name, frame] : frames) {
+        SCOPED_TRACE(name);
+        ManualClock clock;
+        FakeSerial serial;
+        LoggerLink link(clock, nullptr, &serial);
+        serial.deliver(1, answerFrame(250, 0, blockData(0)));
+        link.AddStandardQuestions();
+        ASSERT_TRUE(tickUntil(clock, link, [&] { return serial.sent.size() == 2; }));
+        const size_t heardAt = serial.sent.size();
+        serial.deliver(1, frame); // a damaged answer is asked again at once
+        ASSERT_TRUE(tickUntil(clock, link, [&] { return !link.state().SerialLoggerSeen; }));
+        EXPECT_EQ(serial.sent.size() - heardAt, 3u) << "three askings after the frame";
+    }
+}
+
+// A download has its own rule: a logger that stops answering ends it after 10 s without
+// progress ("the logger stopped answering"), and is gone then, not before.
+TEST_F(LinkFixture, ADownloadFromALoggerThatIsGoneEndsByItsOwnRule)
+{
+    seeSerialLogger();
+    link.startDownload("/tmp/gone.CSV", false);
+    bool seenThroughout = true;
+    ASSERT_TRUE(tickUntil(clock, link, [&] {
+        seenThroughout = seenThroughout && link.state().SerialLoggerSeen;
+        return !link.downloadPending();
+    }));
+    EXPECT_TRUE(seenThroughout) << "seen while the download lasted";
+    EXPECT_GT(serial.sent.size(), 3u);
+    EXPECT_EQ(failures, QStringList{LoggerLink::kStoppedAnswering});
+    const size_t sent = serial.sent.size();
+    ASSERT_TRUE(tickUntil(clock, link, [&] { return !link.state().SerialLoggerSeen; }));
+    EXPECT_EQ(serial.sent.size(), sent) << "gone without another asking";
+    EXPECT_EQ(failures.size(), 1);
+}
+
+// Questions go to a usable USB logger: an RS-232 logger seen before is not asked, and
+// nothing tells that it is gone.
+TEST_F(LinkFixture, AnRS232LoggerIsNotForgottenForAUsbLoggersSilence)
+{
+    seeSerialLogger();
+    plugUsb();
+    for (int i = 0; i < 50; ++i)
+        timerTick(clock, link);
+    EXPECT_GT(hid.written.size(), 3u);
+    EXPECT_TRUE(serial.sent.empty());
+    EXPECT_TRUE(link.state().SerialLoggerSeen);
+    EXPECT_FALSE(link.queue().isEmpty());
 }

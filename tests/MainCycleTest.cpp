@@ -594,6 +594,9 @@ TEST_F(CycleFixture, OneLogLinePerTenSecondWindowWhileALoggerIsAttached)
     };
     for (const Case& c : cases) {
         QFile::remove(folder.filePath("Log20180531.txt"));
+        // Nothing left asked from the case before: an RS-232 logger that lets questions go
+        // unanswered for 20 s is gone, and logs nothing.
+        link.emptyQueue();
         link.state().UsbLoggerPresent = c.usb;
         link.state().SerialLoggerSeen = c.serial;
         cycle.LastLogWriteTime = 0;

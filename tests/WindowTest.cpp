@@ -1085,6 +1085,65 @@ TEST_F(WindowTest, AnRS232LoggerAtRestIsPolledWhenItsClockDrifts)
     EXPECT_FALSE(f.window->link().queue().isEmpty() && serial.sent.empty()) << "a minute off: the standard poll";
 }
 
+// An RS-232 logger that stops answering: once its poll has gone out three times unheard the
+// window shows the connect page again and the daily log stops; when the logger is heard
+// again (it announces itself) its live view and the log come back.
+TEST_F(WindowTest, AnRS232LoggerThatIsGoneGivesWayToTheConnectPageAndTheLogStops)
+{
+    ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(12, 0, 1)));
+    FakeSerial serial;
+    f.clock = &clock;
+    f.serial = &serial;
+    f.open();
+    const auto closing = qScopeGuard([&] { f.window.reset(); }); // before the serial ports go
+    QTemporaryDir logs;
+    f.window->cycle()->LogFolder = logs.path();
+    PictureWidget& pic = *f.window->GPic;
+    LoggerState& state = f.window->link().state();
+    auto tick = [&](int ms) {
+        clock.advanceMs(ms);
+        f.window->cycle()->tick();
+        QApplication::processEvents();
+    };
+    auto logLines = [&] {
+        QFile log(QDir(logs.path()).filePath("Log20260302.txt"));
+        return log.open(QIODevice::ReadOnly) ? log.readAll().count("\r\n") : 0;
+    };
+    auto live = [&] { return pic.DevName->isVisibleTo(&pic) && pic.button(FrameButton::Reset)->isVisibleTo(&pic); };
+    auto announce = [&] {
+        serial.deliver(1, answerFrame(250, 0, blockData(1)) + answerFrame(250, 1, blockData(2)));
+        state.LoggerClock = int(clock.timeOfDay() / 10); // the clocks agree: no poll for a minute
+    };
+
+    announce();
+    tick(200);
+    tick(200);
+    ASSERT_TRUE(live());
+    tick(10000);
+    EXPECT_EQ(logLines(), 1);
+
+    // A minute later its clock is off: the standard poll goes out, and nothing answers it.
+    tick(61000);
+    tick(200);
+    ASSERT_FALSE(serial.sent.empty()) << "polled";
+    for (int i = 0; i < 100 && live(); ++i)
+        tick(200);
+    EXPECT_FALSE(live()) << "the connect page";
+    EXPECT_EQ(serial.sent.size(), 3u);
+    EXPECT_FALSE(pic.DevName->isVisibleTo(&pic));
+    const int linesWhenGone = logLines();
+    tick(10000);
+    tick(10000);
+    EXPECT_EQ(logLines(), linesWhenGone) << "no line for a logger that is gone";
+
+    announce();
+    tick(200);
+    tick(200);
+    EXPECT_TRUE(live()) << "its live view again";
+    tick(10000);
+    EXPECT_EQ(logLines(), linesWhenGone + 1);
+}
+
 // Through the live view, a file's views and the live view again, with another unit (the
 // same picture with other texts), what the window's picture shows on the screen is the
 // picture as drawn: each render's compare covers where the previous one drew and this one did.

@@ -32,6 +32,9 @@ void MainCycle::tick()
     const float now = clock.timeOfDay();
     link.clearIdleSerialBuffer();
     connectUsb();
+    // Before the head is asked again: an RS-232 logger that let its last askings go unheard
+    // is gone, not asked once more.
+    link.forgetGoneSerialLogger();
     if (link.questionDue())
         link.AskNextQuestion();
     // A download that stopped moving ends, with a message, instead of staying pending.
@@ -212,9 +215,9 @@ QByteArray MainCycle::logLine(const QDateTime& now) const
     return line;
 }
 
-// One line per new 10-second window of the clock, in LogFolder, while a logger is attached:
-// without one the tables hold nothing new, and a line of them every 10 s is megabytes a day
-// of nothing.
+// One line per new 10-second window of the clock, in LogFolder, while a logger is connected
+// (the live view shows it): without one the tables hold nothing new, and a line of them every
+// 10 s is megabytes a day of nothing.
 bool MainCycle::appendDailyLog(float now)
 {
     if (tenSecondWindow(LastLogCheckTime) == tenSecondWindow(now))
@@ -222,8 +225,7 @@ bool MainCycle::appendDailyLog(float now)
     LastLogCheckTime = now;
     if (tenSecondWindow(LastLogWriteTime) == tenSecondWindow(now))
         return true;
-    const LoggerState& state = link.state();
-    if (!state.UsbLoggerPresent && !state.SerialLoggerSeen)
+    if (!link.state().loggerConnected())
         return true;
     const QDateTime stamp = clock.now();
     const QString path = QDir(LogFolder).filePath(logFileName(stamp.date()));

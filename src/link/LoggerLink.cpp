@@ -150,6 +150,7 @@ void LoggerLink::sendSerial(int high, int low)
     const int parameter = Packets::serialParameter(high, low, loggerState.LoggerClock);
     framer.clear();
     serial->send(SerialPortIndex, Packets::serialQuestion(high, low, parameter));
+    ++serialAsksUnheard;
 }
 
 // Over USB the head waits while a report may still come that is not its answer.
@@ -303,6 +304,9 @@ void LoggerLink::OnSerialReceived(int instance, const QByteArray& bytes)
 {
     LastSerialRxTime = now();
     const SerialFramer::Result result = framer.receive(bytes);
+    // Any whole frame, one for another question or a damaged one too, is the logger there.
+    if (!result.frames.empty() || result.corrupted)
+        serialAsksUnheard = 0;
     if (result.frameStart)
         SerialPortIndex = instance;
     const int queued = questions.size();
@@ -312,6 +316,20 @@ void LoggerLink::OnSerialReceived(int instance, const QByteArray& bytes)
     // after the answer wait (unless this receive also brought its answer).
     if (result.corrupted && headSent && questions.size() == queued && !loggerState.UsbLoggerPresent)
         AskNextQuestion();
+}
+
+bool LoggerLink::forgetGoneSerialLogger()
+{
+    // Over a usable USB logger no question goes to the serial one: nothing tells it is gone.
+    if (!loggerState.SerialLoggerSeen || loggerState.usbUsable() || downloadPending())
+        return false;
+    if (serialAsksUnheard < kUnheardAsksWhenGone || !laterThan(now(), LastSendTime, timing.wait()))
+        return false;
+    loggerState.SerialLoggerSeen = false;
+    serialAsksUnheard = 0;
+    emptyQueue();
+    renderWanted();
+    return true;
 }
 
 void LoggerLink::clearIdleSerialBuffer()

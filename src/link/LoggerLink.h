@@ -75,6 +75,15 @@ public:
     // Ends a pending download that has been stalled for kNoProgressSeconds: the queue is
     // emptied and downloadFailed(kStoppedAnswering) told. True when it ended one.
     bool endStalledDownload();
+    // An RS-232 logger is gone once this many questions have gone out to it, each given its
+    // answer wait, without a frame from it since: a poll's first asking and each asking again
+    // count, and so do a download's (whose own rule ends it).
+    static constexpr int kUnheardAsksWhenGone = 3;
+    // Main timer: forgets an RS-232 logger that is gone, outside a download: it is no longer
+    // seen (the live view gives way to the connect page, the daily log stops), its questions
+    // go and every port is scanned for it again. Its next frame makes it seen again. True
+    // when it forgot one.
+    bool forgetGoneSerialLogger();
 
     // One complete serial answer frame (13 or 71 bytes); anything else is dropped.
     void ProcessPacket(const QByteArray& frame);
@@ -179,6 +188,7 @@ private:
     HidBuffer HidReport{};
     bool headSent = false;
     bool idle = true;           // no question is in hand: the next send begins new work
+    int serialAsksUnheard = 0;  // questions sent on the serial line since a frame last came
     int headSends = 0;          // how often the head has been sent
     QDateTime firstSentAt;      // the head's first and last sending
     QDateTime lastSentAt;
