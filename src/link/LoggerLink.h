@@ -72,6 +72,8 @@ public:
     // Questions are queued and none has been answered and removed for more than `seconds`
     // (counted from when the queue's work began).
     bool stalled(float seconds) const;
+    // How many questions have been answered (and removed) since the link was made.
+    int answersTaken() const { return answered; }
     // Ends a pending download that has been stalled for kNoProgressSeconds: the queue is
     // emptied and downloadFailed(kStoppedAnswering) told. True when it ended one.
     bool endStalledDownload();
@@ -180,6 +182,7 @@ private:
     bool headSent = false;
     bool idle = true;           // no question is in hand: the next send begins new work
     int headSends = 0;          // how often the head has been sent
+    int answered = 0;           // questions answered and removed so far
     QDateTime firstSentAt;      // the head's first and last sending
     QDateTime lastSentAt;
     std::optional<HidBuffer> lastReport; // the last report read
