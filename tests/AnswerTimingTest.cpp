@@ -93,4 +93,40 @@ TEST(AnswerTiming, AnswerToAQuestionSentTwice)
     }
 }
 
+// After answers of 50 and 80 ms the typical time is 80 ms (the slowest of so few), the median
+// 50 ms: an answer within twice the typical time of the last sending, 160 ms, belongs to it,
+// however often the question went out; a later one is the first sending's. Each answer taken
+// then sets the wait: twice the typical time, at least 1 s.
+TEST(AnswerTiming, AfterAnswersOf50And80msEachAnswerAndWaitFollowTheRule)
+{
+    const double sinceFirst = 1.25;
+    struct Case {
+        double sinceLast;
+        int sends;
+        double taken;
+        double waitAfter;
+    };
+    const Case cases[] = {
+        {0.05, 2, 0.05, 1.0},
+        {0.12, 2, 0.12, 1.0},  // beyond twice the median
+        {0.16, 2, 0.16, 1.0},  // twice the typical time: still the last sending's
+        {0.17, 2, 1.25, 2.5},  // later: the first sending's, and the slowest of three now
+        {0.24, 2, 1.25, 2.5},  // within three times the typical time, still too late
+        {0.12, 3, 0.12, 1.0},  // a question sent three times
+        {0.05, 1, 1.25, 2.5},  // sent once: from that sending
+    };
+    for (const Case& c : cases) {
+        AnswerTiming timing;
+        timing.record(0.05);
+        timing.record(0.08);
+        ASSERT_DOUBLE_EQ(timing.typical(), 0.08);
+        ASSERT_EQ(timing.median(), 0.05);
+        EXPECT_DOUBLE_EQ(timing.wait(), 1.0);
+        const double taken = timing.answerTime(sinceFirst, c.sinceLast, c.sends);
+        EXPECT_DOUBLE_EQ(taken, c.taken) << c.sinceLast << " s after the last of " << c.sends << " sendings";
+        timing.record(taken);
+        EXPECT_DOUBLE_EQ(timing.wait(), c.waitAfter) << c.sinceLast << " s after the last of " << c.sends;
+    }
+}
+
 }

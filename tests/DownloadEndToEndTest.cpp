@@ -7,7 +7,9 @@
 #include "link/QueueDrain.h"
 #include "link/hid/SimulatedHidLibrary.h"
 #include "sim/LoggerModel.h"
+#include "support/CapturedRun.h"
 #include "support/DownloadFileMaker.h"
+#include "support/LinkFakes.h"
 #include "support/JobDeadline.h"
 #include "support/PseudoTerminal.h"
 #include "support/PumpUntil.h"
@@ -28,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QScopeGuard>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -279,6 +282,32 @@ TEST_F(DownloadEndToEnd, StoredDefaultsThatAreNoUsableFigureGiveTheBuiltInOnes)
     clearSettings();
 }
 
+// A logger whose memory position lies below the first data block has no block to ask: the
+// download asks its information words, writes the file and succeeds.
+TEST_F(DownloadEndToEnd, ALoggerWithNoDataBlockToAskIsDownloaded)
+{
+    struct Case {
+        int position;
+        int blocks;
+    };
+    for (const Case& c : {Case{1, 0}, Case{300, 0}, Case{447, 0}, Case{448, 1}}) {
+        SCOPED_TRACE(c.position);
+        LoggerModel model = LoggerModel::generate({4, 3, 0});
+        model.setInfoWord(8, c.position);
+        SimulatedHidLibrary hid(model);
+        HeadlessDownload::Options options;
+        options.transport = HeadlessDownload::Transport::Usb;
+        options.outPath = out(QStringLiteral("empty-%1.CSV").arg(c.position));
+        options.hid = &hid;
+        HeadlessDownload job(options);
+        const CapturedRun run = CapturedRun::of([&] { return runWithDeadline(job, 20000); });
+        EXPECT_EQ(run.code, 0) << run.err.constData();
+        EXPECT_TRUE(run.err.contains(", " + QByteArray::number(c.blocks) + " blocks\n")) << run.err.constData();
+        const LoggerModel file = LoggerModel::fromDownloadText(readAll(options.outPath));
+        EXPECT_EQ(file.memoryPosition(), c.position);
+    }
+}
+
 // Six weeks of records: the Weekday chart has a group of bars for each week.
 TEST_F(DownloadEndToEnd, DemoDownloadFillsTheWeekdayChartWithSeveralWeeks)
 {
@@ -364,6 +393,37 @@ TEST_F(DownloadEndToEnd, ALoggerThatNeverAnswersFailsAfterTheNoAnswerTime)
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.constData();
         EXPECT_FALSE(QFile::exists(out("silent.CSV")));
+    }
+}
+
+// The no-answer time runs whatever the link does: a link that drops its questions unanswered,
+// before or after the first went out, leaves no question out to wait for, and the job still
+// ends after that time instead of waiting for ever.
+TEST(DownloadCommandNoAnswer, AQueueEmptiedWithoutAnAnswerEndsTheJob)
+{
+    constexpr HidHandle kLogger = 3;
+    for (const bool askedFirst : {false, true}) {
+        SCOPED_TRACE(askedFirst ? "after the first question went out" : "before any question went out");
+        FakeHid hid; // a logger that never answers
+        hid.devices[kLogger] = LoggerProtocol::kUsbIds[0];
+        QTemporaryDir folder;
+        HeadlessDownload::Options options;
+        options.transport = HeadlessDownload::Transport::Usb;
+        options.outPath = folder.filePath("dropped.CSV");
+        options.hid = &hid;
+        options.noAnswerMs = 500;
+        HeadlessDownload job(options);
+        QTimer::singleShot(0, [&] {
+            hid.notifications.plugged(kLogger);
+            LoggerLink& link = *job.linkInUse();
+            if (askedFirst)
+                link.AskNextQuestion();
+            link.emptyQueue();
+        });
+        const CapturedRun run = CapturedRun::of([&] { return runWithDeadline(job, 10000); });
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.err.toStdString(), "orva download: no answer from the logger on USB for 0.5 seconds\n");
+        EXPECT_FALSE(QFile::exists(options.outPath));
     }
 }
 

@@ -70,8 +70,9 @@ struct Rig {
     LoggerLink link{clock, &hid, nullptr};
     std::vector<std::string> events; // "plugged 1781:07D0 #1"
     std::vector<HidHandle> handles;
-    int reportsRead = 0;
-    QStringList failures; // downloadFailed texts
+    int reportsRead = 0;    // reports told ready
+    bool linkReads = true; // false: reports told ready are left unread, as a busy window leaves them
+    QStringList failures;  // downloadFailed texts
 
     Rig() { sys.reset(); }
     // A case that fails while writes are held lets them go: the writer does not wait for ever.
@@ -98,7 +99,8 @@ struct Rig {
         n.listChanged = [this] { link.OnChanged(); };
         n.reportReady = [this](HidHandle h) {
             ++reportsRead;
-            link.OnRead(h);
+            if (linkReads)
+                link.OnRead(h);
         };
         link.downloadFailed = [this](const QString& text) { failures << text; };
         hid.Connect(n);
@@ -140,6 +142,47 @@ const Case kCases[] = {
          EXPECT_TRUE(r.link.state().UsbLoggerPresent);
          EXPECT_EQ(r.hid.GetHandle(0x1781, 0x07D0), r.handles[1]);
          EXPECT_EQ(r.sys.receiveBufferSize, 1 << 20);
+     }},
+    {"a device listed at connect and reported by the monitor",
+     [](Rig& r) {
+         // Plugged in while the backend starts: the listing finds it, and its event follows.
+         r.sys.queueAdd(loggerAt("/dev/hidraw0", r.model));
+         r.connect();
+         r.sys.deliver();
+         ASSERT_TRUE(pumpUntil([&] {
+             const std::lock_guard lock(r.sys.mutex);
+             return r.sys.events.empty();
+         })) << "the monitor read the event";
+         ASSERT_TRUE(pumpUntil([&] { return r.link.state().UsbLoggerPresent; }));
+         flushEvents();
+         EXPECT_EQ(r.events, std::vector<std::string>{"plugged 1781:07D0"});
+         ASSERT_EQ(r.handles.size(), 1u);
+         EXPECT_EQ(r.hid.GetHandle(0x1781, 0x07D0), r.handles[0]);
+         ASSERT_TRUE(r.drain());
+         EXPECT_EQ(r.sys.writes().size(), 13u) << "one standard poll, each question once";
+         EXPECT_EQ(r.sys.opensOf("/dev/hidraw0"), 2) << "opened once: one write and one read handle";
+     }},
+    {"a report of a closed opening",
+     [](Rig& r) {
+         r.sys.attach(loggerAt("/dev/hidraw0", r.model));
+         ASSERT_TRUE(r.connectAndPoll());
+         const HidHandle h = r.handles[0];
+         r.linkReads = false;
+         const int read = r.reportsRead;
+         r.sys.send("/dev/hidraw0", r.model->memoryBlock(9));
+         ASSERT_TRUE(pumpUntil([&] { return r.reportsRead > read; })) << "told ready, not yet read";
+         r.sys.failNextRead("/dev/hidraw0"); // the opening ends; the device stays plugged in
+         ASSERT_TRUE(pumpUntil([&] { return r.sys.openHandles() == 0; }));
+         r.hid.SetReadNotify(h, true); // opened again
+         EXPECT_EQ(r.sys.opensOf("/dev/hidraw0"), 4);
+         HidBuffer report{};
+         EXPECT_FALSE(r.hid.Read(h, report)) << "the report of the closed opening is gone";
+         r.sys.send("/dev/hidraw0", r.model->memoryBlock(10));
+         ASSERT_TRUE(pumpUntil([&] { return r.reportsRead > read + 1; }));
+         ASSERT_TRUE(r.hid.Read(h, report));
+         const auto block10 = r.model->memoryBlock(10);
+         EXPECT_TRUE(std::equal(block10.begin(), block10.end(), report.begin() + 1)) << "the new opening's report";
+         EXPECT_FALSE(r.hid.Read(h, report));
      }},
     {"round trip with 64-byte reads",
      [](Rig& r) {

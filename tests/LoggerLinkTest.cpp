@@ -920,6 +920,90 @@ TEST_F(LinkFixture, CopiesOfPollAndNameWriteAnswersAreNoQuestionsAnswer)
     EXPECT_EQ(writer.state().InfoBytes[0], 0x44);
 }
 
+// A device's copy may come late, after the link has settled and the next question went out:
+// equal to the report before, it is in doubt however long after the original it comes, and
+// is not taken as the next question's answer.
+TEST_F(LinkFixture, ALateCopyJustAfterTheNextQuestionWentOutIsNotItsAnswer)
+{
+    const auto expectBlock9TakesOnlyItsOwnAnswer = [&] {
+        clock.advanceMs(1); // just after block 9 went out
+        answerUsb(0x08);    // the copy of block 8's report
+        EXPECT_EQ(link.state().MemoryImage[9 * 64], 0);
+        EXPECT_EQ(queueTexts(link), QStringList{"000009"});
+        clock.advanceMs(40);
+        answerUsb(0x09);
+        EXPECT_EQ(link.state().MemoryImage[9 * 64], 0x09);
+        EXPECT_TRUE(link.queue().isEmpty());
+    };
+    {
+        SCOPED_TRACE("block 9 queued after block 8 was answered");
+        askUsbBlocks(8, 8);
+        clock.advanceMs(40);
+        answerUsb(0x08);
+        ASSERT_TRUE(link.queue().isEmpty());
+        clock.advanceMs(500); // long past every settle time and copy window since the original
+        link.queue().appendAddress(9);
+        link.AskNextQuestion();
+        ASSERT_EQ(hid.written.back()[2], 9);
+        expectBlock9TakesOnlyItsOwnAnswer();
+    }
+    {
+        SCOPED_TRACE("block 9 held until the link settled after block 8 went out twice");
+        link.state().MemoryImage.fill(0);
+        askUsbBlocks(8, 9);
+        clock.advanceMs(1100);
+        ASSERT_TRUE(link.questionDue());
+        link.AskNextQuestion(); // block 8 again
+        clock.advanceMs(40);
+        answerUsb(0x08); // the answer to its second sending: the first one's was lost
+        ASSERT_EQ(queueTexts(link), QStringList{"000009"});
+        EXPECT_EQ(hid.written.back()[2], 8) << "held while the other report may come";
+        clock.advanceMs(500);
+        ASSERT_TRUE(link.questionDue());
+        link.AskNextQuestion();
+        ASSERT_EQ(hid.written.back()[2], 9);
+        expectBlock9TakesOnlyItsOwnAnswer();
+    }
+}
+
+// A report in doubt holds the head until every report on its way has come: twice the median
+// answer time, or twice the last one when that was longer, after the last write.
+TEST_F(LinkFixture, AReportInDoubtHoldsTheHeadTwiceTheAnswerTimeAfterTheLastWrite)
+{
+    struct Case {
+        std::vector<int> answerMs;
+        int heldMs;
+    };
+    const Case cases[] = {
+        {{50, 80}, 160},     // the last answer was the longer
+        {{80, 50}, 100},     // the median, 50 ms (the lower of two), not the slower 80
+        {{80, 80, 50}, 160}, // the median, longer than the last
+    };
+    for (const Case& c : cases) {
+        const int n = int(c.answerMs.size());
+        SCOPED_TRACE(::testing::Message() << n << " answers, the last " << c.answerMs.back() << " ms");
+        LoggerLink fresh(clock, &hid, nullptr);
+        fresh.OnPlugged(kLogger);
+        fresh.queue().clear();
+        for (int b = 8; b <= 8 + n; ++b)
+            fresh.queue().appendAddress(b);
+        fresh.AskNextQuestion();
+        for (int i = 0; i < n; ++i) {
+            clock.advanceMs(c.answerMs[size_t(i)]);
+            hid.reports.push_back(FakeHid::report(uint8_t(0x10 + i)));
+            fresh.OnRead(kLogger); // each answer sends the next block at once
+        }
+        ASSERT_EQ(fresh.queue().size(), 1);
+        hid.reports.push_back(FakeHid::report(uint8_t(0x10 + n - 1)));
+        fresh.OnRead(kLogger); // equal to the last report: a copy, or the head's answer
+        ASSERT_EQ(fresh.queue().size(), 1);
+        clock.advanceMs(c.heldMs - 1);
+        EXPECT_FALSE(fresh.questionDue());
+        clock.advanceMs(2);
+        EXPECT_TRUE(fresh.questionDue());
+    }
+}
+
 // The owner's tick comes every 200 ms: a head held until the link settles goes out by itself
 // as soon as it has settled.
 TEST_F(LinkFixture, AHeldHeadGoesOutOnceTheLinkHasSettled)

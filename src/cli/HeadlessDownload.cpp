@@ -66,6 +66,7 @@ int HeadlessDownload::run()
         return exitCode;
     timer.start();
     sinceStart.start();
+    sinceAnswer.start();
     loop.exec();
     return exitCode;
 }
@@ -120,7 +121,8 @@ void HeadlessDownload::tick()
 }
 
 // Only answered questions count: a logger that keeps announcing itself while it no longer
-// hears the questions makes no progress.
+// hears the questions makes no progress. The time runs whatever the link does meanwhile
+// (a question out, held back, or none queued at all): the job ends either way.
 void HeadlessDownload::watchForAnswers()
 {
     if (phase == Phase::Done)
@@ -138,9 +140,14 @@ void HeadlessDownload::watchForAnswers()
         else if (sinceStart.elapsed() > noProgressMs)
             fail(QStringLiteral("no USB logger found within ") + secondsText(noProgressMs) +
                  QStringLiteral(" (orva ports lists what is attached; orva download --demo tries the demo logger)"));
+        sinceAnswer.restart(); // the logger's time to answer begins once it is there
         return;
     }
-    if (link->stalled(float(noProgressMs / 1000.0)))
+    if (link->answersTaken() != answersSeen) {
+        answersSeen = link->answersTaken();
+        sinceAnswer.restart();
+    }
+    if (sinceAnswer.elapsed() > noProgressMs)
         fail(QStringLiteral("no answer from the logger on ") + portLabel() + QStringLiteral(" for ") + secondsText(noProgressMs));
 }
 

@@ -40,6 +40,8 @@ public:
     // Ends the running job as failed, saying why (a caller's deadline); nothing once it has
     // ended.
     void abandon(const QString& why);
+    // The link the job drives, once it has started (tests make it misbehave); null before.
+    LoggerLink* linkInUse() const { return link.get(); }
 
 private:
     enum class Phase { Poll, Download, Done };
@@ -71,6 +73,8 @@ private:
 
     const int noProgressMs;
     QElapsedTimer sinceStart;
+    QElapsedTimer sinceAnswer; // since the last answered question, or since the logger was there
+    int answersSeen = 0;
     int totalBlocks = 0;
     QElapsedTimer downloading;
     QElapsedTimer sinceProgress;

@@ -271,6 +271,7 @@ void LoggerLink::removeHeadAfterAnswer()
     if (questions.isEmpty())
         return;
     questions.removeHead();
+    ++answered;
     headSent = false;
     headSends = 0;
     LastProgressTime = now();

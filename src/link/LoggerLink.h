@@ -72,6 +72,8 @@ public:
     // Questions are queued and none has been answered and removed for more than `seconds`
     // (counted from when the queue's work began).
     bool stalled(float seconds) const;
+    // How many questions have been answered (and removed) since the link was made.
+    int answersTaken() const { return answered; }
     // Ends a pending download that has been stalled for kNoProgressSeconds: the queue is
     // emptied and downloadFailed(kStoppedAnswering) told. True when it ended one.
     bool endStalledDownload();
@@ -190,6 +192,7 @@ private:
     bool idle = true;           // no question is in hand: the next send begins new work
     int serialAsksUnheard = 0;  // questions sent on the serial line since a frame last came
     int headSends = 0;          // how often the head has been sent
+    int answered = 0;           // questions answered and removed so far
     QDateTime firstSentAt;      // the head's first and last sending
     QDateTime lastSentAt;
     std::optional<HidBuffer> lastReport; // the last report read

@@ -98,12 +98,19 @@ int hid_read_timeout(hid_device* dev, unsigned char* data, size_t length, int mi
             result = -1;
             break;
         }
+        const auto failedRead = [&](int error, const wchar_t* text) {
+            dev->handle->error = text;
+            --s.reading;
+            errno = error;
+            return -1;
+        };
         if (device->script.interruptedReads > 0) {
             --device->script.interruptedReads;
-            dev->handle->error = L"Interrupted system call";
-            --s.reading;
-            errno = EINTR;
-            return -1;
+            return failedRead(EINTR, L"Interrupted system call");
+        }
+        if (device->script.failedReads > 0) {
+            --device->script.failedReads;
+            return failedRead(EIO, L"Input/output error");
         }
         if (!device->inputs.empty()) {
             const StandInSystem::Payload payload = device->inputs.front();

@@ -89,6 +89,16 @@ void StandInSystem::send(const std::string& node, const Payload& payload)
     changed.notify_all();
 }
 
+void StandInSystem::failNextRead(const std::string& node)
+{
+    const std::lock_guard lock(mutex);
+    auto it = devices.find(node);
+    if (it == devices.end())
+        return;
+    ++it->second.script.failedReads;
+    changed.notify_all();
+}
+
 void StandInSystem::holdWrites()
 {
     const std::lock_guard lock(mutex);

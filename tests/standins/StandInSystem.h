@@ -32,6 +32,7 @@ public:
         int refusal = EACCES;       // errno of a refused open
         bool numberedReads = false; // reads give 65 bytes, report ID 0 first; else 64 data bytes
         int interruptedReads = 0;   // reads cut short by a signal (EINTR) before reads go on
+        int failedReads = 0;        // reads that fail (EIO) before reads go on
         bool holdWrites = false;    // hid_write waits until releaseWrites()
         bool failWrites = false;    // hid_write returns -1
         // The device's answer to an output report (65 bytes, report ID first); queued as
@@ -74,6 +75,8 @@ public:
     void failMonitorOnce();
     // An input report the device sends unasked.
     void send(const std::string& node, const Payload& payload);
+    // The device's next read fails (EIO), as on a USB hiccup, while it stays plugged in.
+    void failNextRead(const std::string& node);
     // Writes to every present device wait (as holdWrites) until releaseWrites().
     void holdWrites();
     void releaseWrites();
