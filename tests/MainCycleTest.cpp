@@ -601,6 +601,7 @@ TEST_F(CycleFixture, OneLogLinePerTenSecondWindowWhileALoggerIsAttached)
         link.state().SerialLoggerSeen = c.serial;
         cycle.LastLogWriteTime = 0;
         clock.set(QDateTime(QDate(2018, 5, 31), QTime(12, 0, 1)));
+        link.state().LoggerClock = int(clock.timeOfDay() / 10); // as an answering logger's
         cycle.LastLogCheckTime = clock.timeOfDay();
         for (int i = 0; i < 8; ++i)
             tickAfterMs(1000); // up to 12:00:09
@@ -613,6 +614,27 @@ TEST_F(CycleFixture, OneLogLinePerTenSecondWindowWhileALoggerIsAttached)
         EXPECT_EQ(logText("Log20180531.txt").count("\r\n"), c.linesAt20) << c.logger;
         EXPECT_EQ(QFile::exists(folder.filePath("Log20180531.txt")), c.linesAt20 > 0) << c.logger;
     }
+}
+
+// While a file is shown no live panel checks an RS-232 logger's clock: the cycle polls it as
+// the panel would, once its clock is a minute off, so that a logger that has gone is found gone
+// (and the daily log stops) whatever the window shows.
+TEST_F(CycleFixture, AnRS232LoggerIsPolledWhileAFileIsShown)
+{
+    host.usb = false;
+    host.selected = 2; // a download file
+    ASSERT_TRUE(NavigationList::isFile(host.selected));
+    link.state().SerialLoggerSeen = true;
+    link.state().LoggerClock = int(clock.timeOfDay() / 10); // just answered
+    for (int i = 0; i < 50; ++i)
+        tickAfterMs(1000);
+    EXPECT_TRUE(link.queue().isEmpty()) << "the clock is less than a minute off: no poll";
+    for (int i = 0; i < 15; ++i)
+        tickAfterMs(1000);
+    EXPECT_EQ(link.queue().size(), 6) << "the RS-232 standard poll";
+    for (int i = 0; i < 30 && link.state().SerialLoggerSeen; ++i)
+        tickAfterMs(1000); // the logger answers nothing
+    EXPECT_FALSE(link.state().SerialLoggerSeen) << "found gone while the file is shown";
 }
 
 TEST_F(CycleFixture, LogLineFormat)
@@ -646,6 +668,7 @@ TEST_F(CycleFixture, UnwritableLogSkipsTheRenderAndIsToldOnce)
     QDir(folder.path()).mkdir("Log20180531.txt"); // a folder where the log should go
     link.state().SerialLoggerSeen = true;
     clock.set(QDateTime(QDate(2018, 5, 31), QTime(12, 0, 9)));
+    link.state().LoggerClock = int(clock.timeOfDay() / 10); // as an answering logger's
     cycle.LastLogCheckTime = clock.timeOfDay();
     cycle.RedrawPending = true;
     tickAfterMs(1000);

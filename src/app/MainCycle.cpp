@@ -79,6 +79,11 @@ void MainCycle::pollAndScan(float now)
         if (link.queue().isEmpty())
             link.AddStandardQuestions();
     } else if (host.rs232Enabled()) {
+        // A file view draws no live panel, whose clock check polls an RS-232 logger: the
+        // logger is asked as often there, so that one that has gone is found gone there too.
+        const LoggerState& s = link.state();
+        if (s.SerialLoggerSeen && link.queue().isEmpty() && s.clockDrifted(now))
+            link.AddStandardQuestions();
         link.scanSerialPorts();
     }
 }

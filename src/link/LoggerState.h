@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 // What the PC knows about the attached logger. Everything starts at zero and keeps the last
@@ -29,6 +30,9 @@ struct LoggerState {
     bool usbUsable() const { return UsbLoggerPresent && UsbOpenFailure.isEmpty(); }
     // A logger to ask on either transport: the live view shows it, else the connect page.
     bool loggerConnected() const { return usbUsable() || SerialLoggerSeen; }
+    // The logger's clock, as last answered or set, is more than a minute off the time of day
+    // (seconds since midnight): an RS-232 logger is then polled again.
+    bool clockDrifted(double timeOfDay) const { return std::fabs(double(LoggerClock) * 10 - timeOfDay) > 60; }
 
     // 16-bit big-endian words at byte offset k; offsets outside the table read as 0.
     int IntValue(int k) const { return word(InfoBytes.data(), int(InfoBytes.size()), k); }

@@ -6,7 +6,6 @@
 #include "link/LoggerState.h"
 
 #include <QTime>
-#include <cmath>
 
 namespace {
 
@@ -39,8 +38,7 @@ namespace LiveStatusPanel {
 
 void checkClock(RenderContext& ctx)
 {
-    const double drift = std::fabs(double(ctx.logger.LoggerClock) * 10 - ctx.timeOfDay());
-    if (drift > 60 && ctx.queueEmpty())
+    if (ctx.logger.clockDrifted(ctx.timeOfDay()) && ctx.queueEmpty())
         ctx.addStandardQuestions();
 }
 
