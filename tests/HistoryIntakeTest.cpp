@@ -141,6 +141,7 @@ TEST_F(HistoryIntakeTest, WithTheSettingOffNothingGoesIn)
     const QString path = downloadInWindow(QStringLiteral("Dwl0001.CSV"));
     EXPECT_EQ(f.prompts.messages, QStringList{"Data download complete into " + path});
     EXPECT_FALSE(f.window->SettingsPic->ChkHistory->isChecked());
+    EXPECT_FALSE(QFile::exists(history)) << "the download went in";
     f.window.reset();
     openInWindow(QStringLiteral("Dwl0002"));
     QCoreApplication::processEvents(); // the import would run now
