@@ -3,6 +3,7 @@
 #include "BenchFiles.h"
 #include "history/HistoryStore.h"
 #include "history/ImportedFile.h"
+#include "views/HistoryIntake.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -89,6 +90,33 @@ void ImportKnown(benchmark::State& state)
     state.counters["known"] = known;
 }
 BENCHMARK(ImportKnown)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// A file opened in the window that the history holds already, the way a new run of the window
+// meets it (told by its size and time, unread) and the way the import alone would (read, hashed
+// and found); within one run the window asks nothing again.
+void OpenedKnown(benchmark::State& state, bool byStamp)
+{
+    const QString path = freshStore(QStringLiteral("opened.sqlite"));
+    {
+        HistoryStore store(path);
+        if (store.open(HistoryStore::Access::Write) || store.importFile(fullFile).failure) {
+            state.SkipWithError("cannot make the history");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        if (byStamp) {
+            HistoryIntake intake(path);
+            benchmark::DoNotOptimize(intake.opened(fullFile));
+        } else {
+            HistoryStore store(path);
+            benchmark::DoNotOptimize(store.open(HistoryStore::Access::Write));
+            benchmark::DoNotOptimize(store.importFile(fullFile).skipped);
+        }
+    }
+}
+BENCHMARK_CAPTURE(OpenedKnown, BySizeAndTime, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenedKnown, ByReadingIt, false)->Unit(benchmark::kMillisecond);
 
 void YearSeries(benchmark::State& state)
 {

@@ -83,7 +83,8 @@ TEST_F(SettingsPanelTest, UnitButtonsAndScanBoxesStoreAtOnce)
         bool ViewSettings::*seen; // what a render, the connect page's among them, is told
     };
     for (const Case c : {Case{panel->ChkUSB, Setting::ScanUSB, &ViewSettings::usbEnabled},
-                         Case{panel->chkRS232, Setting::ScanRS232, &ViewSettings::rs232Enabled}}) {
+                         Case{panel->chkRS232, Setting::ScanRS232, &ViewSettings::rs232Enabled},
+                         Case{panel->ChkHistory, Setting::KeepHistory, &ViewSettings::keepHistory}}) {
         c.box->click();
         EXPECT_EQ(storedSetting(c.key), "1") << keyName(c.key);
         EXPECT_TRUE(panel->viewSettings().*c.seen) << keyName(c.key);
@@ -91,6 +92,7 @@ TEST_F(SettingsPanelTest, UnitButtonsAndScanBoxesStoreAtOnce)
         EXPECT_EQ(storedSetting(c.key), "0") << keyName(c.key);
         EXPECT_FALSE(panel->viewSettings().*c.seen) << keyName(c.key);
     }
+    EXPECT_EQ(panel->ChkHistory->text(), "Keep a history of downloads");
 }
 
 TEST_F(SettingsPanelTest, FontButtonStoresTheDialogsFont)

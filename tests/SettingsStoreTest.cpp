@@ -35,6 +35,7 @@ TEST_F(SettingsStoreTest, EveryKeyReadsItsDefaultUntilWritten)
         {Setting::Units, "Units", "2"},
         {Setting::FontName, "FontName", "Arial"},
         {Setting::FontSize, "FontSize", "12"},
+        {Setting::KeepHistory, "KeepHistory", "1"},
     };
     ASSERT_EQ(SettingsSchema::entries().size(), std::size(cases));
     SettingsStore store;

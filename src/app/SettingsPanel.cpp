@@ -63,6 +63,7 @@ SettingsPanel::SettingsPanel(SettingsStore& store, Prompts& prompts, double twip
 
     ChkUSB = checkBox(Setting::ScanUSB, QStringLiteral("Enable USB"), 240, 4800, 2055, 375);
     chkRS232 = checkBox(Setting::ScanRS232, QStringLiteral("Enable RS-232"), 240, 5280, 2055, 375);
+    ChkHistory = checkBox(Setting::KeepHistory, QStringLiteral("Keep a history of downloads"), 240, 5760, 3855, 375);
 }
 
 void SettingsPanel::place(QWidget* control, int left, int top, int width, int height)
@@ -92,7 +93,9 @@ QCheckBox* SettingsPanel::checkBox(Setting key, const QString& caption, int left
                                    int height)
 {
     auto* box = new QCheckBox(caption, this);
-    box->setObjectName(key == Setting::ScanUSB ? QStringLiteral("ChkUSB") : QStringLiteral("chkRS232"));
+    box->setObjectName(key == Setting::ScanUSB     ? QStringLiteral("ChkUSB")
+                       : key == Setting::ScanRS232 ? QStringLiteral("chkRS232")
+                                                   : QStringLiteral("ChkHistory"));
     // The caption stands left of the box.
     box->setLayoutDirection(Qt::RightToLeft);
     place(box, left, top, width, height);
@@ -122,6 +125,7 @@ ViewSettings SettingsPanel::viewSettings() const
     s.fileLocation = FileBox->text();
     s.usbEnabled = ChkUSB->isChecked();
     s.rs232Enabled = chkRS232->isChecked();
+    s.keepHistory = ChkHistory->isChecked();
     return s;
 }
 

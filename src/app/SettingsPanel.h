@@ -42,6 +42,7 @@ public:
     QPushButton* FontBut;
     QCheckBox* ChkUSB;
     QCheckBox* chkRS232;
+    QCheckBox* ChkHistory;
 
 private:
     void place(QWidget* control, int left, int top, int width, int height);

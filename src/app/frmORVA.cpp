@@ -163,6 +163,8 @@ void frmORVA::queueDrained()
     if (result) {
         downloadEnded();
         prompts.message(result->message, QString());
+        if (!result->warning.isEmpty())
+            prompts.message(result->warning, QString());
     }
     if (LogList->currentRow() == NavigationList::kConnect)
         requestRender();
@@ -204,6 +206,7 @@ void frmORVA::restoreScanBoxes()
     auto restore = [this](QCheckBox* box, Setting key) { box->setChecked(store.switchedOn(key)); };
     guarded([&] { restore(SettingsPic->ChkUSB, Setting::ScanUSB); });
     guarded([&] { restore(SettingsPic->chkRS232, Setting::ScanRS232); });
+    guarded([&] { restore(SettingsPic->ChkHistory, Setting::KeepHistory); });
 }
 
 void frmORVA::restorePlacement()
@@ -339,6 +342,8 @@ void frmORVA::renderDone(RenderContext& ctx)
     // Only a memory-image file's render writes the listing.
     if (NavigationList::isFile(listIndex()) && !ctx.noData && file->FileFormat == 2)
         tellListingFailure(ctx.listingFailure);
+    if (NavigationList::isFile(listIndex()) && !ctx.noData)
+        keepInHistory(FileLoadStage::pathOf(ctx));
     guarded([&] { mirror->show(); });
     guarded([&] {
         if (ctx.logoVisible && ctx.logoLoaded) {
@@ -347,6 +352,19 @@ void frmORVA::renderDone(RenderContext& ctx)
         }
     });
     GPic->showChanges();
+}
+
+// An opened file goes into the history after it is shown; what the history lacks is told then.
+void frmORVA::keepInHistory(const QString& path)
+{
+    if (!SettingsPic->ChkHistory->isChecked())
+        return;
+    QTimer::singleShot(0, this, [this, path] {
+        guarded([&] {
+            if (const auto failed = historyIntake.opened(path))
+                prompts.message(HistoryIntake::warning(*failed), QString());
+        });
+    });
 }
 
 // --- ShowDataHost ---------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "files/LoadedFile.h"
 #include "link/Clock.h"
 #include "views/EditorRows.h"
+#include "views/HistoryIntake.h"
 #include "views/ListingWatch.h"
 #include "views/LoadCache.h"
 #include "views/PictureDrag.h"
@@ -152,6 +153,7 @@ private:
     void downloadEnded();
     void fillContext(RenderContext& ctx);
     void tellListingFailure(const QString& failure);
+    void keepInHistory(const QString& path);
     int px(double twips) const;
 
     WindowOptions options;
@@ -166,6 +168,7 @@ private:
     LoadCache loadCache; // the shown file, read once while it stays unchanged
     LiveRedraw liveRedraw; // the live view is drawn only when what it shows changed
     ListingWatch listing;  // the file location is read only when it may have changed
+    HistoryIntake historyIntake; // the opened files, each content once
     EditorMirror* mirror = nullptr;
     double tpp = 15;
     bool pendingBeforeCycle = false;

@@ -191,6 +191,8 @@ void HeadlessDownload::finishDownload()
         fail(result->message);
         return;
     }
+    if (!result->warning.isEmpty())
+        QTextStream(stderr) << "orva download: warning: " << result->warning << "\n";
     if (const QString reason = CommandOutput::toStdout(FileName::encode(options.outPath) + '\n');
         !reason.isEmpty()) {
         fail(QStringLiteral("cannot write to standard output: ") + reason);

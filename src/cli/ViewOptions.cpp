@@ -50,6 +50,7 @@ ViewSettings ViewOptions::storedSettings()
     s.fontSize = store.fontSize().value_or(s.fontSize);
     s.usbEnabled = store.switchedOn(Setting::ScanUSB);
     s.rs232Enabled = store.switchedOn(Setting::ScanRS232);
+    s.keepHistory = store.switchedOn(Setting::KeepHistory);
     s.currencySymbol = CurrencySymbol::of();
     return s;
 }

@@ -15,4 +15,5 @@ enum class Setting {
     Units,
     FontName,
     FontSize,
+    KeepHistory,
 };

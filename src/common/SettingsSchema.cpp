@@ -9,7 +9,7 @@
 namespace {
 
 // The window's placement before the first start is its design placement, twips.
-constexpr std::array<SettingsSchema::Entry, 13> kEntries{{
+constexpr std::array<SettingsSchema::Entry, 14> kEntries{{
     {Setting::ScanUSB, "ScanUSB", "1"},
     {Setting::ScanRS232, "ScanRS232", "1"},
     {Setting::WindowTop, "WindowTop", "1695"},
@@ -23,6 +23,7 @@ constexpr std::array<SettingsSchema::Entry, 13> kEntries{{
     {Setting::Units, "Units", "2"},
     {Setting::FontName, "FontName", "Arial"},
     {Setting::FontSize, "FontSize", "12"},
+    {Setting::KeepHistory, "KeepHistory", "1"},
 }};
 
 const SettingsSchema::Entry& entry(Setting key) { return kEntries[size_t(key)]; }
@@ -35,7 +36,7 @@ constexpr bool inKeyOrder()
             return false;
     return true;
 }
-static_assert(inKeyOrder() && kEntries.size() == size_t(Setting::FontSize) + 1);
+static_assert(inKeyOrder() && kEntries.size() == size_t(Setting::KeepHistory) + 1);
 
 }
 

@@ -96,6 +96,6 @@ QByteArray DownloadFileWriter::fileText(const LoggerState& state, const Rows& ro
 DownloadFileWriter::Result DownloadFileWriter::WriteDownloadFile(const LoggerState& state, const Rows& rows, const QString& path)
 {
     if (const QString reason = SafeFile::replace(path, fileText(state, rows)); !reason.isEmpty())
-        return {false, QStringLiteral("Download could not be saved: ") + path + QStringLiteral(" (") + reason + QLatin1Char(')')};
-    return {true, QStringLiteral("Data download complete into ") + path};
+        return {false, QStringLiteral("Download could not be saved: ") + path + QStringLiteral(" (") + reason + QLatin1Char(')'), {}};
+    return {true, QStringLiteral("Data download complete into ") + path, {}};
 }

@@ -22,6 +22,9 @@ public:
         // "Data download complete into " + path, or "Download could not be saved: " + path
         // and the system's reason.
         QString message;
+        // A fault met after the file was written whole (the history could not take it): told
+        // apart from the message, and the download still counts as done.
+        QString warning;
     };
 
     // The whole file's bytes.

@@ -194,6 +194,20 @@ HistoryResult<UsageSeries> HistoryReader::series(int32_t loggerSerial, qint64 fr
     });
 }
 
+HistoryResult<bool> HistoryReader::holdsFile(const QString& absolutePath, qint64 size, qint64 modified) const
+{
+    if (auto failed = db.usable())
+        return *failed;
+    QSqlQuery query(db.database());
+    query.prepare(QStringLiteral("SELECT 1 FROM imports WHERE path = :path AND size = :size AND modified = :modified"));
+    query.bindValue(QStringLiteral(":path"), absolutePath);
+    query.bindValue(QStringLiteral(":size"), size);
+    query.bindValue(QStringLiteral(":modified"), modified);
+    if (auto failed = db.run(query, QStringLiteral("cannot look for an earlier import")))
+        return *failed;
+    return query.next();
+}
+
 HistoryResult<QStringList> HistoryReader::check(bool quick) const
 {
     return inReadTransaction<QStringList>([&](QStringList& problems) {

@@ -24,6 +24,9 @@ public:
     // port settings in effect at the period's last hour: those of the newest download that
     // began by then (else of the first download).
     HistoryResult<UsageSeries> series(int32_t loggerSerial, qint64 from, qint64 to) const;
+    // Whether an import of the file at this absolute path with this size and modification time
+    // (seconds since 1970 UTC) is held: a look that spares reading the file again.
+    HistoryResult<bool> holdsFile(const QString& absolutePath, qint64 size, qint64 modified) const;
     // What SQLite's integrity check (or its quicker form) finds; empty when the file is sound.
     HistoryResult<QStringList> check(bool quick) const;
 

@@ -4,6 +4,10 @@
 #include "HistoryReader.h"
 #include "ImportedFile.h"
 
+#include "common/NativeFile.h"
+
+#include <QDateTime>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 QString HistoryStore::defaultPath()
@@ -30,6 +34,15 @@ ImportReport HistoryStore::importFile(const ImportedFile& file)
     else
         report = HistoryImport(connection, file).run();
     return report;
+}
+
+HistoryResult<bool> HistoryStore::holdsFile(const QString& path) const
+{
+    const QFileInfo info(path);
+    const QDateTime modified = NativeFile::modified(path);
+    if (!info.isFile() || !modified.isValid())
+        return false;
+    return HistoryReader(connection).holdsFile(info.absoluteFilePath(), info.size(), modified.toSecsSinceEpoch());
 }
 
 HistoryResult<std::vector<LoggerHours>> HistoryStore::loggers() const { return HistoryReader(connection).loggers(); }

@@ -34,6 +34,10 @@ public:
     ImportReport importFile(const QString& path);
     ImportReport importFile(const ImportedFile& file);
 
+    // Whether the file at path, as it stands now (its size and modification time), was imported
+    // before; false when that cannot be told without reading it.
+    HistoryResult<bool> holdsFile(const QString& path) const;
+
     HistoryResult<std::vector<LoggerHours>> loggers() const;
     // Hours [from, to), in seconds since 1970 UTC, of the logger with this serial number.
     HistoryResult<UsageSeries> series(int32_t loggerSerial, qint64 from, qint64 to) const;

@@ -4,6 +4,7 @@
 #include "ViewSettings.h"
 #include "common/SettingsSchema.h"
 #include "files/AnnotationFile.h"
+#include "views/HistoryIntake.h"
 #include "link/LoggerLink.h"
 #include "views/EditorRows.h"
 
@@ -77,6 +78,9 @@ std::optional<DownloadFileWriter::Result> finish(LoggerLink& link, const EditorR
     DownloadFileWriter::Result result = DownloadFileWriter::WriteDownloadFile(link.state(), texts, path);
     if (result.ok)
         dropOldSideFile(path, result);
+    if (result.ok && settings.keepHistory)
+        if (const auto failed = HistoryIntake::importDownload(path))
+            result.warning = HistoryIntake::warning(*failed);
     return result;
 }
 

@@ -17,6 +17,8 @@ namespace DownloadCompletion {
 DownloadFileWriter::Rows rowsOf(const EditorRows& rows, const ViewSettings& settings, int drawnRows);
 // Nothing when no download is pending; otherwise the writer's result (show its message).
 // A written file's old side file is deleted; when that fails the result is not ok and its
-// message says so. DownloadPath is empty afterwards, also when the write failed.
+// message says so. A written file goes into the history when the settings keep one; when the
+// history cannot take it, the result's warning says why. DownloadPath is empty afterwards, also
+// when the write failed.
 std::optional<DownloadFileWriter::Result> finish(LoggerLink& link, const EditorRows& rows, const ViewSettings& settings);
 }

@@ -19,6 +19,8 @@ struct ViewSettings {
     // Where the live view looks for a logger ("Enable USB", "Enable RS-232").
     bool usbEnabled = true;
     bool rs232Enabled = true;
+    // Whether downloads and opened download files go into the history ("Keep a history of downloads").
+    bool keepHistory = true;
 
     bool operator==(const ViewSettings&) const = default;
 };
