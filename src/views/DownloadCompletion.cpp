@@ -3,8 +3,8 @@
 #include "LivePortTable.h"
 #include "ViewSettings.h"
 #include "common/SettingsSchema.h"
+#include "HistoryIntake.h"
 #include "files/AnnotationFile.h"
-#include "views/HistoryIntake.h"
 #include "link/LoggerLink.h"
 #include "views/EditorRows.h"
 
@@ -25,6 +25,20 @@ QString figureOf(EditorRows::Kind kind, const QString& text, const QString& last
         if (!lastFigure.isEmpty())
             return lastFigure;
     return defaultText;
+}
+
+// The new file's names, volts and power factors are the logger's: a side file under its name
+// was kept for an older file and would override them. Only a written file drops it, so a
+// failed or cancelled download loses nothing.
+void dropOldSideFile(const QString& downloadPath, DownloadFileWriter::Result& result)
+{
+    const QString side = AnnotationFile::pathBeside(downloadPath);
+    const QString reason = AnnotationFile::remove(side);
+    if (reason.isEmpty())
+        return;
+    result.ok = false;
+    result.message += QStringLiteral(", but the old side file could not be deleted: ") + side + QStringLiteral(" (") +
+                      reason + QLatin1Char(')');
 }
 
 }
@@ -48,24 +62,6 @@ DownloadFileWriter::Rows rowsOf(const EditorRows& rows, const ViewSettings& sett
                     figureOf(Kind::PF, live.pf[i], live.lastPf[i], drawn, typing(Kind::PF, int(i)), pfDefault, locale)};
     }
     return texts;
-}
-
-namespace {
-
-// The new file's names, volts and power factors are the logger's: a side file under its name
-// was kept for an older file and would override them. Only a written file drops it, so a
-// failed or cancelled download loses nothing.
-void dropOldSideFile(const QString& downloadPath, DownloadFileWriter::Result& result)
-{
-    const QString side = AnnotationFile::pathBeside(downloadPath);
-    const QString reason = AnnotationFile::remove(side);
-    if (reason.isEmpty())
-        return;
-    result.ok = false;
-    result.message += QStringLiteral(", but the old side file could not be deleted: ") + side + QStringLiteral(" (") +
-                      reason + QLatin1Char(')');
-}
-
 }
 
 std::optional<DownloadFileWriter::Result> finish(LoggerLink& link, const EditorRows& rows, const ViewSettings& settings)
