@@ -23,24 +23,25 @@ double AnswerTiming::slowest() const
     return recent.empty() ? 0.0 : *std::max_element(recent.begin(), recent.end());
 }
 
+double AnswerTiming::ranked(size_t rank) const
+{
+    std::vector<double> sorted(recent.begin(), recent.end());
+    std::nth_element(sorted.begin(), sorted.begin() + long(rank), sorted.end());
+    return sorted[rank];
+}
+
 double AnswerTiming::typical() const
 {
     if (recent.empty())
         return 0.0;
-    std::vector<double> sorted(recent.begin(), recent.end());
-    const auto rank = size_t(std::ceil(kTypicalShare * double(sorted.size()))) - 1;
-    std::nth_element(sorted.begin(), sorted.begin() + long(rank), sorted.end());
-    return sorted[rank];
+    return ranked(size_t(std::ceil(kTypicalShare * double(recent.size()))) - 1);
 }
 
 std::optional<double> AnswerTiming::median() const
 {
     if (recent.empty())
         return std::nullopt;
-    std::vector<double> sorted(recent.begin(), recent.end());
-    const auto middle = sorted.begin() + long(sorted.size() - 1) / 2;
-    std::nth_element(sorted.begin(), middle, sorted.end());
-    return *middle;
+    return ranked((recent.size() - 1) / 2);
 }
 
 double AnswerTiming::latest() const

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <deque>
 #include <optional>
 
@@ -33,5 +34,8 @@ public:
     double wait() const;
 
 private:
+    // The recent answer time of that rank, 0 the quickest (recent must not be empty).
+    double ranked(size_t rank) const;
+
     std::deque<double> recent;
 };
