@@ -1,15 +1,21 @@
 // The history store: importing a full 30-port download file into a history (an empty one, and
 // one that holds its hours already), and a year's series of 30 ports read back.
 #include "BenchFiles.h"
+#include "BenchRender.h"
 #include "history/HistoryStore.h"
 #include "history/ImportedFile.h"
+#include "files/LoadedFile.h"
+#include "link/LoggerState.h"
+#include "views/EditorRows.h"
 #include "views/HistoryIntake.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cmath>
+#include <memory>
 
 namespace {
 
@@ -142,6 +148,37 @@ void YearSeries(benchmark::State& state)
 }
 BENCHMARK(YearSeries)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The year's Detail view, rendered in process as the window renders it, from the series the
+// history gave (reading it is YearSeries).
+void YearDetail(benchmark::State& state, ViewButton view)
+{
+    HistoryStore store(yearStore);
+    HistoryResult<UsageSeries> year = store.open(HistoryStore::Access::Read)
+                                          ? HistoryResult<UsageSeries>(HistoryFailure{})
+                                          : store.series(kLogger, yearStart, yearStart + qint64(kYearHours) * UsageSeries::kSecondsPerHour);
+    if (!year.ok()) {
+        state.SkipWithError("no year history");
+        return;
+    }
+    const auto file = std::make_unique<LoadedFile>();
+    EditorRows editors;
+    LoggerState logger;
+    ImageTarget picture(1920, 1080);
+    for (auto _ : state) {
+        RenderContext ctx(picture, editors, logger, *file);
+        ctx.view = view;
+        ctx.unit = DisplayUnit::Power;
+        ctx.series = &year.value();
+        renderFullHd(picture, ctx);
+        benchmark::DoNotOptimize(picture.image().constBits());
+        if (ctx.noData)
+            state.SkipWithError("the year held no data");
+    }
+}
+BENCHMARK_CAPTURE(YearDetail, Detail, ViewButton::Detail)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(YearDetail, Totals, ViewButton::Totals)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(YearDetail, Weekdays, ViewButton::Weekdays)->Unit(benchmark::kMillisecond);
+
 // 17 downloads of 542 hours each, one after the other, so that a year of 30 ports is held.
 bool makeYear()
 {
@@ -173,7 +210,8 @@ int main(int argc, char** argv)
 {
     QTemporaryDir dir;
     home = &dir;
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     fullFile = QDir(dir.path()).filePath(QStringLiteral("full-30ports.CSV"));
     if (!DownloadFileMaker::write(fullFile, DownloadFileMaker::full30Ports().memoryImageFile(), BenchFiles::downloadTime()))
         return 1;

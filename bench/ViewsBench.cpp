@@ -3,6 +3,7 @@
 // 2047 hours, a per-sample file of 50,000 lines and one of two samples 8,100 years apart. Also `orva render` and `orva print` of
 // the Detail view as whole processes, and the PNG encoding of that render's picture alone.
 #include "BenchFiles.h"
+#include "BenchRender.h"
 #include "cli/Commands.h"
 #include "cli/PngOutput.h"
 #include "files/LoadedFile.h"
@@ -46,13 +47,7 @@ void reRender(benchmark::State& state, ViewButton view, const QString& path, boo
         ctx.fileLocation = QFileInfo(path).path();
         ctx.fileName = QFileInfo(path).fileName();
         ctx.loadCache = firstShow ? nullptr : &cache;
-        ctx.windowInnerHeight = 1080 * 15;
-        ctx.setPictureHeight = [&](double twips) { picture.setSize(1920, int(std::lround(twips / 15))); };
-        picture.setSize(1920, 1080);
-        picture.resetScale();
-        picture.clear();
-        RenderFrame::prepare(ctx);
-        FileView::render(ctx);
+        renderFullHd(picture, ctx);
         benchmark::DoNotOptimize(picture.image().constBits());
         if (ctx.noData)
             state.SkipWithError("the file held no data");

@@ -23,17 +23,17 @@ int copy(const QStringList& args)
 {
     // FILE [--unit N] [--cost X]; without the options the stored settings hold, as in the window.
     QString error;
-    const std::optional<ViewOptions> options = ViewOptions::parse(args, {}, false, &error);
+    std::optional<ViewOptions> options = ViewOptions::parse(args, {}, false, &error);
     if (!options) {
         QTextStream(stderr) << "orva copy: " << error << "\n"
                             << "usage: orva copy FILE [--unit N] [--cost X]\n"
+                               "       orva copy --history [--logger NAME|SERIAL] --from DATE --to DATE [--unit N] [--cost X]\n"
+                               "  DATE: YYYY-MM-DD or YYYY-MM-DDTHH (local time)\n"
                                "  N: 0 Current, 1 Apparent Power, 2 Power, 3 Currency\n";
         return 2;
     }
-    if (const QString reason = options->unreadableReason(); !reason.isEmpty()) {
-        QTextStream(stderr) << "orva copy: cannot read " << options->file << ": " << reason << "\n";
-        return 1;
-    }
+    if (const int code = options->readSource("copy"))
+        return code;
 
     // The figures of a Totals rendering, as the window has them before Copy; the table itself
     // is not drawn (nobody sees it). One row: the figures do not depend on the picture's size.

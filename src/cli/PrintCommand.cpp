@@ -17,7 +17,9 @@ int badArguments(const QString& why)
 {
     QTextStream(stderr) << "orva print: " << why << "\n"
                         << "usage: orva print FILE [--view totals|detail|daily|hourly|weekdays] [--unit N] [--cost X] "
-                           "--pdf OUT.pdf\n";
+                           "--pdf OUT.pdf\n"
+                        << "       orva print --history [--logger NAME|SERIAL] --from DATE --to DATE ...\n"
+                           "  DATE: YYYY-MM-DD or YYYY-MM-DDTHH (local time)\n";
     return 2;
 }
 
@@ -34,15 +36,15 @@ namespace Commands {
 int print(const QStringList& args)
 {
     QString error;
-    const std::optional<ViewOptions> options = ViewOptions::parse(args, {QStringLiteral("--pdf")}, true, &error);
+    std::optional<ViewOptions> options = ViewOptions::parse(args, {QStringLiteral("--pdf")}, true, &error);
     if (!options)
         return badArguments(error);
     const QString pdf = options->values.value(QStringLiteral("--pdf"));
     if (pdf.isEmpty())
         return badArguments(QStringLiteral("--pdf OUT.pdf is required"));
 
-    if (const QString reason = options->unreadableReason(); !reason.isEmpty())
-        return failed(QStringLiteral("cannot read %1: %2").arg(options->file, reason));
+    if (const int code = options->readSource("print"))
+        return code;
     // Without a window there is no picture to carry the table part of the Totals view;
     // the context's own target is never drawn on.
     LoadedFile file;

@@ -22,7 +22,9 @@ int badArguments(const QString& why)
 {
     QTextStream(stderr) << "orva render: " << why << "\n"
                         << "usage: orva render FILE [--view totals|detail|daily|hourly|weekdays] [--unit N] "
-                           "[--cost X] [--width PX] [--height PX] --out IMAGE.png\n";
+                           "[--cost X] [--width PX] [--height PX] --out IMAGE.png\n"
+                        << "       orva render --history [--logger NAME|SERIAL] --from DATE --to DATE ...\n"
+                           "  DATE: YYYY-MM-DD or YYYY-MM-DDTHH (local time)\n";
     return 2;
 }
 
@@ -42,7 +44,7 @@ int render(const QStringList& args)
         return renderLiveDemo(args);
 
     QString error;
-    const std::optional<ViewOptions> options =
+    std::optional<ViewOptions> options =
         ViewOptions::parse(args, {QStringLiteral("--out"), QStringLiteral("--width"), QStringLiteral("--height")}, true, &error);
     if (!options)
         return badArguments(error);
@@ -54,8 +56,8 @@ int render(const QStringList& args)
     if (!width || !height)
         return badArguments(QStringLiteral("--width and --height must be whole numbers of pixels from 200 to 16000"));
 
-    if (const QString reason = options->unreadableReason(); !reason.isEmpty())
-        return failed(QStringLiteral("cannot read %1: %2").arg(options->file, reason));
+    if (const int code = options->readSource("render"))
+        return code;
     if (const QString reason = SafeFile::refusal(out); !reason.isEmpty())
         return failed(QStringLiteral("cannot write %1: %2").arg(out, reason));
 

@@ -17,9 +17,13 @@ QString text()
         "  orva history import PATH...            keep download files (or the ones in folders) in the history\n"
         "  orva history list                      the loggers and ports of the history and their hours\n"
         "  orva history check                     check the history database for damage\n"
+        "  orva copy|render|print --history [--logger NAME|SERIAL] --from DATE --to DATE ...\n"
+        "                                         a period of the history instead of FILE\n"
         "  orva --help | --version\n"
         "\n"
-        "--unit N: 0 Current (Ah), 1 Apparent Power (kVAh), 2 Power (kWh), 3 Currency.\n");
+        "--unit N: 0 Current (Ah), 1 Apparent Power (kVAh), 2 Power (kWh), 3 Currency.\n"
+        "DATE: YYYY-MM-DD or YYYY-MM-DDTHH, local time; --from the start of that day or hour,\n"
+        "--to its end. Without --logger: the history's only logger.\n");
 }
 
 }

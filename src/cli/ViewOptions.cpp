@@ -1,6 +1,8 @@
 #include "ViewOptions.h"
 
 #include "common/NativeFile.h"
+#include "common/PeriodDate.h"
+#include "HistorySeries.h"
 
 #include "common/CurrencySymbol.h"
 #include "common/SettingsStore.h"
@@ -9,6 +11,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QLocale>
+#include <QTextStream>
 
 namespace {
 
@@ -33,6 +36,12 @@ double lineBoxHeight(const ViewSettings& s, double twipsPerPixel)
     font.setPointSizeF(s.fontSize);
     box.setFont(font);
     return box.sizeHint().height() * twipsPerPixel;
+}
+
+const QStringList& historyOptions()
+{
+    static const QStringList options = {QStringLiteral("--logger"), QStringLiteral("--from"), QStringLiteral("--to")};
+    return options;
 }
 
 }
@@ -73,8 +82,13 @@ std::optional<ViewOptions> ViewOptions::parse(const QStringList& args, const QSt
             o.file = arg;
             continue;
         }
+        if (arg == QLatin1String("--history")) {
+            o.history = true;
+            continue;
+        }
         const bool known = arg == QLatin1String("--unit") || arg == QLatin1String("--cost") ||
-                           (viewAllowed && arg == QLatin1String("--view")) || valueOptions.contains(arg);
+                           (viewAllowed && arg == QLatin1String("--view")) || valueOptions.contains(arg) ||
+                           historyOptions().contains(arg);
         if (!known)
             return fail(QStringLiteral("unknown option '%1'").arg(arg));
         if (i + 1 >= args.size())
@@ -97,9 +111,39 @@ std::optional<ViewOptions> ViewOptions::parse(const QStringList& args, const QSt
             o.values.insert(arg, value);
         }
     }
+    if (o.history)
+        return o.file.isEmpty() ? o.periodChecked(error) : fail(QStringLiteral("give FILE or --history, not both"));
     if (o.file.isEmpty())
         return fail(QStringLiteral("no FILE given"));
+    for (const QString& option : historyOptions())
+        if (o.values.contains(option))
+            return fail(QStringLiteral("%1 needs --history").arg(option));
     return o;
+}
+
+std::optional<ViewOptions> ViewOptions::periodChecked(QString* error)
+{
+    auto fail = [&](const QString& why) -> std::optional<ViewOptions> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    logger = values.take(QStringLiteral("--logger"));
+    const QString fromText = values.take(QStringLiteral("--from"));
+    const QString toText = values.take(QStringLiteral("--to"));
+    if (fromText.isEmpty() || toText.isEmpty())
+        return fail(QStringLiteral("--history needs --from DATE and --to DATE"));
+    const std::optional<qint64> start = PeriodDate::parse(fromText, false);
+    if (!start)
+        return fail(QStringLiteral("--from '%1' is not a date (%2)").arg(fromText, PeriodDate::forms()));
+    const std::optional<qint64> end = PeriodDate::parse(toText, true);
+    if (!end)
+        return fail(QStringLiteral("--to '%1' is not a date (%2)").arg(toText, PeriodDate::forms()));
+    if (*end <= *start)
+        return fail(QStringLiteral("--to %1 lies before --from %2").arg(toText, fromText));
+    from = *start;
+    to = *end;
+    return *this;
 }
 
 std::optional<int> ViewOptions::wholeValue(const QString& name, int fallback, int low, int high) const
@@ -144,7 +188,22 @@ RenderSetup ViewOptions::fileSetup() const
     const QString folder = slash < 0 ? QString() : file.left(std::max<qsizetype>(slash, 1));
     r.settings.fileLocation = QDir::cleanPath(QDir::isAbsolutePath(file) ? folder : QDir::current().filePath(folder));
     r.fileName = file.mid(slash + 1);
+    r.series = series ? &*series : nullptr;
     return r;
+}
+
+int ViewOptions::readSource(const char* command)
+{
+    if (history) {
+        HistorySeries::Answer answer = HistorySeries::read(*this, command);
+        series = std::move(answer.series);
+        return answer.exitCode;
+    }
+    if (const QString reason = unreadableReason(); !reason.isEmpty()) {
+        QTextStream(stderr) << "orva " << command << ": cannot read " << file << ": " << reason << "\n";
+        return 1;
+    }
+    return 0;
 }
 
 QString ViewOptions::unreadableReason() const

@@ -167,6 +167,9 @@ void DownloadFileReader::begin()
 {
     file.Samples.clear();
     file.SampleCount = 0;
+    // A series shown before left an hour table of its own size.
+    if (file.SlotCount != LoadedFile::kSlots || file.AhGiven || !file.SlotWallHour.empty())
+        file.resetSlots(LoadedFile::kSlots);
     // The image is rebuilt from this file alone: bytes left by a previously shown file would
     // decode as records of this one wherever its dump is incomplete.
     file.FileImage.fill(0);

@@ -36,7 +36,15 @@ struct LoadedFile {
     int StartHour = 0;
     int32_t FirstSlot = 0;
     int32_t LastSlot = 0;
+    // Hour slots per port in HourUsage: a file's kSlots, or a series' hours.
+    int SlotCount = kSlots;
     std::vector<HourCell> HourUsage = std::vector<HourCell>(kPorts * kSlots);
+    // A series' slots as hours of the local wall clock from StartDate's midnight: the two
+    // hours of a repeated local hour share a number, a skipped one has none. Empty for a
+    // file, whose views count slot s as StartHour + s from its start.
+    std::vector<int> SlotWallHour;
+    // The hours' ampere-hours are given (a series' own) rather than made from the readings.
+    bool AhGiven = false;
     std::array<int32_t, kPorts> PortHourCount{};
     std::vector<Sample> Samples;
     int32_t SampleCount = 0;
@@ -59,8 +67,18 @@ struct LoadedFile {
     std::array<double, 16> WeekFirstDay{};
     float MaxDayTotal = 0;
 
-    HourCell& cell(int port, int slot) { return HourUsage[size_t(port) * kSlots + size_t(slot)]; }
-    const HourCell& cell(int port, int slot) const { return HourUsage[size_t(port) * kSlots + size_t(slot)]; }
+    HourCell& cell(int port, int slot) { return HourUsage[size_t(port) * size_t(SlotCount) + size_t(slot)]; }
+    const HourCell& cell(int port, int slot) const { return HourUsage[size_t(port) * size_t(SlotCount) + size_t(slot)]; }
+    // Empties the hour table and gives it `count` slots per port, counted from the start.
+    void resetSlots(int count)
+    {
+        SlotCount = count;
+        HourUsage.assign(size_t(kPorts) * size_t(count), HourCell{});
+        SlotWallHour.clear();
+        AhGiven = false;
+    }
+    // The local wall-clock hour of a slot, from StartDate's midnight.
+    int wallHour(int slot) const { return SlotWallHour.empty() ? StartHour + slot : SlotWallHour[size_t(slot)]; }
     int FDValue(int offset) const
     {
         if (offset < 0 || offset + 1 >= int(FileImage.size()))

@@ -24,10 +24,21 @@ float single(double x)
 
 void resetUsage(LoadedFile& file)
 {
-    // Every port's cells, 32 included, which nothing fills: one pass over the table.
-    for (HourCell& cell : file.HourUsage)
-        cell.Ah = cell.KVAh = cell.KWh = cell.Cost = 0;
+    // Every port's cells, 32 included, which nothing fills: one pass over the table. Given
+    // ampere-hours are the hours' own and stay.
+    for (HourCell& cell : file.HourUsage) {
+        if (!file.AhGiven)
+            cell.Ah = 0;
+        cell.KVAh = cell.KWh = cell.Cost = 0;
+    }
     file.MaxUsage = 1;
+}
+
+// A port out of use shows no usage, whatever its hours hold.
+void clearPort(LoadedFile& file, int p)
+{
+    for (int s = 0; s < file.SlotCount; ++s)
+        file.cell(p, s).Ah = 0;
 }
 
 }
@@ -59,16 +70,20 @@ void compute(LoadedFile& file, DisplayUnit unit, double costPerKWh)
     if (file.FileFormat != 2)
         return;
     const int first = std::max(file.FirstSlot, 0);
-    const int last = std::min(file.LastSlot, LoadedFile::kSlots - 2);
+    // Made from readings, an hour's usage needs the reading of the hour after it.
+    const int last = std::min(file.LastSlot, file.SlotCount - (file.AhGiven ? 1 : 2));
     for (int p = 1; p <= 30; ++p) {
         const PortRecord& port = file.Ports[size_t(p)];
-        if (port.InUse == 0)
+        if (port.InUse == 0) {
+            if (file.AhGiven)
+                clearPort(file, p);
             continue;
+        }
         for (int s = first; s <= last; ++s) {
-            const float ah = ampereHours(file.cell(p, s).Meter, file.cell(p, s + 1).Meter);
+            HourCell& cell = file.cell(p, s);
+            const float ah = file.AhGiven ? cell.Ah : ampereHours(cell.Meter, file.cell(p, s + 1).Meter);
             if (ah == 0)
                 continue;
-            HourCell& cell = file.cell(p, s);
             cell.Ah = ah;
             cell.KVAh = single(double(cell.Ah) * double(port.Volt) / 1000);
             cell.KWh = single(double(cell.KVAh) * double(port.PF));

@@ -88,7 +88,7 @@ std::optional<UsageSeries> UsageSeries::fromFile(const LoadedFile& file, const Q
     if (file.FileFormat != 2)
         return std::nullopt;
     const int first = std::max(file.FirstSlot, 1);
-    const int last = std::min(file.LastSlot, LoadedFile::kSlots - 2);
+    const int last = std::min(file.LastSlot, file.SlotCount - 2);
     const int hours = last >= first ? last - first + 1 : 0;
     const qint64 lastStart = lastSlotStart(file, downloaded);
     UsageSeries series(lastStart - qint64(kSecondsPerHour) * std::max(hours - 1, 0), hours, portsOf(file));

@@ -46,30 +46,30 @@ void appendIsoDate(QByteArray& out, const QDate& d)
     appendTwoDigits(out, d.day());
 }
 
-// The time of slot s is the one the charts show: the first day's midnight plus the start
-// hour plus s hours, so that a row of the copy is the same hour as in the Hourly chart. It is
+// The time of a slot is the one the charts show: the first day's midnight plus the slot's
+// wall-clock hour, so that a row of the copy is the same hour as in the Hourly chart. It is
 // worked out on the wall clock alone: going through a local QDateTime per row would look up
 // the time zone for every row, which costs more than the rest of the text.
 struct SlotClock {
     QDate baseDate;
     qint64 baseMs;
 
-    SlotClock(double startDate, int startHour)
+    explicit SlotClock(double startDate)
     {
         const QDateTime base = DateNumber::toDateTime(startDate);
         baseDate = base.date();
-        baseMs = base.time().msecsSinceStartOfDay() + qint64(startHour) * 3600000;
+        baseMs = base.time().msecsSinceStartOfDay();
     }
-    std::pair<QDate, QTime> at(int slot) const
+    std::pair<QDate, QTime> at(int wallHour) const
     {
         constexpr qint64 msPerDay = 86400000;
-        const qint64 ms = baseMs + qint64(slot) * 3600000;
+        const qint64 ms = baseMs + qint64(wallHour) * 3600000;
         return {baseDate.addDays(ms / msPerDay), QTime::fromMSecsSinceStartOfDay(int(ms % msPerDay))};
     }
-    QDate day(int slot) const { return at(slot).first; }
-    void appendHour(QByteArray& out, int slot) const
+    QDate day(int wallHour) const { return at(wallHour).first; }
+    void appendHour(QByteArray& out, int wallHour) const
     {
-        const auto [d, t] = at(slot);
+        const auto [d, t] = at(wallHour);
         appendIsoDate(out, d);
         out += ' ';
         appendTwoDigits(out, t.hour());
@@ -103,14 +103,14 @@ QByteArray utf8(const LoadedFile& f, const QString& deviceName, DisplayUnit unit
     portRow(out, "Total", [](const PortRecord& r, int) { return QString::number(r.Total); }, f);
 
     const QByteArray point = locale.decimalPoint().toUtf8();
-    const SlotClock clock(f.StartDate, f.StartHour);
+    const SlotClock clock(f.StartDate);
     const int first = std::max(f.FirstSlot, 0);
-    const int last = std::min(f.LastSlot, LoadedFile::kSlots - 1);
+    const int last = std::min(f.LastSlot, f.SlotCount - 1);
     // An hour row is 18 bytes of time and ends, and 30 values mostly under 8 bytes.
     if (last >= first)
         out.reserve(out.size() + qsizetype(last - first + 1) * (18 + 30 * 8) + 10000);
     for (int s = first; s <= last; ++s) {
-        clock.appendHour(out, s);
+        clock.appendHour(out, f.wallHour(s));
         for (int p = 1; p <= 30; ++p) {
             out += '\t';
             NumberText::appendFixed(out, PortUsage::value(f.cell(p, s), unit), 3, point);
@@ -122,7 +122,7 @@ QByteArray utf8(const LoadedFile& f, const QString& deviceName, DisplayUnit unit
     QDate previous;
     std::array<float, 31> totals{};
     for (int s = first; s <= last; ++s) {
-        const QDate day = clock.day(s);
+        const QDate day = clock.day(f.wallHour(s));
         if (day != previous) {
             if (previous.isValid())
                 dayRow(out, previous, totals, point);

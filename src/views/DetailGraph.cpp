@@ -39,7 +39,7 @@ struct Graph {
 
     double x(double day) const { return PlotLeft + DayWidth * (day - f.StartDate); }
     double y(double twips) const { return twips - PageOffset; }
-    double slotX(int slot, double part) const { return x(f.StartDate + (f.StartHour + slot + part) / 24); }
+    double slotX(int slot, double part) const { return x(f.StartDate + (f.wallHour(slot) + part) / 24); }
 
     // On paper a band that would run past the page starts a new one, `gap` below its top.
     void breakPage(double top, double gap)
@@ -89,7 +89,7 @@ void Graph::drawMemoryBand(int p)
     float total = 0;
     const QColor& colour = ctx.colours.PortColour[size_t(p % 10)];
     for (int s = f.FirstSlot; s <= f.LastSlot; ++s) {
-        if (s < 0 || s >= LoadedFile::kSlots)
+        if (s < 0 || s >= f.SlotCount)
             continue;
         const float v = PortUsage::value(f.cell(p, s), ctx.unit);
         total += v;

@@ -8,6 +8,8 @@
 #include "files/DownloadFileReader.h"
 #include "files/LoadedFile.h"
 #include "files/MemoryRecords.h"
+#include "files/SeriesSlots.h"
+#include "files/UsageSeries.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -50,6 +52,23 @@ bool load(RenderContext& ctx, const QString& path, const std::optional<LoadCache
     return true;
 }
 
+// A period of the history: its hours are the table, its ports and device name the rows.
+bool loadSeries(RenderContext& ctx, bool drawing)
+{
+    ctx.fileStamp.reset();
+    if (ctx.series->hours() == 0) {
+        if (drawing)
+            ctx.target.print(QStringLiteral("No valid data found in file"), true);
+        ctx.noData = true;
+        return false;
+    }
+    SeriesSlots::fill(ctx.file, *ctx.series);
+    if (!ctx.editors.beingEdited(EditorRows::Kind::DevName, 0))
+        ctx.editors.DevName.text = ctx.file.DeviceName;
+    ctx.editors.DevName.Tag.clear();
+    return true;
+}
+
 }
 
 namespace FileLoadStage {
@@ -71,6 +90,8 @@ bool run(RenderContext& ctx, bool drawing)
     ctx.noData = false;
     ctx.listingFailure.clear();
     ctx.editors.hideAll();
+    if (ctx.series)
+        return loadSeries(ctx, drawing);
     LoadedFile& file = ctx.file;
     const QString path = pathOf(ctx);
     // A file starts from empty port records: what a file does not set (notes, totals, use,

@@ -32,7 +32,10 @@ bool LoadCache::restore(const std::optional<Key>& key, LoadedFile& file, QString
     file.MemoryEnd = from.MemoryEnd;
     file.LoggedHours = from.LoggedHours;
     if (from.FileFormat == 2) { // and what decoding the memory image sets
+        file.SlotCount = from.SlotCount;
         file.HourUsage = from.HourUsage;
+        file.SlotWallHour = from.SlotWallHour;
+        file.AhGiven = from.AhGiven;
         file.PortHourCount = from.PortHourCount;
         file.FirstSlot = from.FirstSlot;
         file.LastSlot = from.LastSlot;

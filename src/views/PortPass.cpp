@@ -44,7 +44,7 @@ SlotDays slotDays(const LoadedFile& f, SlotRange range)
     int week = 1;
     int current = 0;
     for (int s = range.first; s <= range.last; ++s) {
-        const int d = DateNumber::weekday(f.StartDate + (f.StartHour + s) / 24.0);
+        const int d = DateNumber::weekday(f.StartDate + f.wallHour(s) / 24.0);
         if (d != current) {
             current = d;
             if (d == 1)
@@ -62,7 +62,7 @@ void findWeekFirstDays(LoadedFile& f, SlotRange range, const SlotDays& days)
     for (int s = range.first; s <= range.last; ++s) {
         const int week = days.week[size_t(s - range.first)];
         if (week < int(f.WeekFirstDay.size()) && f.WeekFirstDay[size_t(week)] == 0)
-            f.WeekFirstDay[size_t(week)] = std::floor(f.StartDate + (f.StartHour + s) / 24.0);
+            f.WeekFirstDay[size_t(week)] = std::floor(f.StartDate + f.wallHour(s) / 24.0);
     }
 }
 
@@ -131,7 +131,7 @@ void run(RenderContext& ctx)
         fillEditors(ctx, p);
     if (f.FileFormat != 2)
         return; // per-sample files have no hourly usage
-    const SlotRange range{std::max(f.FirstSlot, 0), std::min(f.LastSlot, LoadedFile::kSlots - 1)};
+    const SlotRange range{std::max(f.FirstSlot, 0), std::min(f.LastSlot, f.SlotCount - 1)};
     const SlotDays days = slotDays(f, range);
     findWeekFirstDays(f, range, days);
     for (int p = 1; p <= 30; ++p) {

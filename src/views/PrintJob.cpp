@@ -21,6 +21,7 @@ void copySettings(RenderContext& to, const RenderContext& from)
     to.view = from.view;
     to.locale = from.locale;
     to.fileName = from.fileName;
+    to.series = from.series;
     to.loadCache = from.loadCache;
     to.pendingEdits = from.pendingEdits;
     to.queueEmpty = from.queueEmpty;

@@ -16,6 +16,7 @@
 class LoadCache;
 struct LoggerState;
 struct LoadedFile;
+class UsageSeries;
 
 enum class ViewButton { Totals, Detail, Daily, Hourly, Weekdays };
 
@@ -35,6 +36,8 @@ struct RenderContext : ViewSettings {
 
     // File views: the name of the selected download file (in fileLocation).
     QString fileName;
+    // File views: a period of the history, shown instead of a file (null: the file).
+    const UsageSeries* series = nullptr;
     // Where a window keeps the file it showed last, so that rendering it again does not read
     // it again (null: every render reads the file).
     LoadCache* loadCache = nullptr;

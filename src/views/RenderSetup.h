@@ -17,6 +17,8 @@ struct RenderSetup {
     QLocale locale;
     // File views: the selected download file, in settings.fileLocation.
     QString fileName;
+    // File views: a period of the history to show instead of a file (null: the file).
+    const UsageSeries* series = nullptr;
     // The smallest one-line box in the chosen font, twips, as measured by whoever owns the
     // boxes (0: keep the editors' own). The rows of the Totals and the live view follow it.
     double boxHeight = 0;

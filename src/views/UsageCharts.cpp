@@ -116,7 +116,7 @@ bool ticked(const RenderContext& ctx, int p) { return ctx.editors.ChkUse[size_t(
 // Slots first..last clamped to the hour table.
 std::pair<int, int> slotRange(const LoadedFile& f)
 {
-    return {std::max(f.FirstSlot, 0), std::min(f.LastSlot, LoadedFile::kSlots - 1)};
+    return {std::max(f.FirstSlot, 0), std::min(f.LastSlot, f.SlotCount - 1)};
 }
 
 // Week w in its colour, named by the first day it holds.
@@ -189,7 +189,7 @@ void hourly(RenderContext& ctx)
         const auto [first, last] = slotRange(f);
         for (int p = 1; p <= 30; ++p)
             for (int s = first; s <= last; ++s)
-                byPort[size_t(p)][size_t(((f.StartHour + s) % 24 + 24) % 24)] += PortUsage::value(f.cell(p, s), ctx.unit);
+                byPort[size_t(p)][size_t((f.wallHour(s) % 24 + 24) % 24)] += PortUsage::value(f.cell(p, s), ctx.unit);
     }
     std::array<double, 24> hourTotals{};
     for (int p = 1; p <= 30; ++p)
@@ -234,7 +234,7 @@ void daily(RenderContext& ctx)
             if (!ticked(ctx, p))
                 continue;
             for (int s = first; s <= last; ++s) {
-                const int day = (f.StartHour + s) / 24;
+                const int day = f.wallHour(s) / 24;
                 if (day >= 0 && day <= days)
                     dayTotals[size_t(day)] += PortUsage::value(f.cell(p, s), ctx.unit);
             }

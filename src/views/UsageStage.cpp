@@ -24,11 +24,8 @@ void showPendingEdits(RenderContext& ctx)
         ctx.editors.DevName.text = device;
 }
 
-}
-
-namespace UsageStage {
-
-void run(RenderContext& ctx)
+// The side file's names, volts, factors and use over what the download file holds.
+void applySideFile(RenderContext& ctx)
 {
     LoadedFile& file = ctx.file;
     const QString path = AnnotationFile::pathFor(ctx.fileLocation, ctx.fileName);
@@ -43,7 +40,18 @@ void run(RenderContext& ctx)
             ctx.editors.Inp[size_t(p)].Tag.clear();
     showPendingEdits(ctx);
     file.PortsUsed += applied.inUseLines;
-    PortUsage::compute(file, ctx.unit, Money::costPerKWh(ctx.costText, ctx.locale));
+}
+
+}
+
+namespace UsageStage {
+
+void run(RenderContext& ctx)
+{
+    // A period of the history carries the names its downloads gave; it has no side file.
+    if (!ctx.series)
+        applySideFile(ctx);
+    PortUsage::compute(ctx.file, ctx.unit, Money::costPerKWh(ctx.costText, ctx.locale));
 }
 
 }
