@@ -143,6 +143,54 @@ TEST(DetailGraph, BarsCoverTheMiddleOfEachHour)
     EXPECT_NE(v.target.findText(QStringLiteral(" 3kWh")), nullptr); // 2.5 rounds up
 }
 
+TEST(DetailGraph, AnHourAboveTheFullScaleIsCutAtTheBandsTopAndMarked)
+{
+    DetailFixture v;
+    v.usePort(1, QStringLiteral("A"), 1);
+    v.setUsage(1, 3, 82);
+    v.setUsage(1, 9, 30);
+    v.file.MaxUsage = 82; // a full scale of 60
+    v.draw();
+    const double LH = v.ctx.LH, top = 9 * LH, base = top + 4 * LH;
+    std::vector<Op> bars;
+    for (const Op& op : v.target.ofKind(Op::Fill))
+        if (op.colour == PortColours::standard().PortColour[1])
+            bars.push_back(op);
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_NEAR(bars[0].y2, top, 1e-6); // not 82/60 of the band up
+    EXPECT_NEAR(bars[1].y2, base - 30 * 4 * LH / 60, 1e-6);
+    const std::vector<Op> marks = v.target.ofKind(Op::Triangle);
+    ASSERT_EQ(marks.size(), 1u); // the cut bar's only
+    EXPECT_NEAR(marks[0].y1, top, 1e-6);
+    EXPECT_LT(marks[0].y2, base);
+    EXPECT_NEAR((marks[0].x1 + marks[0].x2) / 2, (bars[0].x1 + bars[0].x2) / 2, 1e-6);
+    EXPECT_NE(v.target.findText(QStringLiteral(" 112kWh")), nullptr); // the total counts the whole hour
+}
+
+// A name as wide as ten W's stays left of the scale's labels, in a smaller size; a short
+// one keeps the chosen size.
+TEST(DetailGraph, AWideNameStepsDownLeftOfTheScaleLabels)
+{
+    for (double size : {8.0, 12.0, 24.0}) {
+        DetailFixture v;
+        v.ctx.fontSize = size;
+        v.usePort(1, QStringLiteral("WWWWWWWWWW"), 1);
+        v.usePort(2, QStringLiteral("Pump"), 2);
+        v.draw();
+        const Op* wide = v.target.findText(QStringLiteral(" WWWWWWWWWW"));
+        const Op* label = v.target.findText(QStringLiteral(" 3 "));
+        ASSERT_NE(wide, nullptr);
+        ASSERT_NE(label, nullptr);
+        EXPECT_LT(wide->fontSize, size);
+        v.target.setBold(true);
+        v.target.setFontSize(wide->fontSize);
+        EXPECT_LE(wide->x1 + v.target.textWidth(wide->text), label->x1 + 1e-9) << size << " pt";
+        const Op* pump = v.target.findText(QStringLiteral(" Pump"));
+        ASSERT_NE(pump, nullptr);
+        EXPECT_EQ(pump->fontSize, size);
+    }
+}
+
 TEST(DetailGraph, TotalsInEachUnit)
 {
     const struct {
@@ -253,6 +301,7 @@ TEST(DetailGraph, PerSampleBands)
     v.addSample(8, 4, 1000);
     v.addSample(12, 6, 500);
     v.addSample(9, 4, 250);
+    v.addSample(14, 6, 10000000); // 200000 twips: cut at its band's top
     v.prepare();
     FileSummary::run(v.ctx);
     v.target.reset();
@@ -276,7 +325,7 @@ TEST(DetailGraph, PerSampleBands)
     EXPECT_NE(v.target.findText(QStringLiteral("110V @ 1.00")), nullptr);
 
     const std::vector<Op> bars = v.target.ofKind(Op::Fill);
-    ASSERT_EQ(bars.size(), 3u);
+    ASSERT_EQ(bars.size(), 4u);
     const double dayWidth = W - plotLeft;
     EXPECT_NEAR(bars[0].x1, plotLeft + dayWidth * 8 / 24, 1e-3);
     EXPECT_NEAR(bars[0].x2 - bars[0].x1, dayWidth / 3840, 1e-3);
@@ -285,6 +334,8 @@ TEST(DetailGraph, PerSampleBands)
     EXPECT_EQ(bars[0].colour, PortColours::standard().PortColour[4]);
     EXPECT_NEAR(bars[1].y1 - bars[1].y2, 5, 1e-6);
     EXPECT_EQ(bars[2].colour, PortColours::standard().PortColour[6]);
+    EXPECT_NEAR(bars[3].y2, 14 * LH, 1e-6);
+    EXPECT_EQ(v.target.ofKind(Op::Triangle).size(), 1u);
 }
 
 TEST(DetailGraph, PerSampleBandsStartAtTheTopOfANewPage)

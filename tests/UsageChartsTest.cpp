@@ -78,19 +78,28 @@ TEST(UsageCharts, FullScaleSteps)
         EXPECT_DOUBLE_EQ(UsageCharts::fullScale(largest), fs) << largest;
 }
 
-TEST(UsageCharts, ValueLabelsOfEveryChart)
+TEST(UsageCharts, ValueLabelsOfEveryChartStandLeftOfItsFirstColumn)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     for (ViewButton view : {ViewButton::Weekdays, ViewButton::Hourly, ViewButton::Daily}) {
-        ChartFixture v(view);
-        v.draw();
-        std::vector<QString> expected = labelsFor(20, " ", "kWh", english);
-        // The 0 on the base line would touch the first hour's or day's label: it is left out.
-        if (view != ViewButton::Weekdays)
-            expected.pop_back();
-        EXPECT_EQ(v.valueLabels(), expected) << int(view);
-        EXPECT_EQ(v.valueLabels()[1], QStringLiteral(" 17.5kWh"));
-        EXPECT_DOUBLE_EQ(v.ctx.pictureHeight, 900 * 15);
+        for (double size : {8.0, 12.0, 24.0}) {
+            ChartFixture v(view);
+            v.ctx.fontSize = size;
+            v.draw();
+            std::vector<QString> expected = labelsFor(20, " ", "kWh", english);
+            // The 0 on the base line would touch the first day's label, which is centred on
+            // the day's left edge: it is left out.
+            if (view == ViewButton::Daily)
+                expected.pop_back();
+            EXPECT_EQ(v.valueLabels(), expected) << int(view) << " at " << size << " pt";
+            const double firstColumn = v.target.ofKind(Op::Box).front().x1;
+            const double blank = v.target.textWidth(QStringLiteral(" "));
+            for (const Op& label : v.target.ofKind(Op::Text))
+                if (label.text.endsWith(QStringLiteral("kWh")))
+                    EXPECT_LE(label.x1 + v.target.textWidth(label.text), firstColumn - blank)
+                        << int(view) << " at " << size << " pt: " << label.text.toStdString();
+            EXPECT_DOUBLE_EQ(v.ctx.pictureHeight, 900 * 15);
+        }
     }
 }
 
@@ -130,8 +139,9 @@ TEST(UsageCharts, WeekdayBarsOfASingleWeek)
     v.file.DayTotals[3][1] = 5;
     v.file.MaxDayTotal = 10;
     v.draw();
-    EXPECT_DOUBLE_EQ(v.target.scaleLeft(), -0.3);
-    EXPECT_DOUBLE_EQ(v.target.scaleWidth(), 9);
+    // 0.825 right of the columns; left of them at least 0.3, more where the labels need it.
+    EXPECT_DOUBLE_EQ(v.target.scaleLeft() + v.target.scaleWidth(), 8.7);
+    EXPECT_LE(v.target.scaleLeft(), -0.3);
     const std::vector<Op> bars = v.fills();
     ASSERT_EQ(bars.size(), 7u);
     for (int d = 1; d <= 7; ++d) {
@@ -354,8 +364,13 @@ TEST(UsageCharts, HourlyStacksAndTotalsFollowTheUseBoxes)
     EXPECT_EQ(bars[0].colour, PortColours::standard().PortColour[1]);
     EXPECT_NEAR(bars[1].y1, y0 - H * 8 / 20, 1e-6); // port 2 stacked on port 1
     EXPECT_NEAR(bars[1].y2, y0 - H * 12 / 20, 1e-6);
+    // Port 2's 30 at 21h passes the top: it is cut there and marked.
     EXPECT_NEAR(bars[2].x1, 21.2, 1e-9);
-    EXPECT_NEAR(bars[2].y2, y0 - H * 30 / 20, 1e-6); // above the top: not clipped
+    EXPECT_NEAR(bars[2].y2, 5 * v.ctx.LH, 1e-6);
+    const std::vector<Op> marks = v.target.ofKind(Op::Triangle);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_NEAR(marks[0].y1, 5 * v.ctx.LH, 1e-6);
+    EXPECT_NEAR((marks[0].x1 + marks[0].x2) / 2, 21.5, 1e-9);
 
     const std::vector<Op> boxes = v.target.ofKind(Op::Box);
     ASSERT_EQ(boxes.size(), 24u);
@@ -421,10 +436,10 @@ TEST(UsageCharts, DailyChartHasAnExtraEmptyDay)
     EXPECT_NEAR(label->y1, y0, 1e-6);
     EXPECT_NE(v.target.findText(QStringLiteral("02/06")), nullptr);
 
-    // Value labels end about at the first day's box.
+    // Value labels end a blank and a half before the first day's box.
     const Op* top = v.target.findText(QStringLiteral(" 20kWh"));
     ASSERT_NE(top, nullptr);
-    EXPECT_NEAR(top->x1, start - v.target.textWidth(QStringLiteral("20 ")), 1e-9);
+    EXPECT_NEAR(top->x1 + v.target.textWidth(top->text), start - 1.5 * v.target.textWidth(QStringLiteral(" ")), 1e-9);
 }
 
 // A label asked for at or beyond either end of the scale is moved inside the picture, whole,

@@ -1,5 +1,6 @@
 #include "DetailGraph.h"
 
+#include "CappedBars.h"
 #include "DrawText.h"
 #include "RenderContext.h"
 #include "UnitText.h"
@@ -7,6 +8,7 @@
 #include "files/LoadedFile.h"
 #include "files/PortUsage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -68,33 +70,38 @@ void Graph::drawMemoryBand(int p)
     const double base = y(top + 4 * LH);
 
     t.fillBox(0, y(top), W, base, ctx.colours.PortTint[size_t(p % 10)]);
+    // The port's texts share their lines with the scale's labels: they keep left of them.
+    double textRight = PlotLeft;
     for (int k = 1; k <= 3; ++k) {
         const double lineY = y(top + k * LH);
         t.line(PlotLeft, lineY, W, lineY, kValueLine);
         const QString label = QStringLiteral(" ") + UnitText::shortNumber((4 - k) * FullScale / 4, ctx.locale) + QStringLiteral(" ");
-        printAt(PlotLeft - t.textWidth(label) - CW, lineY - 0.5 * LH, label);
+        const double labelLeft = PlotLeft - t.textWidth(label) - CW;
+        printAt(labelLeft, lineY - 0.5 * LH, label);
+        textRight = std::min(textRight, labelLeft);
     }
     for (double d = f.StartDate; d <= f.EndDate - 1; d += 1)
         t.line(x(d), y(top), x(d), base);
 
     t.setBold(true);
-    DrawText(t, 0, y(top), 0, y(top), port.Name, QString());
+    DrawTextWithin(t, 0, y(top), textRight, port.Name);
     t.setBold(false);
-    DrawText(t, 0, y(top + LH), 0, y(top + LH),
-             QStringLiteral("P%1: SN%2").arg(p, 2, 10, QLatin1Char('0')).arg(port.SN), QString());
-    DrawText(t, 0, y(top + 3 * LH), 0, y(top + 3 * LH),
-             QString::number(port.Volt) + QStringLiteral("V ") + NumberText::formatFixed(port.PF, 2, ctx.locale), QString());
+    DrawTextWithin(t, 0, y(top + LH), textRight, QStringLiteral("P%1: SN%2").arg(p, 2, 10, QLatin1Char('0')).arg(port.SN));
+    DrawTextWithin(t, 0, y(top + 3 * LH), textRight,
+                   QString::number(port.Volt) + QStringLiteral("V ") + NumberText::formatFixed(port.PF, 2, ctx.locale));
 
     // Same single-precision sum as the per-port pass, so the printed total matches Totals.
     float total = 0;
     const QColor& colour = ctx.colours.PortColour[size_t(p % 10)];
+    // An hour above the full scale is cut at the band's top: it never reaches the band above.
+    CappedBars bars(t, PlotLeft, W, y(top), base, ctx.colours.PortTint[size_t(p % 10)]);
     for (int s = f.FirstSlot; s <= f.LastSlot; ++s) {
         if (s < 0 || s >= f.SlotCount)
             continue;
         const float v = PortUsage::value(f.cell(p, s), ctx.unit);
         total += v;
         if (v != 0)
-            t.fillBox(slotX(s, 0.1), base, slotX(s, 0.9), base - v * BarScale, colour);
+            bars.draw(slotX(s, 0.1), slotX(s, 0.9), base, base - v * BarScale, colour);
     }
 
     t.box(0, y(top), W, base);
@@ -117,10 +124,11 @@ void Graph::drawSampleBand(int p, const std::vector<const Sample*>& samples)
     printAt(CW, y(top + 2.5 * LH),
             QString::number(port.Volt) + QStringLiteral("V @ ") + NumberText::formatFixed(port.PF, 2, ctx.locale));
 
-    // A sample covers 22.5 seconds; its height is the raw value / 50 twips.
+    // A sample covers 22.5 seconds; its height is the raw value / 50 twips, cut at the band's top.
     const QColor& colour = ctx.colours.PortColour[size_t(p % 10)];
+    CappedBars bars(t, PlotLeft, W, y(top), base, Qt::white);
     for (const Sample* sample : samples)
-        t.fillBox(x(sample->time), base, x(sample->time + 1.0 / 3840), base - sample->value / 50.0, colour);
+        bars.draw(x(sample->time), x(sample->time + 1.0 / 3840), base, base - sample->value / 50.0, colour);
     ++BandIndex;
 }
 

@@ -122,6 +122,14 @@ void DrawTarget::fillBox(double x1, double y1, double x2, double y2, const QColo
     curY = y2;
 }
 
+void DrawTarget::fillTriangle(const QPointF& a, const QPointF& b, const QPointF& c, const QColor& colour)
+{
+    QPolygonF corners;
+    for (const QPointF& corner : {a, b, c})
+        corners << QPointF(toPxX(corner.x()), toPxY(corner.y()));
+    drawPolygonPx(corners, colour);
+}
+
 void DrawTarget::setFont(const QString& name, double pointSize)
 {
     if (name != font.family()) {

@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QPolygonF>
 #include <QString>
 #include <unordered_map>
 
@@ -41,6 +42,8 @@ public:
     void box(double x1, double y1, double x2, double y2);
     void box(double x1, double y1, double x2, double y2, const QColor& colour);
     void fillBox(double x1, double y1, double x2, double y2, const QColor& colour);
+    // A filled triangle of these three corners.
+    void fillTriangle(const QPointF& a, const QPointF& b, const QPointF& c, const QColor& colour);
 
     // Font.
     void setFont(const QString& name, double pointSize);
@@ -78,6 +81,7 @@ protected:
     virtual void drawLinePx(double x1, double y1, double x2, double y2, const QColor& colour) = 0;
     virtual void drawRectPx(double x1, double y1, double x2, double y2, const QColor& colour, bool filled) = 0;
     virtual void drawTextPx(double x, double y, const QString& text, const QFont& font, const QColor& colour) = 0;
+    virtual void drawPolygonPx(const QPolygonF& corners, const QColor& colour) = 0;
     // The device whose metrics measure text.
     virtual QPaintDevice* metricsDevice() const = 0;
     // Called by subclasses when the device size changed: keeps the scale's units.

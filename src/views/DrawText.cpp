@@ -7,7 +7,7 @@
 
 namespace {
 
-// A box's text in a smaller size of the font until it fits the box's width.
+// The font in a smaller size until the text fits the width.
 void shrinkToFit(DrawTarget& target, const QString& text, double width)
 {
     double size = target.fontSize();
@@ -18,6 +18,16 @@ void shrinkToFit(DrawTarget& target, const QString& text, double width)
     target.setFontSize(std::max(1.0, size));
     while (size > 1 && target.textWidth(text) > width)
         target.setFontSize(size -= 0.5);
+}
+
+// The text at (x, y), in a smaller size when wider than `width`; the font's size stays.
+void printFitted(DrawTarget& target, double x, double y, double width, const QString& text)
+{
+    const double size = target.fontSize();
+    shrinkToFit(target, text, width);
+    target.setCurrent(x, y);
+    target.print(text);
+    target.setFontSize(size);
 }
 
 }
@@ -32,9 +42,10 @@ void DrawText(DrawTarget& target, double x1, double y1, double x2, double y2, co
         return;
     }
     target.box(x1, y1, x2, y2);
-    const double size = target.fontSize();
-    shrinkToFit(target, text, std::abs(x2 - x1));
-    target.setCurrent(x1, y1);
-    target.print(text);
-    target.setFontSize(size);
+    printFitted(target, x1, y1, std::abs(x2 - x1), text);
+}
+
+void DrawTextWithin(DrawTarget& target, double x, double y, double right, const QString& textToWrite)
+{
+    printFitted(target, x, y, right - x, QStringLiteral(" ") + textToWrite);
 }

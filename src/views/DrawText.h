@@ -9,3 +9,7 @@ class DrawTarget;
 // print over each other.
 void DrawText(DrawTarget& target, double x1, double y1, double x2, double y2, const QString& textToWrite,
               const QString& blockAround);
+
+// Prints a blank and the text at (x, y) as DrawText does, in a smaller size of the font when
+// it would reach past `right`, so that it stays clear of what stands there.
+void DrawTextWithin(DrawTarget& target, double x, double y, double right, const QString& textToWrite);

@@ -79,6 +79,19 @@ void PainterTarget::drawRectPx(double x1, double y1, double x2, double y2, const
     }
 }
 
+void PainterTarget::drawPolygonPx(const QPolygonF& corners, const QColor& colour)
+{
+    QPainter& p = painter();
+    if (!p.isActive())
+        return;
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawPolygon(corners);
+    p.setBrush(Qt::NoBrush);
+    if (tracksDrawing())
+        drew(corners.boundingRect());
+}
+
 QRectF PainterTarget::withPen(const QRectF& shape, const QPen& pen)
 {
     // A cosmetic pen is one device pixel wide: the target's rounding outwards takes it in.

@@ -24,6 +24,7 @@ protected:
     void drawLinePx(double x1, double y1, double x2, double y2, const QColor& colour) override;
     void drawRectPx(double x1, double y1, double x2, double y2, const QColor& colour, bool filled) override;
     void drawTextPx(double x, double y, const QString& text, const QFont& font, const QColor& colour) override;
+    void drawPolygonPx(const QPolygonF& corners, const QColor& colour) override;
 
 private:
     struct LaidOut {

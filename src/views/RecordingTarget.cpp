@@ -58,6 +58,16 @@ void RecordingTarget::drawTextPx(double x, double y, const QString& text, const 
     ops.push_back(op);
 }
 
+void RecordingTarget::drawPolygonPx(const QPolygonF& corners, const QColor& colour)
+{
+    const QRectF bounds = corners.boundingRect();
+    Op op = shape(Op::Triangle, bounds.left(), bounds.top(), bounds.right(), bounds.bottom());
+    for (const QPointF& corner : corners)
+        op.corners << QPointF(fromPxX(corner.x()), fromPxY(corner.y()));
+    op.colour = colour;
+    ops.push_back(op);
+}
+
 QPaintDevice* RecordingTarget::metricsDevice() const { return const_cast<QImage*>(&metrics); }
 
 std::vector<QString> RecordingTarget::texts() const

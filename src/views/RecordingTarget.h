@@ -9,9 +9,10 @@
 class RecordingTarget : public DrawTarget {
 public:
     struct Op {
-        enum Kind { Text, Line, Box, Fill, NewPage, EndDoc, Clear };
+        enum Kind { Text, Line, Box, Fill, Triangle, NewPage, EndDoc, Clear };
         Kind kind = Text;
-        double x1 = 0, y1 = 0, x2 = 0, y2 = 0; // scale units; Text: top-left in x1, y1
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0; // scale units; Text: top-left in x1, y1; Triangle: its bounds
+        QPolygonF corners;                     // Triangle: its corners, scale units
         QString text;
         QColor colour;
         bool bold = false;
@@ -44,6 +45,7 @@ protected:
     void drawLinePx(double x1, double y1, double x2, double y2, const QColor& colour) override;
     void drawRectPx(double x1, double y1, double x2, double y2, const QColor& colour, bool filled) override;
     void drawTextPx(double x, double y, const QString& text, const QFont& font, const QColor& colour) override;
+    void drawPolygonPx(const QPolygonF& corners, const QColor& colour) override;
     QPaintDevice* metricsDevice() const override;
 
 private:

@@ -1,5 +1,6 @@
 #include "UsageCharts.h"
 
+#include "CappedBars.h"
 #include "ColourKey.h"
 #include "DayLabels.h"
 #include "LabelSpace.h"
@@ -19,9 +20,10 @@ namespace {
 const QColor kDayBar(128, 128, 128);
 
 // The frame the three charts share: a base line at 90 % of the height, the top value
-// line at 5 LH and a full scale in steps of 20. A colour key goes below the category
-// labels; when it needs more room than the frame leaves there, its font steps down and
-// then the base line moves up, so that the key hides no bar.
+// line at 5 LH and a full scale in steps of 20, its labels in a margin left of the first
+// column. A colour key goes below the category labels; when it needs more room than the
+// frame leaves there, its font steps down and then the base line moves up, so that the key
+// hides no bar.
 struct Chart {
     RenderContext& ctx;
     DrawTarget& t;
@@ -32,6 +34,7 @@ struct Chart {
     LabelSpace labels;
     double keyTop = 0;
     double keySize = 0;
+    double labelsRight = 0;
 
     Chart(RenderContext& c, double largest) : ctx(c), t(c.target), LH(c.LH), labels(c.target)
     {
@@ -42,6 +45,28 @@ struct Chart {
     }
 
     double y(double v) const { return y0 - H * v / FS; }
+
+    // The chart's horizontal scale: its columns from x = first to last with rightPad after
+    // them, and before them a margin of at least leftPad that holds the value labels, so
+    // that no label stands on a bar.
+    void placeColumns(double first, double last, double leftPad, double rightPad)
+    {
+        const double span = last + rightPad - first;
+        // Measured as parts of the whole width, the margin is known before the scale is.
+        t.setHorizontalScale(0, 1);
+        double widest = 0;
+        for (int k = 0; k <= 8; ++k)
+            widest = std::max(widest, t.textWidth(label(k * FS / 8)));
+        const double margin = std::min(widest + labelGap(), 0.5);
+        const double units = std::max(span + leftPad, span / (1 - margin));
+        t.setHorizontalScale(first - (units - span), units);
+        labelsRight = first - labelGap();
+    }
+    // Between a value label and the first column: more than the blank that keeps labels apart.
+    double labelGap() const { return 1.5 * t.textWidth(QStringLiteral(" ")); }
+
+    // Bars over x1..x2 stay between the top line and the base line.
+    CappedBars bars(double x1, double x2) const { return CappedBars(t, x1, x2, 5 * LH, y0, Qt::white); }
 
     // Call after the chart's horizontal scale is set and before anything is drawn.
     void makeRoomForKey(const ColourKey& key, double x1, double x2)
@@ -93,16 +118,16 @@ struct Chart {
     QString number(double v) const { return UnitText::shortNumber(v, ctx.locale); }
     QString label(double v) const { return ctx.UnitPrefix + number(v) + ctx.UnitSuffix; }
 
-    // Nine lines from the top (FS) to the base line (0); labelX gives each label's left.
+    // Nine lines from the top (FS) to the base line (0), each label ending in the margin.
     // A label that would touch a category label (the 0 on the base line) is left out.
-    template <typename LabelX>
-    void valueLines(double x1, double x2, LabelX labelX)
+    void valueLines(double x1, double x2)
     {
         for (int k = 0; k <= 8; ++k) {
             const double v = k * FS / 8;
             const double lineY = 5 * LH + H * v / FS;
             t.line(x1, lineY, x2, lineY);
-            labels.print(labelX(FS - v), lineY, label(FS - v));
+            const QString text = label(FS - v);
+            labels.print(labelsRight - t.textWidth(text), lineY, text);
         }
     }
 };
@@ -134,9 +159,9 @@ void weekdays(RenderContext& ctx)
 {
     const LoadedFile& f = ctx.file;
     DrawTarget& t = ctx.target;
-    t.setHorizontalScale(-0.3, 9);
     const double SW = 9;
     Chart chart(ctx, f.MaxDayTotal);
+    chart.placeColumns(0, 7 * SW / 8, 0.3, SW / 8 - 0.3);
 
     // A per-sample file fills no week: it shows one empty group.
     const int maxWeek = int(f.DayTotals[0].size()) - 1;
@@ -148,12 +173,13 @@ void weekdays(RenderContext& ctx)
     static const char* const names[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     const double column = SW / 8;
     const double group = SW / 10;
+    CappedBars bars = chart.bars(0, 7 * column);
     for (int d = 1; d <= 7; ++d) {
         // The n week bars side by side, together SW/10 wide, in the middle of the column.
         const double left = (d - 1) * column + (column - group) / 2;
         for (int w = 1; w <= n; ++w) {
             const double v = f.DayTotals[size_t(d)][size_t(w)];
-            t.fillBox(left + double(w - 1) / n * group, chart.y0, left + double(w) / n * group, chart.y(v),
+            bars.draw(left + double(w - 1) / n * group, left + double(w) / n * group, chart.y0, chart.y(v),
                       ctx.colours.PortColour[size_t(w % 10)]);
         }
         t.box((d - 1) * column, 5 * ctx.LH, d * column, chart.y0);
@@ -161,7 +187,7 @@ void weekdays(RenderContext& ctx)
         t.setCurrent((d - 0.5) * column - t.textWidth(name) / 2, 4 * ctx.LH);
         t.print(name, true);
     }
-    chart.valueLines(0, 7 * column, [](double) { return 0.0; });
+    chart.valueLines(0, 7 * column);
     chart.drawKey(key, 0, 7 * column);
 }
 
@@ -199,10 +225,12 @@ void hourly(RenderContext& ctx)
     const double largest = std::max(0.0, *std::max_element(hourTotals.begin(), hourTotals.end()));
 
     Chart chart(ctx, largest);
-    t.setHorizontalScale(-1, 26);
+    chart.placeColumns(0, 24, 1, 1);
     const ColourKey key = portKey(ctx);
     chart.makeRoomForKey(key, 0, 24);
     chart.title(QStringLiteral("Hourly Usage"), 12);
+    // The stacks hold every port and the scale the ticked ones: a stack may pass the top.
+    CappedBars bars = chart.bars(0, 24);
     for (int h = 0; h < 24; ++h) {
         t.box(h, chart.y0, h + 1, 5 * ctx.LH);
         chart.categoryLabel(h, QStringLiteral("%1h").arg(h, 2, 10, QLatin1Char('0')));
@@ -210,11 +238,11 @@ void hourly(RenderContext& ctx)
         for (int p = 1; p <= 30; ++p) {
             const double top = bottom + byPort[size_t(p)][size_t(h)];
             if (top != bottom)
-                t.fillBox(h + 0.2, chart.y(bottom), h + 0.8, chart.y(top), ctx.colours.PortColour[size_t(p % 10)]);
+                bars.draw(h + 0.2, h + 0.8, chart.y(bottom), chart.y(top), ctx.colours.PortColour[size_t(p % 10)]);
             bottom = top;
         }
     }
-    chart.valueLines(0, 24, [](double) { return 0.0; });
+    chart.valueLines(0, 24);
     chart.drawKey(key, 0, 24);
 }
 
@@ -223,7 +251,7 @@ void daily(RenderContext& ctx)
     const LoadedFile& f = ctx.file;
     DrawTarget& t = ctx.target;
     Chart chart(ctx, f.MaxDayTotal);
-    t.setHorizontalScale(f.StartDate - 1, f.EndDate - f.StartDate + 3);
+    chart.placeColumns(f.StartDate, f.EndDate + 1, 1, 1);
     chart.title(QStringLiteral("Daily Usage"), (f.StartDate + f.EndDate + 1) / 2);
 
     const int days = int(std::clamp(f.EndDate - f.StartDate, 0.0, 100000.0));
@@ -244,6 +272,7 @@ void daily(RenderContext& ctx)
     DayLabels texts(QLocale::c(), kDayFormat);
     auto centre = [&](qint64 k) { return f.StartDate + double(k); };
     qint64 nextLabel = 0;
+    CappedBars bars = chart.bars(f.StartDate, f.EndDate + 1);
     for (int i = 0; i <= days; ++i) {
         const double d = f.StartDate + i;
         t.box(d, chart.y0, d + 1, 5 * ctx.LH);
@@ -253,11 +282,9 @@ void daily(RenderContext& ctx)
                             ? chart.labels.nextFreeStep(chart.y0, d, i + 1, days + 1, centre)
                             : i + 1;
         }
-        t.fillBox(d + 0.2, chart.y0, d + 0.8, chart.y(dayTotals[size_t(i)]), kDayBar);
+        bars.draw(d + 0.2, d + 0.8, chart.y0, chart.y(dayTotals[size_t(i)]), kDayBar);
     }
-    chart.valueLines(f.StartDate, f.EndDate + 1, [&](double v) {
-        return f.StartDate - t.textWidth(chart.number(v) + QStringLiteral(" "));
-    });
+    chart.valueLines(f.StartDate, f.EndDate + 1);
 }
 
 }
