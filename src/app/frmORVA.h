@@ -1,26 +1,29 @@
 #pragma once
 #include "LiveRedraw.h"
 #include "MainCycle.h"
+#include "NavigationPanel.h"
+#include "WindowPlacement.h"
 #include "common/SettingsStore.h"
 #include "files/LoadedFile.h"
 #include "link/Clock.h"
 #include "views/EditorRows.h"
-#include "views/HistoryIntake.h"
 #include "views/ListingWatch.h"
 #include "views/LoadCache.h"
-#include "views/PictureDrag.h"
 #include "views/ShowDataHost.h"
 
 #include <QFont>
 #include <QMainWindow>
 #include <memory>
 
+class DownloadFlow;
 class EditorMirror;
+class FileCommands;
+class FileNotices;
 class HidLibrary;
 class LoggerLink;
+class PicturePanel;
 class PictureWidget;
 class Prompts;
-class QListWidget;
 class QTimer;
 class SerialPorts;
 class SettingsPanel;
@@ -35,8 +38,9 @@ struct WindowOptions {
     bool startTimer = true;     // Timer1 runs (tests drive ticks by hand)
 };
 
-// The main window: the navigation list, the view picture GPic and the settings panel, and
-// the state the views and the link share.
+// The main window: it makes the panels (the navigation list, the view picture GPic and the
+// settings panel, and the commands of their buttons), wires their events, and holds the
+// state the views and the link share.
 class frmORVA : public QMainWindow, public ShowDataHost, public MainCycleHost {
     Q_OBJECT
 public:
@@ -50,16 +54,15 @@ public:
     bool redrawPending() const;
     double twipsPerPixel() const { return tpp; }
     // The window placement in twips (frame position, client size).
-    QRectF placementTwips() const;
+    QRectF placementTwips() const { return placement.current(); }
 
-    QListWidget* LogList = nullptr;
+    NavigationPanel* LogList = nullptr;
     PictureWidget* GPic = nullptr;
     SettingsPanel* SettingsPic = nullptr;
     QTimer* Timer1 = nullptr;
     QString CurrencySymbol;
-    bool ShiftDownload = false;
+    bool ShiftDownload = false; // Shift alone was held as the Download button went down
     EditorRows editors;
-    PictureDrag drag;
     LoggerLink& link() { return *loggerLink; }
     MainCycle* cycle() { return mainCycle.get(); }
     LoadedFile& loadedFile() { return *file; }
@@ -121,12 +124,8 @@ public:
     void downloadClicked();
     void resetClicked();
     void printClicked();
-    void printToPdf(const RenderContext& ctx);
     void copyClicked();
     void deleteClicked();
-    void pictureMouseDown(QMouseEvent* event);
-    void pictureMouseMove(QMouseEvent* event);
-    void pictureWheel(QWheelEvent* event);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -135,25 +134,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool loggerToAsk();
     void buildControls();
     void connectControls();
     void startUp();
-    void restoreScanBoxes();
-    void restorePlacement();
     void showProductPicture();
-    void restoreUnit();
-    void restoreFont();
-    void applyPlacement(const QRectF& twips);
     void wireLink();
-    void queueDrained();
-    bool askAboutDownload(const QString& text, const QString& title);
     void takePendingEdits();
     bool readyToQuit();
-    void downloadEnded();
     void fillContext(RenderContext& ctx);
-    void tellListingFailure(const QString& failure);
-    void keepInHistory(const QString& path);
+    // The font the controls take: the chosen one once a render applied it, else `fallback`.
+    QFont controlsFont(const QFont& fallback) const;
     int px(double twips) const;
 
     WindowOptions options;
@@ -165,19 +155,20 @@ private:
     std::unique_ptr<LoggerLink> loggerLink;
     std::unique_ptr<MainCycle> mainCycle;
     std::unique_ptr<LoadedFile> file;
+    double tpp = 15;
+    WindowPlacement placement;
     LoadCache loadCache; // the shown file, read once while it stays unchanged
     LiveRedraw liveRedraw; // the live view is drawn only when what it shows changed
     ListingWatch listing;  // the file location is read only when it may have changed
-    HistoryIntake historyIntake; // the opened files, each content once
     EditorMirror* mirror = nullptr;
-    double tpp = 15;
+    PicturePanel* picture = nullptr;
+    DownloadFlow* downloads = nullptr;
+    FileCommands* fileCommands = nullptr;
+    FileNotices* notices = nullptr;
     bool pendingBeforeCycle = false;
-    bool downloadQuestionOpen = false; // a question about the running download awaits its answer
     QFont windowFont;
     QString appliedFont;
     // The file the last render showed in the row boxes, which edits made there belong to;
     // none after a render of another entry.
     std::optional<AnnotationEdits::Target> shownTarget;
-    // The record listing failure last told, likewise.
-    QString toldListingFailure;
 };

@@ -6,7 +6,6 @@
 #include <QAbstractEventDispatcher>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 const QString LoggerLink::kDownloadFailed = QStringLiteral("Download failed: the logger did not answer");
 const QString LoggerLink::kStoppedAnswering = QStringLiteral("Download failed: the logger stopped answering");
@@ -27,11 +26,6 @@ double secondsBetween(const QDateTime& from, const QDateTime& to)
 {
     return from.msecsTo(to) / 1000.0;
 }
-
-// Over USB an answer follows its question within about its answer time: twice that is
-// allowed for, and never less than 2 ms (times are measured in whole milliseconds).
-constexpr double kAnswerSpans = 2;
-constexpr double kShortestSettle = 0.002;
 }
 
 bool LoggerLink::isLoggerDevice(uint32_t vendorId, uint32_t productId)
@@ -39,7 +33,7 @@ bool LoggerLink::isLoggerDevice(uint32_t vendorId, uint32_t productId)
     return isLoggerUsbId(vendorId, productId);
 }
 
-LoggerLink::LoggerLink(Clock& c, HidLibrary* h, SerialPorts* s) : clock(c), hid(h), serial(s)
+LoggerLink::LoggerLink(Clock& c, HidLibrary* h, SerialPorts* s) : clock(c), hid(h), serial(s), reports(c, timing)
 {
     if (serial)
         serial->received = [this](int instance, const QByteArray& bytes) { OnSerialReceived(instance, bytes); };
@@ -77,25 +71,19 @@ void LoggerLink::AskNextQuestion()
         low = questions.head().address & 0xFF;
     }
     const bool usb = loggerState.UsbLoggerPresent && hid;
-    bool fresh = false;
-    if (usb && usbHolding()) {
-        if (!usbSettled()) {
-            armSettleTimer(); // a report of an earlier sending, or a copy, may still come
-            return;
-        }
-        // Every report on its way has come. After a report in doubt the head's earlier
-        // sendings are answered or lost: the report for this sending is its answer.
-        fresh = usbDoubt;
-        if (usbDoubt)
-            headSends = 0;
+    if (usb && reports.holding() && !reports.settled()) {
+        armSettleTimer(); // a report of an earlier sending, or a copy, may still come
+        return;
     }
-    usbExtraReports = 0;
-    nameWriteUnanswered = false;
-    usbDoubt = false;
-    usbFreshAsk = fresh;
+    // Every report on its way has come. After a report in doubt the head's earlier sendings
+    // are answered or lost: the report for this sending is its answer.
+    const bool fresh = usb && reports.inDoubt();
+    if (fresh)
+        headSends = 0;
+    reports.asking(fresh);
     bool sent = usb && sendUsb(high, low);
     if (sent)
-        ++usbHeadWrites;
+        reports.headWritten();
     if (!sent && loggerState.SerialLoggerSeen && serial) {
         sendSerial(high, low);
         sent = true;
@@ -127,7 +115,7 @@ bool LoggerLink::sendUsb(int high, int low)
         loggerState.LoggerDay = fields.loggerDay;
     }
     hid->WriteEx(UsbVendorId, UsbProductId, QuestionPacket);
-    lastWriteAt = clock.now();
+    reports.written();
     return usbOpened();
 }
 
@@ -153,50 +141,18 @@ void LoggerLink::sendSerial(int high, int low)
     ++serialAsksUnheard;
 }
 
-// Over USB the head waits while a report may still come that is not its answer.
-bool LoggerLink::usbHolding() const
-{
-    return usbDoubt || usbExtraReports > 0;
-}
-
-bool LoggerLink::usbSettled() const
-{
-    return msUntilSettled() == 0;
-}
-
-// How long until every answer on its way has come: a report still due answers a report
-// written, and comes within twice the answer time after the last one written. The answer
-// time is the typical one, or the last one when that was longer (the answer to a question
-// sent again may have been the late answer to its first sending: the answer to the last
-// sending is as late). Before any answer was timed, and after a name write (the logger may
-// answer it, at no known time), the whole answer wait. A copy follows its report at once; one
-// that comes later equals the last report and is in doubt as any such report. A clock set
-// back ends the wait, as it ends every period.
-int LoggerLink::msUntilSettled() const
-{
-    if (!lastWriteAt.isValid())
-        return 0;
-    const double wait = timing.wait();
-    const std::optional<double> median = timing.median();
-    const double span = nameWriteUnanswered || !median
-                            ? wait
-                            : std::clamp(kAnswerSpans * std::max(*median, timing.latest()), kShortestSettle, wait);
-    const double left = span * 1000 - double(std::llabs(lastWriteAt.msecsTo(clock.now())));
-    return int(std::ceil(std::max(0.0, left)));
-}
-
 void LoggerLink::armSettleTimer()
 {
     // Without an event loop (a fuzz run) the owner's tick alone asks again.
     if (QAbstractEventDispatcher::instance())
-        settleTimer.start(std::max(1, msUntilSettled()));
+        settleTimer.start(std::max(1, reports.msUntilSettled()));
 }
 
 void LoggerLink::onSettleTimer()
 {
-    if (!usbHolding())
+    if (!reports.holding())
         return;
-    if (!usbSettled())
+    if (!reports.settled())
         armSettleTimer();
     else if (questionDue())
         AskNextQuestion();
@@ -206,8 +162,8 @@ bool LoggerLink::questionDue() const
 {
     if (questions.isEmpty())
         return false;
-    if (loggerState.UsbLoggerPresent && hid && usbHolding())
-        return usbSettled();
+    if (loggerState.UsbLoggerPresent && hid && reports.holding())
+        return reports.settled();
     if (!headSent)
         return true;
     const float t = now();
@@ -240,12 +196,7 @@ bool LoggerLink::cancelDownload()
 void LoggerLink::emptyQueue(const QString& why)
 {
     // The dropped head's answers may still come over USB: no later question takes them.
-    if (headSent && loggerState.UsbLoggerPresent && hid)
-        usbExtraReports += usbReportsDue();
-    usbHeadWrites = 0;
-    usbHeadReports = 0;
-    usbDoubt = false;
-    usbFreshAsk = false;
+    reports.headDropped(headSent && loggerState.UsbLoggerPresent && hid);
     const bool dropped = !questions.isEmpty();
     questions.clear();
     watch.clear();
@@ -511,21 +462,10 @@ void LoggerLink::storeUsbPayload(int address, const uint8_t* p)
         std::copy(p, p + kBlockSize, loggerState.MemoryImage.begin() + address * kBlockSize);
 }
 
-// Whether the report just read equals the one before it, as a copy of a report does; it is
-// the last report from now on either way.
-bool LoggerLink::sameAsLastReport()
-{
-    const bool same = lastReport == HidReport;
-    lastReport = HidReport;
-    return same;
-}
-
 // Reports carry no address: a report is the head's answer only while the head is out and no
-// report of an earlier sending is still expected. A device that sends a report twice sends
-// the copy at once, equal to the report before; but blocks may hold the same bytes too (an
-// empty memory), so a report equal to the last one is in doubt. The head is then asked again
-// once every report on its way has come, and the report for that sending is its answer,
-// whatever it equals. A report that differs from the last one is no copy: the head's answer.
+// report of an earlier sending is still expected (UsbReportLedger). A report in doubt has the
+// head asked again once every report on its way has come, and the report for that sending is
+// its answer.
 void LoggerLink::OnRead(HidHandle handle)
 {
     if (!hid || !hid->Read(handle, HidReport))
@@ -534,31 +474,21 @@ void LoggerLink::OnRead(HidHandle handle)
     if (handle != hid->GetHandle(UsbVendorId, UsbProductId))
         return;
     LastHidReadTime = now();
-    const bool sameAsLast = sameAsLastReport();
-    if (usbExtraReports > 0) {
-        // The answer to another sending of the question already answered, or to a name
-        // write (a copy taken for it leaves that answer to come, equal to the last report).
-        if (--usbExtraReports == 0) {
-            nameWriteUnanswered = false;
-            if (!headSent)
-                AskNextQuestion();
-        }
+    switch (reports.arrived(HidReport, !questions.isEmpty() && headSent)) {
+    case UsbReportLedger::Arrival::LastOwed:
+        if (!headSent)
+            AskNextQuestion();
         return;
-    }
-    if (questions.isEmpty() || !headSent)
-        return;
-    ++usbHeadReports;
-    if (sameAsLast && !usbFreshAsk) {
-        usbDoubt = true;
+    case UsbReportLedger::Arrival::InDoubt:
         armSettleTimer();
         return;
+    case UsbReportLedger::Arrival::Answer:
+        takeUsbAnswer();
+        return;
+    case UsbReportLedger::Arrival::Owed:
+    case UsbReportLedger::Arrival::Unasked:
+        return;
     }
-    takeUsbAnswer();
-}
-
-int LoggerLink::usbReportsDue() const
-{
-    return std::max(0, usbHeadWrites - usbHeadReports);
 }
 
 void LoggerLink::takeUsbAnswer()
@@ -567,11 +497,7 @@ void LoggerLink::takeUsbAnswer()
     storeUsbPayload(questions.head().address, HidReport.data() + 1);
     // The other sendings of this question will be answered too; the next question waits for
     // those reports, or until the link settles, so that none is taken as its answer.
-    usbExtraReports = usbReportsDue();
-    usbHeadWrites = 0;
-    usbHeadReports = 0;
-    usbDoubt = false;
-    usbFreshAsk = false;
+    reports.headAnswered();
     removeHeadAfterAnswer();
     // The drain callback may have waited in a message box while later events already sent
     // the new head; a second send would make the logger's extra report count as the answer
@@ -626,10 +552,8 @@ bool LoggerLink::SendNameBlock(int block, const std::array<QString, 4>& slotText
             QuestionPacket[size_t(16 * j + 3 + c)] = uint8_t(name[c]);
     }
     hid->WriteEx(UsbVendorId, UsbProductId, QuestionPacket);
-    lastWriteAt = clock.now();
     // Should the logger answer the write, that report is no question's answer: the next
     // question waits for it, or until the link settles, as for a question sent twice.
-    ++usbExtraReports;
-    nameWriteUnanswered = true;
+    reports.nameBlockWritten();
     return true;
 }

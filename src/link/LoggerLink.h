@@ -7,6 +7,7 @@
 #include "SerialAnswer.h"
 #include "SerialFramer.h"
 #include "SerialPorts.h"
+#include "UsbReportLedger.h"
 #include "hid/HidLibrary.h"
 #include "common/DisplayUnit.h"
 
@@ -16,7 +17,6 @@
 #include <QTimer>
 #include <array>
 #include <functional>
-#include <optional>
 
 // The question-and-answer link with the logger over USB HID or RS-232: owns the question
 // queue and the logger state, sends the head question on the transport that has a logger and
@@ -160,14 +160,9 @@ private:
     void removeHeadAfterAnswer();
     void followDownload();
     void recordAnswerTime();
-    bool usbHolding() const;
-    bool usbSettled() const;
-    int msUntilSettled() const;
     void armSettleTimer();
     void onSettleTimer();
-    bool sameAsLastReport();
     void takeUsbAnswer();
-    int usbReportsDue() const;
     void storeUsbPayload(int address, const uint8_t* payload);
     void processSerialAnswer(const SerialAnswer& answer);
     // True when the answer was an information block.
@@ -195,24 +190,8 @@ private:
     int answered = 0;           // questions answered and removed so far
     QDateTime firstSentAt;      // the head's first and last sending
     QDateTime lastSentAt;
-    std::optional<HidBuffer> lastReport; // the last report read
-    QDateTime lastWriteAt;      // the last report written to the USB logger
     AnswerTiming timing;
-    // Over USB, after the answer to a question sent more than once (or a name write): reports
-    // still expected for its other sendings. They are discarded.
-    int usbExtraReports = 0;
-    bool nameWriteUnanswered = false; // one of them answers a name write, at no known time
-    // A report equal to the one before came while the head was out: a copy, or the head's
-    // answer. The head is asked again once the link has settled.
-    bool usbDoubt = false;
-    // The head went out on a settled link: its first report is its answer, whatever it equals.
-    bool usbFreshAsk = false;
-    // Over USB, the head's writes and the reports that came while it was out, counted across
-    // its fresh askings: every write owes one report, so those not yet come are still due
-    // once it is answered (a late answer to an earlier sending of it), and none is taken as
-    // the next question's answer.
-    int usbHeadWrites = 0;
-    int usbHeadReports = 0;
+    UsbReportLedger reports; // over USB: the reports owed, and which one answers the head
     // Sends the held head once the link has settled (the owner's tick is too coarse for it).
     QTimer settleTimer;
     // How opening the serial ports went at the last scan that requested a render.

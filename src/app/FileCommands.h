@@ -1,0 +1,34 @@
+#pragma once
+#include <QObject>
+
+struct LoadedFile;
+class NavigationPanel;
+class PictureWidget;
+class Prompts;
+class SettingsPanel;
+struct EditorRows;
+struct RenderContext;
+
+// Print, Copy and Delete of a file's button row: the shown view to paper (or a PDF file
+// when there is no printer), its figures to the clipboard, and the selected file removed
+// with its side file.
+class FileCommands : public QObject {
+    Q_OBJECT
+public:
+    FileCommands(Prompts& prompts, const SettingsPanel& settings, NavigationPanel& list, PictureWidget& picture,
+                 QObject* parent = nullptr);
+
+    // ctx: filled for the view as the picture shows it, its fileName the shown file's.
+    void print(const RenderContext& ctx);
+    void copy(const LoadedFile& file, const EditorRows& editors);
+    void deleteSelected();
+
+private:
+    void printToPdf(const RenderContext& ctx);
+    void tell(const QString& text);
+
+    Prompts& prompts;
+    const SettingsPanel& settings;
+    NavigationPanel& list;
+    PictureWidget& picture;
+};
