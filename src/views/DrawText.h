@@ -9,3 +9,7 @@ class DrawTarget;
 // print over each other.
 void DrawText(DrawTarget& target, double x1, double y1, double x2, double y2, const QString& textToWrite,
               const QString& blockAround);
+
+// The size of the target's font in which DrawText prints the text in a box `width` wide: the
+// present size, or the largest half-point step below it at which the text fits.
+double boxTextSize(DrawTarget& target, const QString& textToWrite, double width);
