@@ -112,6 +112,8 @@ void frmORVA::buildControls()
     SettingsPic = new SettingsPanel(store, prompts, tpp, central);
     SettingsPic->hide();
     mirror = new EditorMirror(editors, *GPic, this);
+    lineBox = new QLineEdit(this);
+    lineBox->hide();
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(200);
@@ -289,7 +291,7 @@ void frmORVA::fillContext(RenderContext& ctx)
     // The boxes take the chosen font first: measured in the old one, the first render
     // after a font change would space the rows for the old font.
     applyFont(setup.settings.fontName, setup.settings.fontSize);
-    setup.boxHeight = GPic->Inp[0]->sizeHint().height() * tpp;
+    setup.boxHeight = lineBox->sizeHint().height() * tpp;
     setup.minimumHeight = innerHeight();
     setup.resizePicture = [this](double twips) { GPic->setHeightTwips(twips); };
     setup.link = loggerLink.get();
@@ -403,6 +405,7 @@ void frmORVA::applyFont(const QString& name, double size)
     GPic->setFont(font);
     // The buttons take it as they are placed, in a size that fits their captions.
     GPic->DevName->setFont(font);
+    lineBox->setFont(font);
     for (int i = 0; i < PictureWidget::kRows && GPic->Inp[size_t(i)]; ++i)
         for (QLineEdit* e : {GPic->Inp[size_t(i)], GPic->Volt[size_t(i)], GPic->PF[size_t(i)]})
             e->setFont(font);

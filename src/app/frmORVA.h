@@ -20,6 +20,7 @@ class HidLibrary;
 class LoggerLink;
 class PictureWidget;
 class Prompts;
+class QLineEdit;
 class QListWidget;
 class QTimer;
 class SerialPorts;
@@ -175,6 +176,9 @@ private:
     bool downloadQuestionOpen = false; // a question about the running download awaits its answer
     QFont windowFont;
     QString appliedFont;
+    // A one-line box in the chosen font, never shown: the rows are spaced by its height, as the
+    // name boxes may take a smaller size that fits a wide name.
+    QLineEdit* lineBox = nullptr;
     // The file the last render showed in the row boxes, which edits made there belong to;
     // none after a render of another entry.
     std::optional<AnnotationEdits::Target> shownTarget;
