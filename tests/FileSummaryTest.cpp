@@ -209,9 +209,10 @@ TEST(FileSummary, DateLabelsOfCenturiesNameTheDaysTheyStandAt)
     }
 }
 
-TEST(FileSummary, BoxTextsShrinkToTheirBoxes)
+TEST(FileSummary, BoxTextsShrinkToTheirBoxesInOneSize)
 {
-    // A quarter of 600 pixels holds "Start date: 2026-12-21" at 12 pt only in a smaller size.
+    // A quarter of 600 pixels holds "Start date: 2026-12-21" at 12 pt only in a smaller size;
+    // "Ports used: 0" would fit in a larger one, but the boxes share the size the widest allows.
     for (double size : {8.0, 12.0, 24.0}) {
         ViewFixture v(600, 800);
         v.ctx.view = ViewButton::Detail;
@@ -235,6 +236,15 @@ TEST(FileSummary, BoxTextsShrinkToTheirBoxes)
             EXPECT_LE(texts[i].x1 + v.target.textWidth(texts[i].text), boxes[i].x2 + 1e-6)
                 << texts[i].text.toStdString() << " at " << size << "pt";
             EXPECT_LE(texts[i].fontSize, size);
+            EXPECT_DOUBLE_EQ(texts[i].fontSize, texts[0].fontSize) << texts[i].text.toStdString() << " at " << size << "pt";
+        }
+        // No larger step would do: in the next one some text leaves its box.
+        if (texts[0].fontSize < size) {
+            v.target.setFontSize(texts[0].fontSize + 0.5);
+            bool overflows = false;
+            for (size_t i = 0; i < 6; ++i)
+                overflows = overflows || texts[i].x1 + v.target.textWidth(texts[i].text) > boxes[i].x2;
+            EXPECT_TRUE(overflows) << size;
         }
         if (size == 8)
             EXPECT_DOUBLE_EQ(texts[0].fontSize, 8); // what fits keeps its size

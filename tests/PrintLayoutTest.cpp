@@ -101,26 +101,48 @@ QRectF printableArea()
     return printer.pageRect(QPrinter::Point);
 }
 
+// The files every view is printed from, written once for the whole suite.
+struct PrintedFiles {
+    FullFile full;
+    QString oneDay = writeOneDayFile(full.dir);
+    QString wide = write(QStringLiteral("wide.CSV"), DownloadFileMaker::wideNames());
+    QString eightDigits = write(QStringLiteral("eight.CSV"), DownloadFileMaker::eightDigitTotals());
+
+    QString write(const QString& name, const DownloadFileMaker& maker) const
+    {
+        const QString path = full.dir.filePath(name);
+        DownloadFileMaker::write(path, maker.memoryImageFile(), QDateTime(QDate(2011, 6, 1), QTime(0, 20)));
+        return path;
+    }
+};
+
 TEST(PrintLayout, EveryViewAtEveryFontSizeKeepsItsWordsOnThePageAndApart)
 {
     // A word may reach half a point beyond the area: glyph boxes are a little wider than advances.
     const QRectF printable = printableArea().adjusted(-0.5, -0.5, 0.5, 0.5);
-    FullFile full;
-    const QString oneDay = writeOneDayFile(full.dir);
+    const PrintedFiles files;
     const struct {
         const char* name;
         QString path;
-    } files[] = {{"one day", oneDay}, {"87 days, 30 ports", full.path()}};
+        QStringList options;
+    } cases[] = {
+        {"one day", files.oneDay, {}},
+        {"87 days, 30 ports", files.full.path(), {}},
+        {"30 wide names", files.wide, {}},
+        {"totals of 8 digits", files.eightDigits, {}},
+        {"a cost of 30", files.full.path(), {QStringLiteral("--unit"), QStringLiteral("3"), QStringLiteral("--cost"), QStringLiteral("30")}},
+    };
     const char* views[] = {"totals", "detail", "daily", "hourly", "weekdays"};
-    const QString pdf = full.dir.filePath(QStringLiteral("view.pdf"));
+    const QString pdf = files.full.dir.filePath(QStringLiteral("view.pdf"));
 
     for (double size : {8.0, 12.0, 18.0, 24.0}) {
         setFontSize(size);
-        for (const auto& file : files) {
+        for (const auto& c : cases) {
             for (const char* view : views) {
-                const std::string where = std::string(file.name) + ", " + view + ", " + std::to_string(int(size)) + " pt";
-                ASSERT_EQ(Commands::print({file.path, QStringLiteral("--view"), QString::fromLatin1(view),
-                                           QStringLiteral("--pdf"), pdf}),
+                const std::string where = std::string(c.name) + ", " + view + ", " + std::to_string(int(size)) + " pt";
+                ASSERT_EQ(Commands::print(QStringList{c.path, QStringLiteral("--view"), QString::fromLatin1(view),
+                                                      QStringLiteral("--pdf"), pdf} +
+                                          c.options),
                           0)
                     << where;
                 const std::vector<Page> pages = readWords(pdf);

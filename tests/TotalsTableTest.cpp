@@ -1,4 +1,5 @@
 #include "support/ViewFixture.h"
+#include "views/EditorOverlay.h"
 #include "views/FileSummary.h"
 #include "views/PortColours.h"
 #include "views/TotalsTable.h"
@@ -248,4 +249,164 @@ TEST(TotalsTable, OnPaperWithoutAWindowOnlyTheTexts)
     EXPECT_FALSE(v.editors.Inp[1].visible);
 }
 
+}
+
+namespace {
+
+// Where a recorded text ends, in the font it was drawn in.
+double rightOf(RecordingTarget& t, const RecordingTarget::Op& text)
+{
+    const double size = t.fontSize();
+    t.setFontSize(text.fontSize);
+    t.setBold(text.bold);
+    const double right = text.x1 + t.textWidth(text.text);
+    t.setFontSize(size);
+    t.setBold(false);
+    return right;
+}
+
+// The texts of one row, left to right.
+std::vector<Op> rowTexts(const RecordingTarget& t, double y)
+{
+    std::vector<Op> row;
+    for (const Op& op : t.ofKind(Op::Text))
+        if (std::abs(op.y1 - y) < 1e-6)
+            row.push_back(op);
+    std::sort(row.begin(), row.end(), [](const Op& a, const Op& b) { return a.x1 < b.x1; });
+    return row;
+}
+
+}
+
+// Totals of 8 digits, and the share of a port out of use whose loaded total dwarfs the
+// grand total: on screen each value stays inside its cell, on paper apart from its neighbours.
+TEST(TotalsTable, LongValuesWidenTheirColumns)
+{
+    for (const bool paper : {false, true}) {
+        for (double size : {12.0, 24.0}) {
+            SCOPED_TRACE(std::string(paper ? "paper, " : "screen, ") + std::to_string(int(size)) + " pt");
+            TotalsFixture v(1920, paper);
+            v.ctx.fontSize = size;
+            v.ctx.unit = DisplayUnit::ApparentPower;
+            for (int p = 1; p <= 29; ++p)
+                v.file.Ports[size_t(p)].Total = 12345678 + p;
+            v.file.Ports[30].Total = 1999999999; // out of use, from the annotation file
+            v.file.GrandTotal = 29 * 12345678.0f;
+            v.draw();
+            const std::vector<Op> boxes = v.target.ofKind(Op::Box);
+            for (int p = 1; p <= 30; ++p) {
+                const Op* number = v.target.findText(QStringLiteral(" %1").arg(p, 2, 10, QLatin1Char('0')));
+                ASSERT_NE(number, nullptr) << p;
+                const double y = number->y1;
+                const std::vector<Op> row = rowTexts(v.target, y);
+                ASSERT_EQ(row.size(), paper ? 4u : 3u) << p; // number, (name,) share, total
+                const Op& share = row[row.size() - 2];
+                const Op& total = row.back();
+                EXPECT_TRUE(share.text.endsWith(QLatin1Char('%'))) << share.text.toStdString();
+                EXPECT_TRUE(total.text.endsWith(QStringLiteral("kVAh"))) << total.text.toStdString();
+                const double blank = v.target.textWidth(QStringLiteral(" "));
+                EXPECT_LE(rightOf(v.target, share) + blank, total.x1 + 1e-6) << p;
+                if (paper) {
+                    EXPECT_LE(rightOf(v.target, row[1]), share.x1 + 1e-6) << p;
+                    continue;
+                }
+                // On screen: the share and the total cells of the row are its boxes 3 and 4.
+                std::vector<Op> cells;
+                for (const Op& b : boxes)
+                    if (std::abs(b.y1 - y) < 1e-6)
+                        cells.push_back(b);
+                ASSERT_GE(cells.size(), 4u) << p;
+                EXPECT_GE(share.x1, cells[2].x1) << p;
+                EXPECT_LE(rightOf(v.target, share), cells[2].x2) << p;
+                EXPECT_GE(total.x1, cells[3].x1) << p;
+                EXPECT_LE(rightOf(v.target, total), cells[3].x2) << p;
+            }
+        }
+    }
+}
+
+// The paper's title stands in the middle of the printable width, whatever the table's width.
+TEST(TotalsTable, OnPaperTheTitleIsCentredOnThePage)
+{
+    for (double size : {8.0, 12.0, 24.0}) {
+        TotalsFixture v(718, true, 1047);
+        v.ctx.fontSize = size;
+        v.file.Ports[3].Total = 30;
+        v.file.GrandTotal = 30;
+        v.draw();
+        const Op* title = v.target.findText(QStringLiteral("Total Usage by Port"));
+        ASSERT_NE(title, nullptr);
+        const double middle = v.target.scaleLeft() + v.target.scaleWidth() / 2;
+        EXPECT_NEAR((title->x1 + rightOf(v.target, *title)) / 2, middle, 1e-6) << size;
+    }
+}
+
+// On paper a name has the room up to the share column; a longer one takes a smaller size there.
+TEST(TotalsTable, OnPaperALongNameStepsDownBeforeTheShare)
+{
+    TotalsFixture v(718, true, 1047);
+    v.ctx.fontSize = 12;
+    v.editors.Inp[3].text = QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+    v.editors.Inp[4].text = QStringLiteral("Boiler");
+    v.file.Ports[3].Total = 30;
+    v.file.GrandTotal = 30;
+    v.draw();
+    const Op* longName = v.target.findText(QStringLiteral(" ") + v.editors.Inp[3].text);
+    const Op* share = v.target.findText(QStringLiteral("100%"));
+    ASSERT_NE(longName, nullptr);
+    ASSERT_NE(share, nullptr);
+    EXPECT_LT(longName->fontSize, 12);
+    EXPECT_LE(rightOf(v.target, *longName), share->x1);
+    EXPECT_DOUBLE_EQ(v.target.findText(QStringLiteral(" Boiler"))->fontSize, 12); // what fits keeps its size
+}
+
+// A picture made without the window draws the boxes in: the description and the names stay
+// inside their frames, as in the window's boxes: in a smaller size where they are wide, and
+// a description too long even for the smallest size wraps onto lines inside its box.
+TEST(TotalsTable, PicturesKeepTheBoxTextsInsideTheirFrames)
+{
+    const QString wide = QStringLiteral("WWWWWWWWWW");
+    const QString longDescription = QStringLiteral("Main distribution board of building 2, floor 3, east wing");
+    for (const QString& description : {wide, longDescription}) {
+        for (double size : {12.0, 24.0}) {
+            SCOPED_TRACE(description.toStdString() + " at " + std::to_string(int(size)) + " pt");
+            TotalsFixture v;
+            v.ctx.fontSize = size;
+            v.editors.DevName.text = description;
+            for (int p = 1; p <= 30; ++p)
+                v.editors.Inp[size_t(p)].text = wide;
+            v.editors.Inp[1].text = QStringLiteral("Boiler");
+            v.draw();
+            v.target.resetScale();
+            v.target.reset();
+            EditorOverlay::draw(v.target, v.editors);
+
+            auto frameOf = [&](const Op& text) -> const QRectF {
+                for (const Op& b : v.target.ofKind(Op::Box))
+                    if (QRectF(QPointF(b.x1, b.y1), QPointF(b.x2, b.y2)).contains(text.x1 + 1, text.y1 + 1))
+                        return QRectF(QPointF(b.x1, b.y1), QPointF(b.x2, b.y2));
+                return {};
+            };
+            QStringList descriptionLines;
+            for (const Op& text : v.target.ofKind(Op::Text)) {
+                const QRectF frame = frameOf(text);
+                ASSERT_FALSE(frame.isEmpty()) << text.text.toStdString();
+                v.target.setFontSize(text.fontSize);
+                EXPECT_LE(text.x1 + v.target.textWidth(text.text), frame.right()) << text.text.toStdString();
+                EXPECT_LE(text.y1 + v.target.textHeight(), frame.bottom() + 1e-6) << text.text.toStdString();
+                EXPECT_GE(text.y1, frame.top() - 1e-6) << text.text.toStdString();
+                if (frame.top() < v.editors.Inp[1].geometry.top())
+                    descriptionLines << text.text;
+            }
+            EXPECT_DOUBLE_EQ(v.target.findText(QStringLiteral("Boiler"))->fontSize, size); // what fits keeps its size
+            ASSERT_FALSE(descriptionLines.empty());
+            if (description == longDescription) {
+                EXPECT_GT(descriptionLines.size(), 1);
+                EXPECT_TRUE(description.startsWith(descriptionLines.join(QLatin1Char(' '))))
+                    << descriptionLines.join(QLatin1Char('|')).toStdString();
+            } else {
+                EXPECT_EQ(descriptionLines, QStringList{description});
+            }
+        }
+    }
 }

@@ -388,9 +388,9 @@ TEST_F(WindowTest, DraggingMovesThePictureWithinTheWindow)
     EXPECT_EQ(pic->y(), 0) << "another item of the list starts at the top";
 }
 
-TEST_F(WindowTest, ButtonCaptionsAndTheDeviceNameFitAtLargeFonts)
+TEST_F(WindowTest, ButtonCaptionsTheDeviceNameAndThePortNamesFitAtLargeFonts)
 {
-    DownloadFileMaker maker = DownloadFileMaker::full30Ports();
+    DownloadFileMaker maker = DownloadFileMaker::wideNames();
     maker.setDeviceName("Workshop A");
     ASSERT_TRUE(DownloadFileMaker::write(location.filePath("Dwl0007.CSV"), maker.memoryImageFile()));
     for (const char* size : {"14", "24"}) {
@@ -410,6 +410,12 @@ TEST_F(WindowTest, ButtonCaptionsAndTheDeviceNameFitAtLargeFonts)
         // The box's frame and margins take about four pixels a side.
         EXPECT_LE(name.horizontalAdvance(pic->DevName->text()) + 8, pic->DevName->width()) << size;
         EXPECT_EQ(pic->DevName->text(), "Workshop A");
+        for (int p = 1; p <= 30; ++p) {
+            const QLineEdit* box = pic->Inp[size_t(p)];
+            ASSERT_TRUE(box->isVisibleTo(pic)) << p;
+            EXPECT_EQ(box->text(), "WWWWWWWWWW") << p;
+            EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->text()) + 8, box->width()) << p << " at " << size;
+        }
         f.window.reset();
     }
 }

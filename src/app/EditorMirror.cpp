@@ -103,6 +103,8 @@ void EditorMirror::show()
     FitFont::lineEdit(picture.DevName, picture.font());
     for (int i = 0; i < EditorRows::kRows && picture.Inp[size_t(i)]; ++i) {
         showText(picture, picture.Inp[size_t(i)], rows.Inp[size_t(i)]);
+        // A name keeps its column: a wide one takes a size that fits its box.
+        FitFont::lineEdit(picture.Inp[size_t(i)], picture.font());
         showText(picture, picture.Volt[size_t(i)], rows.Volt[size_t(i)]);
         showText(picture, picture.PF[size_t(i)], rows.PF[size_t(i)]);
         QCheckBox* use = picture.ChkUse[size_t(i)];

@@ -39,22 +39,7 @@ namespace FitFont {
 
 double largestFitting(double chosen, const std::function<bool(double)>& fits)
 {
-    if (!std::isfinite(chosen))
-        return kSmallest;
-    if (chosen <= kSmallest || fits(chosen))
-        return chosen;
-    // Step k is the size chosen - k/2; the last step, `steps`, is the smallest size.
-    auto sizeAt = [&](qint64 k) { return std::max(kSmallest, chosen - 0.5 * double(k)); };
-    const qint64 steps = qint64(std::ceil(2 * (chosen - kSmallest)));
-    qint64 low = 1, high = steps;
-    while (low < high) {
-        const qint64 middle = low + (high - low) / 2;
-        if (fits(sizeAt(middle)))
-            high = middle;
-        else
-            low = middle + 1;
-    }
-    return sizeAt(low);
+    return FontSteps::largestFitting(chosen, kSmallest, fits);
 }
 
 void label(QLabel* label, const QFont& chosen)

@@ -1,4 +1,6 @@
 #pragma once
+#include "views/FontSteps.h"
+
 #include <QFont>
 #include <QString>
 #include <functional>
@@ -12,11 +14,10 @@ class QWidget;
 // the chosen font, or in the largest smaller size (half points, down to 6 pt) whose text
 // fits the control, as the check boxes keep a font of their own.
 namespace FitFont {
-constexpr double kSmallest = 6;
+constexpr double kSmallest = FontSteps::kSmallestReadable;
 
 // The first of the sizes chosen, chosen - 0.5, chosen - 1 ... (never below kSmallest, which
-// is taken when nothing larger fits) at which `fits` holds, found by halving the steps
-// between: a text that fits at a size fits at every smaller one.
+// is taken when nothing larger fits) at which `fits` holds (FontSteps::largestFitting).
 double largestFitting(double chosen, const std::function<bool(double)>& fits);
 
 void label(QLabel* label, const QFont& chosen);

@@ -97,6 +97,8 @@ void frmORVA::buildControls()
     downloads = new DownloadFlow(*loggerLink, prompts, *SettingsPic, editors, *GPic->button(FrameButton::Download), this);
     fileCommands = new FileCommands(prompts, *SettingsPic, *LogList, *GPic, this);
     notices = new FileNotices(prompts, *SettingsPic->ChkHistory, this);
+    lineBox = new QLineEdit(this);
+    lineBox->hide();
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(200);
@@ -193,7 +195,7 @@ void frmORVA::fillContext(RenderContext& ctx)
     // The boxes take the chosen font first: measured in the old one, the first render
     // after a font change would space the rows for the old font.
     applyFont(setup.settings.fontName, setup.settings.fontSize);
-    setup.boxHeight = GPic->Inp[0]->sizeHint().height() * tpp;
+    setup.boxHeight = lineBox->sizeHint().height() * tpp;
     setup.minimumHeight = innerHeight();
     setup.resizePicture = [this](double twips) { GPic->setHeightTwips(twips); };
     setup.link = loggerLink.get();
@@ -279,6 +281,7 @@ void frmORVA::applyFont(const QString& name, double size)
     // Lists, text boxes, pictures, buttons, option buttons and labels; check boxes keep theirs.
     LogList->setFont(font);
     picture->applyFont(font);
+    lineBox->setFont(font);
     SettingsPic->applyFont(font);
 }
 

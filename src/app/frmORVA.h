@@ -24,6 +24,7 @@ class LoggerLink;
 class PicturePanel;
 class PictureWidget;
 class Prompts;
+class QLineEdit;
 class QTimer;
 class SerialPorts;
 class SettingsPanel;
@@ -168,6 +169,9 @@ private:
     bool pendingBeforeCycle = false;
     QFont windowFont;
     QString appliedFont;
+    // A one-line box in the chosen font, never shown: the rows are spaced by its height, as the
+    // name boxes may take a smaller size that fits a wide name.
+    QLineEdit* lineBox = nullptr;
     // The file the last render showed in the row boxes, which edits made there belong to;
     // none after a render of another entry.
     std::optional<AnnotationEdits::Target> shownTarget;

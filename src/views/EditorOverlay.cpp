@@ -1,5 +1,6 @@
 #include "EditorOverlay.h"
 
+#include "BoxText.h"
 #include "DrawTarget.h"
 #include "EditorRows.h"
 
@@ -11,14 +12,25 @@ const QColor kMarked(192, 192, 192);
 const QColor kFrame(122, 122, 122);
 constexpr double kPadding = 45; // twips between the frame and the text
 
+// The text in the size the window's box would give it: the chosen font or the largest
+// smaller size its text fits in (wrapped when even the smallest is too wide).
 void drawTextBox(DrawTarget& target, const EditorBox& box, bool rightAligned)
 {
     const QRectF r = box.geometry;
     target.fillBox(r.left(), r.top(), r.right(), r.bottom(), box.Tag.isEmpty() ? QColor(Qt::white) : kMarked);
     target.box(r.left(), r.top(), r.right(), r.bottom(), kFrame);
-    const double x = rightAligned ? r.right() - kPadding - target.textWidth(box.text) : r.left() + kPadding;
-    target.setCurrent(x, r.top() + (r.height() - target.textHeight()) / 2);
-    target.print(box.text);
+    const double chosen = target.fontSize();
+    const BoxText set = BoxText::fit(target, box.text, r.width() - 2 * kPadding, r.height());
+    target.setFontSize(set.size);
+    const double lineHeight = target.textHeight();
+    double y = r.top() + (r.height() - lineHeight * double(set.lines.size())) / 2;
+    for (const QString& line : set.lines) {
+        const double x = rightAligned ? r.right() - kPadding - target.textWidth(line) : r.left() + kPadding;
+        target.setCurrent(x, y);
+        target.print(line);
+        y += lineHeight;
+    }
+    target.setFontSize(chosen);
 }
 
 void drawCheckBox(DrawTarget& target, const EditorBox& box)

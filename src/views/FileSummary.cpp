@@ -7,6 +7,7 @@
 #include "common/DateNumber.h"
 #include "files/LoadedFile.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -45,19 +46,35 @@ void drawHeading(RenderContext& ctx)
     t.setBold(false);
 }
 
+struct SummaryBox {
+    QString text;
+    double x1, y1, x2, y2;
+};
+
+// The boxes share one size of the font, the largest in which every text fits its box: a row
+// of boxes each in its own size reads as texts of different weight.
 void drawBoxes(RenderContext& ctx)
 {
     const LoadedFile& f = ctx.file;
     const double W = ctx.W, CH = ctx.CH;
-    const QString B = QStringLiteral("B");
+    const SummaryBox boxes[] = {
+        {QStringLiteral("Start date: ") + isoDate(f.StartDate), 0, 5 * CH, W / 4, 6 * CH},
+        {QStringLiteral("End date: ") + isoDate(f.EndDate), W / 4, 5 * CH, W / 2, 6 * CH},
+        {QStringLiteral("Duration: ") + QString::number(f.EndDate - f.StartDate) + QStringLiteral(" days"), W / 2,
+         5 * CH, 0.75 * W, 6 * CH},
+        {QStringLiteral("Ports used: ") + QString::number(f.PortsUsed), 0.75 * W, 5 * CH, W, 6 * CH},
+        {QStringLiteral("Meter at start: 0.0"), 0, 4 * CH, W / 4, 5 * CH},
+        {QStringLiteral("Meter at end: 0.0"), W / 4, 4 * CH, W / 2, 5 * CH},
+    };
     DrawTarget& t = ctx.target;
-    DrawText(t, 0, 5 * CH, W / 4, 6 * CH, QStringLiteral("Start date: ") + isoDate(f.StartDate), B);
-    DrawText(t, W / 4, 5 * CH, W / 2, 6 * CH, QStringLiteral("End date: ") + isoDate(f.EndDate), B);
-    DrawText(t, W / 2, 5 * CH, 0.75 * W, 6 * CH,
-             QStringLiteral("Duration: ") + QString::number(f.EndDate - f.StartDate) + QStringLiteral(" days"), B);
-    DrawText(t, 0.75 * W, 5 * CH, W, 6 * CH, QStringLiteral("Ports used: ") + QString::number(f.PortsUsed), B);
-    DrawText(t, 0, 4 * CH, W / 4, 5 * CH, QStringLiteral("Meter at start: 0.0"), B);
-    DrawText(t, W / 4, 4 * CH, W / 2, 5 * CH, QStringLiteral("Meter at end: 0.0"), B);
+    const double chosen = t.fontSize();
+    double size = chosen;
+    for (const SummaryBox& box : boxes)
+        size = std::min(size, boxTextSize(t, box.text, box.x2 - box.x1));
+    t.setFontSize(size);
+    for (const SummaryBox& box : boxes)
+        DrawText(t, box.x1, box.y1, box.x2, box.y2, box.text, QStringLiteral("B"));
+    t.setFontSize(chosen);
 }
 
 // One label per midnight of the time axis; a label that would come within a blank of the

@@ -1,8 +1,8 @@
 #include "TotalsTable.h"
 
+#include "BoxText.h"
 #include "RenderContext.h"
-#include "UnitText.h"
-#include "common/NumberText.h"
+#include "TotalsColumns.h"
 #include "files/LoadedFile.h"
 
 #include <algorithm>
@@ -35,25 +35,32 @@ struct Table {
     RenderContext& ctx;
     DrawTarget& pic;
     double RowHeight;
-    double CW;
+    TotalsColumns c;
+
+    bool hasBars() const { return c.roomForBars(pic.scaleWidth()); }
 
     void drawHeader()
     {
         EditorRows& e = ctx.editors;
         printLine(pic, 0, 2 * RowHeight, QStringLiteral("Description:"));
-        place(e.DevName, pictureTwips(pic, 15 * CW, 2 * RowHeight, 0, 0));
+        place(e.DevName, pictureTwips(pic, 15 * c.CW, 2 * RowHeight, 0, 0));
         e.DevName.geometry.setSize(QSizeF(e.devNameWidth, e.Inp[0].geometry.height()));
 
         const double y = 3 * RowHeight;
-        const std::pair<double, const char*> heads[] = {{0, " Port"}, {6, " Name"}, {20, " Volt"}, {25, " PF"},
-                                                        {30, " USE"}, {35, " %/Tot"}, {42, " Total"}};
+        const std::pair<double, QString> heads[] = {{c.port, QStringLiteral(" Port")},
+                                                    {c.name, QStringLiteral(" Name")},
+                                                    {c.volt, QStringLiteral(" Volt")},
+                                                    {c.pf, QStringLiteral(" PF")},
+                                                    {c.use, QStringLiteral(" USE")},
+                                                    {c.share + c.CW, TotalsColumns::kShareHead},
+                                                    {c.total + c.CW, TotalsColumns::kTotalHead}};
         for (const auto& [at, text] : heads)
-            printLine(pic, at * CW, y, QString::fromLatin1(text));
-        const double edges[] = {0, 6, 20, 25, 30, 34, 41, 49};
+            printLine(pic, at, y, text);
+        const double edges[] = {c.port, c.name, c.volt, c.pf, c.use, c.share, c.total, c.bars};
         for (size_t i = 0; i + 1 < std::size(edges); ++i)
-            pic.box(edges[i] * CW, y, edges[i + 1] * CW, y + RowHeight);
-        if (pic.scaleWidth() > 55 * CW)
-            pic.box(49 * CW, y, pic.scaleWidth(), y + RowHeight);
+            pic.box(edges[i], y, edges[i + 1], y + RowHeight);
+        if (hasBars())
+            pic.box(c.bars, y, pic.scaleWidth(), y + RowHeight);
     }
 
     void drawRow(int p)
@@ -61,26 +68,26 @@ struct Table {
         EditorRows& e = ctx.editors;
         const LoadedFile& f = ctx.file;
         const double y = (p + 3) * RowHeight;
-        place(e.Inp[size_t(p)], pictureTwips(pic, 6 * CW, y, 14 * CW, RowHeight));
-        place(e.Volt[size_t(p)], pictureTwips(pic, 20 * CW, y, 5 * CW, RowHeight));
-        place(e.PF[size_t(p)], pictureTwips(pic, 25 * CW, y, 5 * CW, RowHeight));
+        place(e.Inp[size_t(p)], pictureTwips(pic, c.name, y, c.volt - c.name, RowHeight));
+        place(e.Volt[size_t(p)], pictureTwips(pic, c.volt, y, c.pf - c.volt, RowHeight));
+        place(e.PF[size_t(p)], pictureTwips(pic, c.pf, y, c.use - c.pf, RowHeight));
         EditorBox& use = e.ChkUse[size_t(p)];
         const double useHeight = use.geometry.height() > 0 ? use.geometry.height() : e.lineBoxHeight;
-        place(use, pictureTwips(pic, 31 * CW, y + 15, 2 * CW, 0));
+        place(use, pictureTwips(pic, c.use + c.CW, y + 15, 2 * c.CW, 0));
         use.geometry.setHeight(useHeight);
 
         printLine(pic, 0, y, QStringLiteral(" %1").arg(p, 2, 10, QLatin1Char('0')));
-        pic.box(0, y, 6 * CW, y + RowHeight);
-        pic.box(30 * CW, y, 34 * CW, y + RowHeight);
-        pic.box(34 * CW, y, 41 * CW, y + RowHeight);
-        pic.box(41 * CW, y, 49 * CW, y + RowHeight);
+        pic.box(c.port, y, c.name, y + RowHeight);
+        pic.box(c.use, y, c.share, y + RowHeight);
+        pic.box(c.share, y, c.total, y + RowHeight);
+        pic.box(c.total, y, c.bars, y + RowHeight);
 
-        const double S = pic.scaleWidth();
-        if (f.GrandTotal > 0 && S > 55 * CW) {
+        if (f.GrandTotal > 0 && hasBars()) {
+            const double S = pic.scaleWidth(), left = c.bars + c.CW;
             const double share = double(f.Ports[size_t(p)].Total) / f.GrandTotal;
-            pic.fillBox(50 * CW, (p + 3.2) * RowHeight, 50 * CW + (S - 49 * CW) * share, (p + 3.8) * RowHeight,
+            pic.fillBox(left, (p + 3.2) * RowHeight, left + (S - c.bars) * share, (p + 3.8) * RowHeight,
                         ctx.colours.PortColour[size_t(p % 10)]);
-            pic.box(49 * CW, y, 50 * CW + (S - 49 * CW), y + RowHeight);
+            pic.box(c.bars, y, left + (S - c.bars), y + RowHeight);
         }
     }
 };
@@ -101,29 +108,27 @@ void printRightAligned(DrawTarget& t, double right, double y, const QString& tex
     t.print(text, true);
 }
 
-// The title in bold, centred over the table (0 to `right`) but not left of `least`, with its
+// The title in bold, centred between `left` and `right` but not left of `least`, with its
 // top at y.
-void drawTitle(DrawTarget& t, double right, double y, double least = 0)
+void drawTitle(DrawTarget& t, double left, double right, double y, double least)
 {
     const QString title = QStringLiteral("Total Usage by Port");
     t.setBold(true);
-    t.setCurrent(std::max(least, (right - t.textWidth(title)) / 2), y);
+    t.setCurrent(std::max(least, (left + right - t.textWidth(title)) / 2), y);
     t.print(title, true);
     t.setBold(false);
 }
 
 // Each port's share of the grand total and its total, right-aligned in their columns.
-void drawValues(RenderContext& ctx, double RowHeight, double CW)
+void drawValues(RenderContext& ctx, double RowHeight, const TotalsColumns& c)
 {
-    const LoadedFile& f = ctx.file;
-    if (!(f.GrandTotal > 0))
+    if (!(ctx.file.GrandTotal > 0))
         return;
     DrawTarget& t = ctx.target;
     for (int p = 1; p <= 30; ++p) {
         const double y = (p + 3) * RowHeight;
-        const qint32 total = f.Ports[size_t(p)].Total;
-        printRightAligned(t, 40 * CW, y, NumberText::formatFixed(100.0 * total / f.GrandTotal, 0, ctx.locale) + QStringLiteral("%"));
-        printRightAligned(t, 48 * CW, y, UnitText::total(total, ctx.unit, ctx.currencySymbol, ctx.locale));
+        printRightAligned(t, c.shareEnd(), y, TotalsColumns::shareText(ctx, p));
+        printRightAligned(t, c.totalEnd(), y, TotalsColumns::totalText(ctx, p));
     }
 }
 
@@ -132,39 +137,60 @@ void drawValues(RenderContext& ctx, double RowHeight, double CW)
 struct PaperTable {
     double size;
     double RowHeight;
-    double CW;
+    TotalsColumns columns;
 };
 
-PaperTable fitPaper(DrawTarget& t, double chosen)
+PaperTable fitPaper(RenderContext& ctx, double chosen)
 {
+    DrawTarget& t = ctx.target;
     const double right = t.scaleLeft() + t.scaleWidth();
-    PaperTable paper{chosen, 0, 0};
+    PaperTable paper{chosen, 0, {}};
     for (;;) {
         t.setFontSize(paper.size);
         paper.RowHeight = t.textHeight() + 30;
-        paper.CW = t.textWidth(QStringLiteral("X"));
-        const bool fits = 48 * paper.CW <= right && 34 * paper.RowHeight <= t.scaleTop() + t.scaleHeight();
+        paper.columns = TotalsColumns::fit(t, ctx, t.textWidth(QStringLiteral("X")));
+        const bool fits = paper.columns.totalEnd() <= right && 34 * paper.RowHeight <= t.scaleTop() + t.scaleHeight();
         if (fits || paper.size <= 4)
             return paper;
         paper.size = std::max(4.0, paper.size - 0.5);
     }
 }
 
+// Without the voltage, power factor and use columns the name has the room up to the share
+// column; a name too wide for it steps down in size, as it does in its box in the window.
+void printName(DrawTarget& t, const TotalsColumns& c, double y, double rowHeight, const QString& name)
+{
+    const double size = t.fontSize();
+    const QString blank = QStringLiteral(" ");
+    const BoxText set = BoxText::fit(t, name, c.share - c.name - t.textWidth(blank), rowHeight);
+    t.setFontSize(set.size);
+    for (const QString& line : set.lines) {
+        printLine(t, c.name, y, blank + line);
+        y += t.textHeight();
+    }
+    t.setFontSize(size);
+}
+
 void drawPaper(RenderContext& ctx)
 {
     DrawTarget& t = ctx.target;
-    const PaperTable paper = fitPaper(t, ctx.fontSize);
-    const double RH = paper.RowHeight, CW = paper.CW;
-    drawTitle(t, 48 * CW, 2 * t.textHeight());
-    const std::pair<double, const char*> heads[] = {{0, " Port"}, {6, " Name"}, {35, " %/Tot"}, {42, " Total"}};
+    const PaperTable paper = fitPaper(ctx, ctx.fontSize);
+    const double RH = paper.RowHeight;
+    const TotalsColumns& c = paper.columns;
+    // Centred on the page, whatever width the table takes.
+    drawTitle(t, t.scaleLeft(), t.scaleLeft() + t.scaleWidth(), 2 * t.textHeight(), t.scaleLeft());
+    const std::pair<double, QString> heads[] = {{c.port, QStringLiteral(" Port")},
+                                                {c.name, QStringLiteral(" Name")},
+                                                {c.share + c.CW, TotalsColumns::kShareHead},
+                                                {c.total + c.CW, TotalsColumns::kTotalHead}};
     for (const auto& [at, text] : heads)
-        printLine(t, at * CW, 3 * RH, QString::fromLatin1(text));
+        printLine(t, at, 3 * RH, text);
     for (int p = 1; p <= 30; ++p) {
         const double y = (p + 3) * RH;
         printLine(t, 0, y, QStringLiteral(" %1").arg(p, 2, 10, QLatin1Char('0')));
-        printLine(t, 6 * CW, y, QStringLiteral(" ") + ctx.editors.Inp[size_t(p)].text);
+        printName(t, c, y, RH, ctx.editors.Inp[size_t(p)].text);
     }
-    drawValues(ctx, RH, CW);
+    drawValues(ctx, RH, c);
     t.setFontSize(ctx.fontSize);
 }
 
@@ -190,7 +216,7 @@ void draw(RenderContext& ctx)
         growPicture(ctx, RowHeight);
 
     if (pic) {
-        Table table{ctx, *pic, RowHeight, CW};
+        Table table{ctx, *pic, RowHeight, TotalsColumns::fit(*pic, ctx, CW)};
         table.drawHeader();
         for (int p = 1; p <= 30; ++p)
             table.drawRow(p);
@@ -201,10 +227,11 @@ void draw(RenderContext& ctx)
     }
     // Over the visible table: with the bar column it reaches the picture's right edge.
     // In a large font the description box reaches under it: it then starts beside the box.
+    const TotalsColumns c = TotalsColumns::fit(t, ctx, CW);
     const double S = t.scaleWidth();
     const double boxRight = t.scaleLeft() + e.DevName.geometry.right() * S / (t.deviceWidth() * t.twipsPerPixelX());
-    drawTitle(t, S > 55 * CW ? t.scaleLeft() + S : 49 * CW, 2 * ctx.LH, boxRight + t.textWidth(QStringLiteral(" ")));
-    drawValues(ctx, RowHeight, CW);
+    drawTitle(t, 0, c.roomForBars(S) ? t.scaleLeft() + S : c.bars, 2 * ctx.LH, boxRight + t.textWidth(QStringLiteral(" ")));
+    drawValues(ctx, RowHeight, c);
 }
 
 }

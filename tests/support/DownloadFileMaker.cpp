@@ -156,6 +156,38 @@ DownloadFileMaker DownloadFileMaker::fullAllHours()
     return m;
 }
 
+DownloadFileMaker DownloadFileMaker::wideNames()
+{
+    DownloadFileMaker m = full30Ports();
+    const QString wide = QStringLiteral("WWWWWWWWWW");
+    m.setDeviceName(wide);
+    for (int p = 1; p <= 30; ++p) {
+        m.setPortName(p, wide);
+        m.ports[size_t(p - 1)].name = wide;
+    }
+    return m;
+}
+
+DownloadFileMaker DownloadFileMaker::eightDigitTotals()
+{
+    DownloadFileMaker m;
+    constexpr int kHours = 540; // a record of each port every hour fills the record area
+    m.setDeviceName(QStringLiteral("Substation"));
+    int next = 0;
+    for (int p = 1; p <= 30; ++p) {
+        const size_t i = size_t(p - 1);
+        m.setPortName(p, QStringLiteral("Feeder %1").arg(p));
+        m.ports[i].name = QStringLiteral("Feeder %1").arg(p);
+        m.ports[i].serial = QString::number(30000 + p);
+        m.ports[i].volt = QStringLiteral("400000");
+        for (int slot = 0; slot <= kHours; ++slot)
+            m.setRecord(next++, p, slot, uint16_t((1 + slot * (500 + 5 * p)) % 65536));
+    }
+    m.setLoggedHours(kHours);
+    m.setMemoryEnd(uint16_t(512 + 4 * next));
+    return m;
+}
+
 bool DownloadFileMaker::write(const QString& path, const QByteArray& bytes, const QDateTime& mtime)
 {
     // By the system's bytes for the name, so that tests can make any name (FileName).

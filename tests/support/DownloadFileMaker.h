@@ -54,6 +54,10 @@ public:
     // 2047 logged hours (the memory cannot hold a record of every port in every hour), so the
     // views and the copy walk the longest time axis there is.
     static DownloadFileMaker fullAllHours();
+    // The full file with the widest names there are: the device and every port "WWWWWWWWWW".
+    static DownloadFileMaker wideNames();
+    // 30 ports on a 400 kV line drawing 50 to 65 A for 540 hours: totals of 8 digits in kWh.
+    static DownloadFileMaker eightDigitTotals();
 
     // Writes bytes to path and, when mtime is valid, sets the file's modification time.
     static bool write(const QString& path, const QByteArray& bytes, const QDateTime& mtime = {});
