@@ -85,22 +85,20 @@ void Graph::drawMemoryBand(int p)
     DrawText(t, 0, y(top + 3 * LH), 0, y(top + 3 * LH),
              QString::number(port.Volt) + QStringLiteral("V ") + NumberText::formatFixed(port.PF, 2, ctx.locale), QString());
 
-    // Same single-precision sum as the per-port pass, so the printed total matches Totals.
-    float total = 0;
     const QColor& colour = ctx.colours.PortColour[size_t(p % 10)];
     for (int s = f.FirstSlot; s <= f.LastSlot; ++s) {
         if (s < 0 || s >= LoadedFile::kSlots)
             continue;
         const float v = PortUsage::value(f.cell(p, s), ctx.unit);
-        total += v;
         if (v != 0)
             t.fillBox(slotX(s, 0.1), base, slotX(s, 0.9), base - v * BarScale, colour);
     }
 
     t.box(0, y(top), W, base);
-    // On its own line: 15 twips lower it would run into the voltage line below.
+    // On its own line: 15 twips lower it would run into the voltage line below. The per-port
+    // pass's total, the one the Totals table and the copy show.
     DrawText(t, CW, y(top + 2 * LH), CW, y(top + 2 * LH),
-             UnitText::total(total, ctx.unit, ctx.currencySymbol, ctx.locale), QString());
+             UnitText::total(port.Total, ctx.unit, ctx.currencySymbol, ctx.locale), QString());
     ++BandIndex;
 }
 

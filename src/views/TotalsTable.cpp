@@ -121,7 +121,7 @@ void drawValues(RenderContext& ctx, double RowHeight, double CW)
     DrawTarget& t = ctx.target;
     for (int p = 1; p <= 30; ++p) {
         const double y = (p + 3) * RowHeight;
-        const qint32 total = f.Ports[size_t(p)].Total;
+        const double total = f.Ports[size_t(p)].Total;
         printRightAligned(t, 40 * CW, y, NumberText::formatFixed(100.0 * total / f.GrandTotal, 0, ctx.locale) + QStringLiteral("%"));
         printRightAligned(t, 48 * CW, y, UnitText::total(total, ctx.unit, ctx.currencySymbol, ctx.locale));
     }
