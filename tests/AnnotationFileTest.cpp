@@ -77,7 +77,7 @@ AnnotationFile::PortTable samplePorts()
 {
     AnnotationFile::PortTable ports{};
     for (int p = 1; p <= 30; ++p)
-        ports[size_t(p)] = PortRecord{QStringLiteral("P%1").arg(p), p * 10, 230, 1.0f, QString(), p, 1};
+        ports[size_t(p)] = PortRecord{QStringLiteral("P%1").arg(p), p * 10, 230, 1.0f, QString(), double(p), 1};
     ports[7] = PortRecord{QStringLiteral("Boiler"), 4711, 230, 0.9f, QString(), 152, 1};
     ports[8] = PortRecord{QStringLiteral("Tab\tName"), 1, 110, 0.85f, QStringLiteral("n\to"), 0, 0};
     return ports;
@@ -103,12 +103,14 @@ TEST(AnnotationFile, RoundTripsWithTheUsersDecimalSeparator)
     const QLocale de(QLocale::German, QLocale::Germany);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Dwl0001.txt"));
-    const AnnotationFile::PortTable written = samplePorts();
+    AnnotationFile::PortTable written = samplePorts();
+    written[9].Total = 3000000000; // past the 32-bit range, written and read whole
     ASSERT_TRUE(AnnotationFile::write(path, QStringLiteral("Küche"), written, de));
     QFile raw(path);
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     const QByteArray bytes = raw.readAll();
     EXPECT_TRUE(bytes.contains("\t0,85\t"));
+    EXPECT_TRUE(bytes.contains("\t3000000000\t"));
     EXPECT_TRUE(bytes.startsWith("Device\tK\xfc" "che\r\n")); // Windows-1252
 
     AnnotationFile::PortTable read{};

@@ -39,7 +39,7 @@ LoadedFile thirtySlots()
     f.FirstSlot = 1;
     f.LastSlot = 30;
     for (int p = 1; p <= 30; ++p)
-        f.Ports[size_t(p)] = PortRecord{QStringLiteral("P%1").arg(p), 100 + p, 230, 1.0f, QString(), p, p % 2};
+        f.Ports[size_t(p)] = PortRecord{QStringLiteral("P%1").arg(p), 100 + p, 230, 1.0f, QString(), double(p), p % 2};
     f.Ports[2].PF = 0.85f;
     return f;
 }

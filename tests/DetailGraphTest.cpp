@@ -2,6 +2,7 @@
 #include "views/DetailGraph.h"
 #include "views/FileSummary.h"
 #include "views/PortColours.h"
+#include "views/PortPass.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,12 @@ struct DetailFixture : ViewFixture {
         memoryFile(day(2011, 5, 30), 18, 1, 30);
         ctx.view = ViewButton::Detail;
     }
+    // As a rendering does: the per-port pass adds up the totals the bands print.
     void draw()
     {
         prepare();
         FileSummary::run(ctx);
+        PortPass::run(ctx);
         target.reset();
         DetailGraph::draw(ctx);
     }
@@ -140,7 +143,7 @@ TEST(DetailGraph, BarsCoverTheMiddleOfEachHour)
         EXPECT_NEAR(bars[i].y2, expected[i].base - expected[i].v * barScale, 1e-6);
     }
     EXPECT_NE(v.target.findText(QStringLiteral(" 5kWh")), nullptr);
-    EXPECT_NE(v.target.findText(QStringLiteral(" 3kWh")), nullptr); // 2.5 rounds up
+    EXPECT_NE(v.target.findText(QStringLiteral(" 2kWh")), nullptr); // 2.5: halves to even, as in Totals
 }
 
 TEST(DetailGraph, AnHourAboveTheFullScaleIsCutAtTheBandsTopAndMarked)

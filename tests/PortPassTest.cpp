@@ -73,6 +73,24 @@ TEST(PortPass, TotalsRoundHalvesToEvenAndGrandTotalKeepsFractions)
     EXPECT_FLOAT_EQ(v.file.GrandTotal, 2.5f + 3.5f + 0.5f + 0.4f);
 }
 
+// 14.95 kWh an hour (65 A at 230 V) is 14.9499998 as a single: added up in single precision
+// over 2040 hours the sum drifts by more than a half. Each hour stays single; the sums do not.
+TEST(PortPass, SumsAddTheSingleHoursInDoublePrecision)
+{
+    ViewFixture v;
+    v.memoryFile(ViewFixture::day(2011, 6, 1), 0, 0, 2039);
+    v.usePort(1, QStringLiteral("P"), 1);
+    const float hour = 14.95f;
+    for (int s = 0; s <= 2039; ++s)
+        v.setUsage(1, s, hour);
+    v.prepare();
+    PortPass::run(v.ctx);
+    EXPECT_EQ(v.file.Ports[1].Total, 30498);
+    EXPECT_NEAR(v.file.GrandTotal, 2040 * double(hour), 1e-6);
+    EXPECT_NEAR(v.file.DayTotals[4][1], 24 * double(hour), 1e-9); // Wednesday 1 June
+    EXPECT_NEAR(v.file.MaxDayTotal, 24 * double(hour), 1e-9);
+}
+
 TEST(PortPass, UsesTheChosenUnit)
 {
     ViewFixture v;

@@ -129,9 +129,12 @@ double leadingNumber(const QString& text, const QLocale& locale)
 
 qint64 roundHalfEven(double x)
 {
-    if (!std::isfinite(x))
-        return 0;
-    return qint64(std::nearbyint(x)); // default rounding mode is to nearest, ties to even
+    return qint64(wholeHalfEven(x));
+}
+
+double wholeHalfEven(double x)
+{
+    return std::isfinite(x) ? std::nearbyint(x) : 0; // default rounding mode is to nearest, ties to even
 }
 
 std::optional<double> toNumber(const QString& text, const QLocale& locale)

@@ -23,6 +23,8 @@ void appendFixed(QByteArray& out, double x, int decimals, const QByteArray& deci
 double leadingNumber(const QString& text, const QLocale& locale = QLocale());
 // Halves to even, as a whole-number conversion does.
 qint64 roundHalfEven(double x);
+// The same kept in a double, so that no size is cut (0 for what is not a finite number).
+double wholeHalfEven(double x);
 // A text as a number in the locale's form (blanks around allowed, also a plain point form);
 // nothing when the text is not a number.
 std::optional<double> toNumber(const QString& text, const QLocale& locale = QLocale());

@@ -61,8 +61,8 @@ void applyPortLine(const QStringList& f, AnnotationFile::PortTable& ports, const
         port.Volt = *volt;
     if (const auto pf = NumberText::toSingle(f[5], locale))
         port.PF = *pf;
-    if (const auto total = NumberText::toWholeNumber(f[6], locale))
-        port.Total = *total;
+    if (const auto total = NumberText::toNumber(f[6], locale))
+        port.Total = NumberText::wholeHalfEven(*total); // of any size: a total is not bound to 32 bits
     if (const auto inUse = NumberText::toWholeNumber(f[7], locale))
         port.InUse = *inUse;
     if (port.InUse == 1)
@@ -148,7 +148,7 @@ QByteArray AnnotationFile::text(const QString& deviceName, const PortTable& port
         const QStringList fields = {QString::number(p),        QString::number(r.SN),
                                     oneField(r.Name),          oneField(r.Notes),
                                     QString::number(r.Volt),   NumberText::shortestSingle(r.PF, locale),
-                                    QString::number(r.Total),  QString::number(r.InUse)};
+                                    NumberText::formatFixed(r.Total, 0, locale), QString::number(r.InUse)};
         out += fields.join(tab) + eol;
     }
     out += eol;

@@ -59,13 +59,14 @@ struct LoadedFile {
     float MaxUsage = 1;
     std::array<PortRecord, 31> Ports{};
 
-    // Figures of the per-port pass, read by the Totals table, the charts and the copy.
-    float GrandTotal = 0;
-    std::array<std::array<float, 16>, 8> DayTotals{}; // [weekday 1..7][week 1..15]
+    // Figures of the per-port pass, read by the Totals table, the charts and the copy. Each
+    // hour's value stays single; the sums are double, which do not drift over 2048 hours.
+    double GrandTotal = 0;
+    std::array<std::array<double, 16>, 8> DayTotals{}; // [weekday 1..7][week 1..15]
     int32_t WeekCount = 0;
     // The first logged day of each week (day numbers; 0: the week holds no day).
     std::array<double, 16> WeekFirstDay{};
-    float MaxDayTotal = 0;
+    double MaxDayTotal = 0;
 
     HourCell& cell(int port, int slot) { return HourUsage[size_t(port) * size_t(SlotCount) + size_t(slot)]; }
     const HourCell& cell(int port, int slot) const { return HourUsage[size_t(port) * size_t(SlotCount) + size_t(slot)]; }

@@ -9,6 +9,7 @@ struct PortRecord {
     int32_t Volt = 0;
     float PF = 0;
     QString Notes;
-    int32_t Total = 0;
+    // A whole number in the view's unit; a double, as no 32-bit integer holds every total.
+    double Total = 0;
     int32_t InUse = 0;
 };

@@ -1,5 +1,6 @@
 #include "ClipboardText.h"
 
+#include "UnitText.h"
 #include "common/DateNumber.h"
 #include "common/NumberText.h"
 #include "files/LoadedFile.h"
@@ -100,7 +101,7 @@ QByteArray utf8(const LoadedFile& f, const QString& deviceName, DisplayUnit unit
     portRow(out, "SN", [](const PortRecord& r, int) { return QString::number(r.SN); }, f);
     portRow(out, "Volt", [](const PortRecord& r, int) { return QString::number(r.Volt); }, f);
     portRow(out, "PF", [&](const PortRecord& r, int) { return NumberText::shortestSingle(r.PF, locale); }, f);
-    portRow(out, "Total", [](const PortRecord& r, int) { return QString::number(r.Total); }, f);
+    portRow(out, "Total", [&](const PortRecord& r, int) { return UnitText::totalFigure(r.Total, locale); }, f);
 
     const QByteArray point = locale.decimalPoint().toUtf8();
     const SlotClock clock(f.StartDate);

@@ -90,8 +90,6 @@ void Graph::drawMemoryBand(int p)
     DrawTextWithin(t, 0, y(top + 3 * LH), textRight,
                    QString::number(port.Volt) + QStringLiteral("V ") + NumberText::formatFixed(port.PF, 2, ctx.locale));
 
-    // Same single-precision sum as the per-port pass, so the printed total matches Totals.
-    float total = 0;
     const QColor& colour = ctx.colours.PortColour[size_t(p % 10)];
     // An hour above the full scale is cut at the band's top: it never reaches the band above.
     CappedBars bars(t, PlotLeft, W, y(top), base, ctx.colours.PortTint[size_t(p % 10)]);
@@ -99,15 +97,15 @@ void Graph::drawMemoryBand(int p)
         if (s < 0 || s >= f.SlotCount)
             continue;
         const float v = PortUsage::value(f.cell(p, s), ctx.unit);
-        total += v;
         if (v != 0)
             bars.draw(slotX(s, 0.1), slotX(s, 0.9), base, base - v * BarScale, colour);
     }
 
     t.box(0, y(top), W, base);
-    // On its own line: 15 twips lower it would run into the voltage line below.
+    // On its own line: 15 twips lower it would run into the voltage line below. The per-port
+    // pass's total, the one the Totals table and the copy show.
     DrawText(t, CW, y(top + 2 * LH), CW, y(top + 2 * LH),
-             UnitText::total(total, ctx.unit, ctx.currencySymbol, ctx.locale), QString());
+             UnitText::total(port.Total, ctx.unit, ctx.currencySymbol, ctx.locale), QString());
     ++BandIndex;
 }
 

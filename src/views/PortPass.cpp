@@ -1,6 +1,7 @@
 #include "PortPass.h"
 
 #include "RenderContext.h"
+#include "UnitText.h"
 #include "common/DateNumber.h"
 #include "common/NumberText.h"
 #include "files/LoadedFile.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -67,16 +67,16 @@ void findWeekFirstDays(LoadedFile& f, SlotRange range, const SlotDays& days)
 }
 
 // Adds up one port over the shown slots into its total and the day totals.
-float walkPort(LoadedFile& f, int p, DisplayUnit unit, SlotRange range, const SlotDays& days)
+double walkPort(LoadedFile& f, int p, DisplayUnit unit, SlotRange range, const SlotDays& days)
 {
-    float total = 0;
+    double total = 0;
     int week = 1;
     for (int s = range.first; s <= range.last; ++s) {
         const float v = PortUsage::value(f.cell(p, s), unit);
         const int weekday = days.weekday[size_t(s - range.first)];
         week = days.week[size_t(s - range.first)];
         if (week < int(f.DayTotals[0].size())) {
-            float& cell = f.DayTotals[size_t(weekday)][size_t(week)];
+            double& cell = f.DayTotals[size_t(weekday)][size_t(week)];
             cell += v;
             f.MaxDayTotal = std::max(f.MaxDayTotal, cell);
         }
@@ -84,12 +84,6 @@ float walkPort(LoadedFile& f, int p, DisplayUnit unit, SlotRange range, const Sl
     }
     f.WeekCount = week;
     return total;
-}
-
-qint32 roundedTotal(float total)
-{
-    constexpr double top = std::numeric_limits<qint32>::max();
-    return qint32(NumberText::roundHalfEven(std::clamp(double(total), -top - 1, top)));
 }
 
 }
@@ -139,8 +133,8 @@ void run(RenderContext& ctx)
             ctx.editors.Inp[size_t(p)].visible = false;
             continue;
         }
-        const float total = walkPort(f, p, ctx.unit, range, days);
-        f.Ports[size_t(p)].Total = roundedTotal(total);
+        const double total = walkPort(f, p, ctx.unit, range, days);
+        f.Ports[size_t(p)].Total = UnitText::wholeTotal(total);
         f.GrandTotal += total;
     }
 }

@@ -60,7 +60,7 @@ void showWritten(EditorRows& rows, AnnotationFile::PortTable& ports, const Annot
         rows.DevName.text = written.deviceName;
     for (int p = 1; p <= 30; ++p) {
         PortRecord& port = ports[size_t(p)];
-        const int32_t total = port.Total; // in this view's unit
+        const double total = port.Total; // in this view's unit
         port = written.ports[size_t(p)];
         port.Total = total;
         PortPass::showPort(rows, p, port, locale);

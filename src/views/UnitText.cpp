@@ -4,9 +4,19 @@
 
 namespace UnitText {
 
+double wholeTotal(double sum)
+{
+    return NumberText::wholeHalfEven(sum);
+}
+
+QString totalFigure(double value, const QLocale& locale)
+{
+    return NumberText::formatFixed(wholeTotal(value), 0, locale);
+}
+
 QString total(double value, DisplayUnit unit, const QString& currencySymbol, const QLocale& locale)
 {
-    const QString figure = NumberText::formatFixed(value, 0, locale);
+    const QString figure = totalFigure(value, locale);
     switch (unit) {
     case DisplayUnit::Current: return figure + QStringLiteral("Ah");
     case DisplayUnit::ApparentPower: return figure + QStringLiteral("kVAh");
