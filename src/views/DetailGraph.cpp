@@ -104,8 +104,7 @@ void Graph::drawMemoryBand(int p)
     t.box(0, y(top), W, base);
     // On its own line: 15 twips lower it would run into the voltage line below. The per-port
     // pass's total, the one the Totals table and the copy show.
-    DrawText(t, CW, y(top + 2 * LH), CW, y(top + 2 * LH),
-             UnitText::total(port.Total, ctx.unit, ctx.currencySymbol, ctx.locale), QString());
+    DrawTextWithin(t, CW, y(top + 2 * LH), textRight, UnitText::total(port.Total, ctx.unit, ctx.currencySymbol, ctx.locale));
     ++BandIndex;
 }
 
