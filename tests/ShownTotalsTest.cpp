@@ -124,6 +124,9 @@ TEST(ShownTotals, DetailTotalsAndCopyShowOneFigure)
         // precision, the sum falls short by more than a half.
         {"2019 hours of 65 A", DisplayUnit::ApparentPower, 0, {{1, 2019, 650}}, {"30184kVAh"}, {"100%"}},
         {"2040 hours of 65 A", DisplayUnit::ApparentPower, 0, {{1, 2040, 650}}, {"30498kVAh"}, {"100%"}},
+        // 2045 hours of 0.7 Ah make 1431.5 Ah, as the copy's hourly rows add up; the single
+        // 0.7 is a hair less, so the sum of the hours falls a hair short of the half.
+        {"a half of singles", DisplayUnit::Current, 0, {{1, 2045, 7}}, {"1432Ah"}, {"100%"}},
         // 10 kWh an hour at 10,000,000 a kWh: 3e9 and 1e9, past the 32-bit range.
         {"above 2^31", DisplayUnit::Currency, 1e7, {{1, 30, 100, 0, 1000}, {2, 10, 100, 0, 1000}},
          {"€3000000000", "€1000000000"}, {"75%", "25%"}},

@@ -2,11 +2,15 @@
 
 #include "common/NumberText.h"
 
+#include <cmath>
+
 namespace UnitText {
 
 double wholeTotal(double sum)
 {
-    return NumberText::wholeHalfEven(sum);
+    // The hours are singles: their sum lands a hair beside the half that their figures (the
+    // copy's rows, to thousandths) add up to. Taken to thousandths first, a half stays a half.
+    return NumberText::wholeHalfEven(std::round(sum * 1000) / 1000);
 }
 
 QString totalFigure(double value, const QLocale& locale)
