@@ -388,6 +388,45 @@ TEST_F(WindowTest, DraggingMovesThePictureWithinTheWindow)
     EXPECT_EQ(pic->y(), 0) << "another item of the list starts at the top";
 }
 
+// At a large font the live view needs more than the window's room: the picture widens, and
+// dragging it sideways or turning the wheel with Shift brings its right edge into the
+// window; the live view's renders keep it there.
+TEST_F(WindowTest, AWideLiveViewMovesSidewaysToItsRightEdge)
+{
+    storeSetting(Setting::FontName, "DejaVu Serif");
+    storeSetting(Setting::FontSize, "24");
+    ASSERT_TRUE(openWithDemoLogger());
+    f.window->ShowData();
+    PictureWidget* pic = f.window->GPic;
+    const int home = f.window->LogList->width();
+    const int windowRight = f.window->centralWidget()->width();
+    ASSERT_GT(home + pic->width(), windowRight);
+    ASSERT_EQ(pic->x(), home);
+
+    const QPointF at(300, 300);
+    const QPointF from = pic->mapToGlobal(at);
+    press(pic, Qt::NoModifier, at);
+    QMouseEvent move(QEvent::MouseMove, at - QPointF(5000, 0), from - QPointF(5000, 0), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(pic, &move);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, from - QPointF(5000, 0), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pic, &up);
+    EXPECT_EQ(pic->x() + pic->width(), windowRight) << "no further than its right edge";
+    f.window->ShowData();
+    EXPECT_EQ(pic->x() + pic->width(), windowRight) << "the live view stays moved across its renders";
+
+    auto turnShifted = [&](int notches) {
+        QWheelEvent wheel(at, pic->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::ShiftModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(pic, &wheel);
+    };
+    turnShifted(100);
+    EXPECT_EQ(pic->x(), home) << "back to its place, no further";
+    turnShifted(-1);
+    EXPECT_NEAR(pic->x(), home - 3 * pic->fontMetrics().height(), 1) << "three lines a notch";
+    EXPECT_EQ(pic->y(), 0) << "Shift turns the wheel sideways";
+}
+
 TEST_F(WindowTest, ButtonCaptionsAndTheDeviceNameFitAtLargeFonts)
 {
     DownloadFileMaker maker = DownloadFileMaker::full30Ports();

@@ -292,6 +292,7 @@ void frmORVA::fillContext(RenderContext& ctx)
     setup.boxHeight = GPic->Inp[0]->sizeHint().height() * tpp;
     setup.minimumHeight = innerHeight();
     setup.resizePicture = [this](double twips) { GPic->setHeightTwips(twips); };
+    setup.fitPictureWidth = [this](double twips) { GPic->fitWidthTwips(twips); };
     setup.link = loggerLink.get();
     setup.clock = &clock;
     setup.applyTo(ctx);
@@ -451,8 +452,7 @@ QString frmORVA::fileLocation() const { return SettingsPic->FileBox->text(); }
 
 void frmORVA::placePicture(double left, double top, double width)
 {
-    GPic->move(px(left), px(top));
-    GPic->setWidthTwips(width);
+    GPic->place(left, top, width);
 }
 
 double frmORVA::pictureTop() const { return GPic->y() * tpp; }

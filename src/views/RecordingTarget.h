@@ -11,7 +11,7 @@ public:
     struct Op {
         enum Kind { Text, Line, Box, Fill, NewPage, EndDoc, Clear };
         Kind kind = Text;
-        double x1 = 0, y1 = 0, x2 = 0, y2 = 0; // scale units; Text: top-left in x1, y1
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0; // scale units; Text: top-left in x1, y1, bottom-right in x2, y2
         QString text;
         QColor colour;
         bool bold = false;
