@@ -131,6 +131,23 @@ TEST_F(WindowTest, SettingsShowInPlaceOfThePicture)
     EXPECT_FALSE(f.window->GPic->button(FrameButton::Print)->isVisible());
 }
 
+// The font chosen in the dialog reaches the rest of the window at the next tick, without
+// leaving the settings.
+TEST_F(WindowTest, AChosenFontReachesTheWholeWindowAtTheNextTick)
+{
+    openListed();
+    select(1);
+    f.window->cycle()->tick(); // the render the selection asked for
+    ASSERT_FALSE(f.window->redrawPending());
+    f.prompts.fontChosen = true;
+    f.prompts.fontName = "DejaVu Sans";
+    f.prompts.fontSize = 18;
+    f.window->SettingsPic->FontBut->click();
+    f.window->cycle()->tick();
+    EXPECT_EQ(f.window->LogList->font().family(), "DejaVu Sans");
+    EXPECT_DOUBLE_EQ(f.window->LogList->font().pointSizeF(), 18);
+}
+
 TEST_F(WindowTest, ResizeKeepsTheNormalWindowAtLeast10000By4000)
 {
     f.open();

@@ -123,6 +123,7 @@ void frmORVA::connectControls()
 {
     connect(LogList, &QListWidget::currentRowChanged, this, [this](int) { listClicked(); });
     connect(LogList, &QListWidget::itemClicked, this, [this](QListWidgetItem*) { listClicked(); });
+    connect(SettingsPic, &SettingsPanel::fontChosen, this, [this] { requestRender(); });
     for (int k = 0; k < 5; ++k)
         connect(GPic->buttons[size_t(k)], &QPushButton::clicked, this, [this] { requestRender(); });
     connect(GPic->button(FrameButton::Download), &QPushButton::clicked, this, &frmORVA::downloadClicked);
@@ -391,7 +392,6 @@ double frmORVA::innerHeight() const { return centralWidget()->height() * tpp; }
 
 void frmORVA::applyFont(const QString& name, double size)
 {
-    SettingsPic->FontBut->setText(name + QStringLiteral(" ") + QString::number(float(size)) + QStringLiteral("pt"));
     const QString key = name + QLatin1Char('/') + QString::number(size);
     if (key == appliedFont)
         return;
