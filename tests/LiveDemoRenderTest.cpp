@@ -16,14 +16,14 @@ TEST(LiveDemoRender, PicturesTheSimulatedLoggerAfterOnePoll)
     ASSERT_EQ(image.size(), QSize(1300, 950));
 
     // The simulated logger has sensors with current on some ports: their bars show in the
-    // colours of those ports, to the right of the table's text columns.
+    // colours of those ports (nothing else is drawn in them).
     QSet<QRgb> barColours;
     for (int i = 1; i <= 10; ++i)
         barColours.insert(PortColours::standard().PortColour[size_t(i)].rgb());
     barColours.remove(qRgb(0, 0, 0));
     int barPixels = 0;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = image.width() * 45 / 100; x < image.width(); ++x)
+        for (int x = 0; x < image.width(); ++x)
             barPixels += barColours.contains(image.pixel(x, y)) ? 1 : 0;
     EXPECT_GT(barPixels, 100);
 }

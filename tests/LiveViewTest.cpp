@@ -4,12 +4,15 @@
 #include "support/LinkFakes.h"
 #include "views/RenderSetup.h"
 #include "views/ImageTarget.h"
+#include "views/LivePortTable.h"
 #include "views/LiveStatusPanel.h"
 #include "views/LiveView.h"
 #include "views/RecordingTarget.h"
 #include "views/RenderContext.h"
 #include "views/RenderFrame.h"
 
+#include <QLineEdit>
+#include <algorithm>
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <cmath>
@@ -104,6 +107,27 @@ struct LiveFixture : ::testing::Test {
                 return &op;
         return nullptr;
     }
+    // A header's text on the header line, and where it begins and ends.
+    const Op& header(const QString& text) const
+    {
+        for (const Op& op : target.recorded())
+            if (op.kind == Op::Text && op.text == text && std::abs(op.y1 - 7 * LH) < 0.5)
+                return op;
+        static const Op none;
+        ADD_FAILURE() << "no header " << text.toStdString();
+        return none;
+    }
+    double leftOf(const QString& text) const { return header(text).x1; }
+    double endOf(const QString& text) const { return header(text).x2; }
+    // The scale's marks: vertical lines over the rows, left to right.
+    std::vector<double> marks(int rows = 30) const
+    {
+        std::vector<double> xs;
+        for (const Op& op : target.ofKind(Op::Line))
+            if (op.x1 == op.x2 && std::abs(op.y1 - 8 * LH) < 0.01 && std::abs(op.y2 - (8 + rows) * LH) < 0.01)
+                xs.push_back(op.x1);
+        return xs;
+    }
     std::vector<Op> bars() const
     {
         std::vector<Op> result;
@@ -189,8 +213,9 @@ TEST_F(LiveFixture, DeviceNameBoxFollowsTheSerialNumber)
     EXPECT_TRUE(editors.DevName.visible);
     EXPECT_NEAR(box.left(), CW + target.textWidth("Serial number: 42: "), 0.01);
     EXPECT_DOUBLE_EQ(box.top(), 2 * LH);
-    EXPECT_DOUBLE_EQ(box.width(), 1695);
-    EXPECT_DOUBLE_EQ(box.height(), 315);
+    // Ten characters in the chosen font, within its line.
+    EXPECT_GT(box.width(), target.textWidth("0000000000"));
+    EXPECT_DOUBLE_EQ(box.height(), LH);
     EXPECT_EQ(editors.DevName.text, "Plant A   ");
 }
 
@@ -263,18 +288,20 @@ TEST_F(LiveFixture, ClockCheckOfTheSerialVariant)
 
 // ---- port table ----
 
+// Left to right on the header line, a blank and more apart; the name header over the name
+// boxes, the voltage and power-factor headers over theirs.
 TEST_F(LiveFixture, HeaderTexts)
 {
     render();
-    const double y = 7 * LH;
-    EXPECT_EQ(textAtOrEmpty(CW, y), "Port");
-    EXPECT_EQ(textAtOrEmpty(4 * CW, y), "S/N");
-    EXPECT_EQ(textAtOrEmpty(8 * CW, y), "Status");
-    EXPECT_EQ(textAtOrEmpty(12 * CW, y), "Name");
-    EXPECT_EQ(rightAlignedAt(24 * CW, y), "Current");
-    EXPECT_EQ(rightAlignedAt(30 * CW, y), "Total");
-    EXPECT_EQ(rightAlignedAt(34 * CW, y), "Volt");
-    EXPECT_EQ(rightAlignedAt(38 * CW, y), "PF");
+    const QStringList headers = {"Port", "S/N", "Status", "Name", "Current", "Total", "Volt", "PF"};
+    for (qsizetype i = 1; i < headers.size(); ++i)
+        EXPECT_GE(leftOf(headers[i]) - endOf(headers[i - 1]), target.textWidth(" ")) << headers[i].toStdString();
+    EXPECT_EQ(leftOf("Port"), CW);
+    EXPECT_EQ(leftOf("Name"), editors.Inp[0].geometry.left());
+    for (const auto& [text, box] : {std::pair{"Volt", editors.Volt[0].geometry}, std::pair{"PF", editors.PF[0].geometry}}) {
+        EXPECT_GE(leftOf(text), box.left()) << text;
+        EXPECT_LE(endOf(text), box.right()) << text;
+    }
 }
 
 TEST_F(LiveFixture, RowTextsAndLiveTables)
@@ -283,15 +310,15 @@ TEST_F(LiveFixture, RowTextsAndLiveTables)
     setPort(4, 31234, 1530, 3, 17);
     render();
     EXPECT_EQ(textAtOrEmpty(CW, rowY(0)), "01");
-    EXPECT_EQ(textAtOrEmpty(4 * CW, rowY(0)), "00000");
-    EXPECT_EQ(textAtOrEmpty(8 * CW, rowY(0)), "-");
-    EXPECT_EQ(rightAlignedAt(24 * CW, rowY(0)), "0.0A");
-    EXPECT_EQ(rightAlignedAt(30 * CW, rowY(0)), "0.00Ah");
+    EXPECT_EQ(textAtOrEmpty(leftOf("S/N"), rowY(0)), "00000");
+    EXPECT_EQ(textAtOrEmpty(leftOf("Status"), rowY(0)), "-");
+    EXPECT_EQ(rightAlignedAt(endOf("Current"), rowY(0)), "0.0A");
+    EXPECT_EQ(rightAlignedAt(endOf("Total"), rowY(0)), "0.00Ah");
 
     EXPECT_EQ(textAtOrEmpty(CW, rowY(4)), "05");
-    EXPECT_EQ(textAtOrEmpty(4 * CW, rowY(4)), "31234");
-    EXPECT_EQ(textAtOrEmpty(8 * CW, rowY(4)), "OK");
-    EXPECT_EQ(rightAlignedAt(24 * CW, rowY(4)), "1.5A");
+    EXPECT_EQ(textAtOrEmpty(leftOf("S/N"), rowY(4)), "31234");
+    EXPECT_EQ(textAtOrEmpty(leftOf("Status"), rowY(4)), "OK");
+    EXPECT_EQ(rightAlignedAt(endOf("Current"), rowY(4)), "1.5A");
     EXPECT_EQ(textAtOrEmpty(CW, rowY(29)), "30");
     EXPECT_EQ(logger.PortSerial[4], 31234);
     EXPECT_EQ(logger.PortCurrent[4], 1530);
@@ -318,8 +345,9 @@ TEST_F(LiveFixture, TotalsInEveryUnitForBothVariants)
         editors.Volt[2].text = "230";
         editors.PF[2].text = "0.85";
         render();
-        // Ending before the Volt box (31 CW) on both transports.
-        EXPECT_EQ(rightAlignedAt(30 * CW, rowY(2)), c.expected) << int(c.unit);
+        // Under the header, before the Volt box, on both transports.
+        EXPECT_EQ(rightAlignedAt(endOf("Total"), rowY(2)), c.expected) << int(c.unit);
+        EXPECT_LT(endOf("Total"), editors.Volt[2].geometry.left());
     }
 }
 
@@ -328,8 +356,8 @@ TEST_F(LiveFixture, TotalsUseTheDecimalSeparatorOfTheLocale)
     ctx.locale = QLocale(QLocale::German, QLocale::Germany);
     setPort(0, 1, 1530, 12, 345);
     render();
-    EXPECT_EQ(rightAlignedAt(30 * CW, rowY(0)), "120,35Ah");
-    EXPECT_EQ(rightAlignedAt(24 * CW, rowY(0)), "1,5A");
+    EXPECT_EQ(rightAlignedAt(endOf("Total"), rowY(0)), "120,35Ah");
+    EXPECT_EQ(rightAlignedAt(endOf("Current"), rowY(0)), "1,5A");
 }
 
 TEST_F(LiveFixture, SerialHighPartAboveTheLimitCountsAsZero)
@@ -343,7 +371,7 @@ TEST_F(LiveFixture, SerialHighPartAboveTheLimitCountsAsZero)
     for (const Case& c : cases) {
         setPort(1, 1, 0, c.high, c.low);
         render();
-        EXPECT_EQ(rightAlignedAt(30 * CW, rowY(1)), c.expected);
+        EXPECT_EQ(rightAlignedAt(endOf("Total"), rowY(1)), c.expected);
         EXPECT_EQ(logger.PortTotalHigh[1], c.high);
     }
 }
@@ -354,11 +382,11 @@ TEST_F(LiveFixture, TotalNeedingABoxThatIsNoNumberIsLeftOut)
     editors.Volt[0].text = "2x";
     ctx.unit = DisplayUnit::ApparentPower;
     render();
-    EXPECT_EQ(rightAlignedAt(30 * CW, rowY(0)), "<none>");
-    EXPECT_EQ(rightAlignedAt(24 * CW, rowY(0)), "0.0A");
+    EXPECT_EQ(rightAlignedAt(endOf("Total"), rowY(0)), "<none>");
+    EXPECT_EQ(rightAlignedAt(endOf("Current"), rowY(0)), "0.0A");
     ctx.unit = DisplayUnit::Current;
     render();
-    EXPECT_EQ(rightAlignedAt(30 * CW, rowY(0)), "10.00Ah");
+    EXPECT_EQ(rightAlignedAt(endOf("Total"), rowY(0)), "10.00Ah");
 }
 
 TEST_F(LiveFixture, SixtyAmpBarEndsAtTheScaleEnd)
@@ -370,49 +398,63 @@ TEST_F(LiveFixture, SixtyAmpBarEndsAtTheScaleEnd)
     const double PW = target.scaleWidth();
     const std::vector<Op> fills = bars();
     ASSERT_EQ(fills.size(), 30u);
-    EXPECT_NEAR(fills[0].x1, 41 * CW, 0.01);
+    const double X0 = fills[0].x1;
+    EXPECT_GT(X0, editors.PF[0].geometry.right()) << "right of the last box";
     EXPECT_NEAR(fills[0].x2, PW - CW, 0.01);
     EXPECT_NEAR(fills[0].y1, rowY(0) + 0.2 * LH, 0.01);
     EXPECT_NEAR(fills[0].y2, rowY(0) + 0.8 * LH, 0.01);
     EXPECT_EQ(fills[0].colour, ctx.colours.PortColour[1]);
-    EXPECT_NEAR(fills[9].x2, 41 * CW + 65.0 / 60 * (PW - CW - 41 * CW), 0.01); // not clipped
+    EXPECT_NEAR(fills[9].x2, X0 + 65.0 / 60 * (PW - CW - X0), 0.01); // not clipped
     EXPECT_EQ(fills[9].colour, ctx.colours.PortColour[10]);
-    EXPECT_NEAR(fills[10].x2, 41 * CW + 0.5 * (PW - CW - 41 * CW), 0.01);
+    EXPECT_NEAR(fills[10].x2, X0 + 0.5 * (PW - CW - X0), 0.01);
     EXPECT_EQ(fills[10].colour, ctx.colours.PortColour[1]);
 }
 
 TEST_F(LiveFixture, ScaleMarksAndNumbers)
 {
     render();
-    const double A = (target.scaleWidth() - CW - 41 * CW) / 60;
+    const std::vector<double> at = marks();
+    ASSERT_EQ(at.size(), 7u);
+    const double X0 = at[0] + 15;
+    EXPECT_GT(X0, editors.PF[0].geometry.right());
+    const double A = (target.scaleWidth() - CW - X0) / 60;
     for (int amps = 0; amps <= 60; amps += 10) {
-        const double x = 41 * CW + amps * A;
+        const double x = X0 + amps * A;
+        EXPECT_NEAR(at[size_t(amps / 10)], x - 15, 0.01);
         const QString digits = QString::number(amps);
         EXPECT_EQ(textAtOrEmpty(x - target.textWidth(digits), 7 * LH), " " + digits + " ");
     }
-    int marks = 0;
-    for (const Op& op : target.ofKind(Op::Line))
-        if (op.x1 == op.x2 && std::abs(op.y1 - 8 * LH) < 0.01 && std::abs(op.y2 - 38 * LH) < 0.01)
-            ++marks;
-    EXPECT_EQ(marks, 7);
 }
 
+// The bars need room for the 0, 30 and 60 A labels right of the last box; a picture that
+// cannot widen to it shows the table without them. On a scale too short for every label,
+// those that would touch the one before are left out.
 TEST_F(LiveFixture, NoScaleOrBarsOnANarrowPicture)
 {
     setPort(0, 1, 30000, 0, 0);
-    for (const double extra : {0.0, -100.0, 1.0}) {
-        target.reset();
-        RenderFrame::prepare(ctx);
-        const double cw = ctx.CW;
-        target.setScale(0, 0, 45 * cw + extra, target.scaleHeight());
-        LiveView::draw(ctx);
-        CW = cw;
-        LH = ctx.LH;
-        const bool wide = extra > 0;
-        EXPECT_EQ(bars().size(), wide ? 30u : 0u) << extra;
-        EXPECT_EQ(textAt(41 * CW - target.textWidth("0"), 7 * LH) != nullptr, wide);
-        EXPECT_EQ(rightAlignedAt(24 * CW, rowY(0)), "30.0A");
+    RenderFrame::prepare(ctx);
+    const double least = LivePortTable::columns(target, LivePortTable::fill(ctx, true)).leastWidth();
+    const int leastPx = int(std::ceil(least / 15));
+    for (const int widthPx : {leastPx - 1, leastPx, leastPx * 3 / 2}) {
+        target.setSizePx(widthPx, 1080);
+        render();
+        const bool wide = widthPx >= leastPx;
+        EXPECT_EQ(bars().size(), wide ? 30u : 0u) << widthPx;
+        EXPECT_EQ(marks().size(), wide ? 7u : 0u) << widthPx;
+        EXPECT_EQ(rightAlignedAt(endOf("Current"), rowY(0)), "30.0A");
         EXPECT_TRUE(editors.PF[29].visible);
+        if (!wide)
+            continue;
+        std::vector<Op> labels;
+        for (const Op& op : target.ofKind(Op::Text))
+            if (std::abs(op.y1 - 7 * LH) < 0.5 && op.x1 > editors.PF[0].geometry.right())
+                labels.push_back(op);
+        ASSERT_GE(labels.size(), 3u) << widthPx;
+        EXPECT_EQ(labels.front().text, " 0 ");
+        EXPECT_EQ(labels.back().text, " 60 ");
+        EXPECT_EQ(labels.size() == 7u, widthPx > leastPx) << "every label only on the longer scale";
+        for (size_t i = 1; i < labels.size(); ++i)
+            EXPECT_GE(labels[i].x1 - labels[i - 1].x2, target.textWidth(" ") - 0.01) << labels[i].text.toStdString();
     }
 }
 
@@ -421,9 +463,17 @@ TEST_F(LiveFixture, RowEditorsAreLaidOutOnTheRows)
     render();
     for (int row : {0, 17, 29}) {
         const double y = rowY(row);
-        EXPECT_EQ(editors.Inp[row].geometry, QRectF(12 * CW, y, 8 * CW, 375));
-        EXPECT_EQ(editors.Volt[row].geometry, QRectF(31 * CW, y, 4 * CW, 375));
-        EXPECT_EQ(editors.PF[row].geometry, QRectF(35 * CW, y, 4 * CW, 375));
+        const QRectF name = editors.Inp[row].geometry, volt = editors.Volt[row].geometry, pf = editors.PF[row].geometry;
+        EXPECT_EQ(name.topLeft(), QPointF(leftOf("Name"), y));
+        EXPECT_GT(name.width(), target.textWidth("0000000000")) << "ten characters";
+        EXPECT_GT(volt.left(), endOf("Total"));
+        EXPECT_GT(volt.width(), target.textWidth("000"));
+        EXPECT_EQ(pf.left(), volt.right());
+        EXPECT_GT(pf.width(), target.textWidth("0.00"));
+        for (const QRectF& box : {name, volt, pf}) {
+            EXPECT_EQ(box.top(), y);
+            EXPECT_EQ(box.height(), 375);
+        }
         EXPECT_TRUE(editors.Inp[row].visible && editors.Volt[row].visible && editors.PF[row].visible);
         EXPECT_FALSE(editors.ChkUse[row].visible);
     }
@@ -539,7 +589,7 @@ TEST_F(LiveFixture, DefaultsThatAreNoUsableFigureGiveWayToTheBuiltInOnes)
         render();
         EXPECT_EQ(editors.Volt[3].text, "230") << volt.toStdString();
         EXPECT_EQ(editors.PF[3].text, "1.0") << pf.toStdString();
-        EXPECT_EQ(rightAlignedAt(30 * CW, rowY(3)), "27.68kWh") << volt.toStdString();
+        EXPECT_EQ(rightAlignedAt(endOf("Total"), rowY(3)), "27.68kWh") << volt.toStdString();
     }
 }
 
@@ -860,6 +910,84 @@ TEST_F(LiveFixture, TheProductPictureMovesBelowALongAdvice)
     EXPECT_GE(ctx.logoTop, lowest);
 }
 
+void setWord(LoggerState& logger, int k, int value)
+{
+    logger.InfoBytes[size_t(k)] = uint8_t(value >> 8);
+    logger.InfoBytes[size_t(k) + 1] = uint8_t(value & 0xFF);
+}
+
+// The live view of a logger with the widest values, in the picture a first start's window
+// gives it (800 pixels), at every font size the settings offer in the installed fonts: no
+// text comes within a blank of another on its line, no box covers a text, and every text,
+// box and the scale lie within the picture, which widens for what the window cannot hold.
+TEST(LiveViewFonts, NothingOverlapsAndEveryColumnLiesInThePicture)
+{
+    constexpr int kRoomPx = 800;
+    for (const char* family : {"DejaVu Sans", "DejaVu Serif", "Liberation Sans"}) {
+        for (const double size : {8.0, 12.0, 14.0, 18.0, 24.0}) {
+            SCOPED_TRACE(std::string(family) + " " + std::to_string(int(size)) + " pt");
+            LiveOn<RecordingTarget> live(kRoomPx, 600);
+            RecordingTarget& target = live.target;
+            RenderContext& ctx = live.ctx;
+            ctx.fontName = family;
+            ctx.fontSize = size;
+            ctx.unit = DisplayUnit::Power;
+            ctx.locale = QLocale::c();
+            ctx.pictureRoom = kRoomPx * 15;
+            ctx.fitPictureWidth = [&](double twips) {
+                target.setSizePx(std::max(kRoomPx, int(std::ceil(twips / 15))), 600);
+            };
+            QLineEdit box; // the window's rows follow its name boxes
+            box.setFont(QFont(family, int(size)));
+            live.editors.lineBoxHeight = box.sizeHint().height() * 15;
+            LoggerState& logger = *live.logger;
+            logger.UsbLoggerPresent = true;
+            for (const int k : {0, 2, 8, 10, 12})
+                setWord(logger, k, 65535);
+            setWord(logger, 4, 8639);
+            for (int row = 0; row < 30; ++row) {
+                setWord(logger, 16 + 8 * row, 65535);
+                setWord(logger, 18 + 8 * row, 65535);
+                setWord(logger, 20 + 8 * row, 32760);
+                setWord(logger, 22 + 8 * row, 9999);
+            }
+            live.draw();
+
+            const double PW = target.scaleWidth();
+            const double blank = target.textWidth(" ");
+            const std::vector<Op> texts = target.ofKind(Op::Text);
+            ASSERT_GT(texts.size(), 150u);
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const Op& op) { return op.text == "75350.30kWh"; }));
+            std::vector<QRectF> boxes;
+            for (const EditorBox* e : {&live.editors.DevName, &live.editors.Inp[0], &live.editors.Volt[0], &live.editors.PF[0]})
+                for (int row = 0; row < (e == &live.editors.DevName ? 1 : 30); ++row)
+                    if (e[row].visible)
+                        boxes.push_back(e[row].geometry);
+            ASSERT_EQ(boxes.size(), 91u);
+            for (size_t i = 0; i < texts.size(); ++i) {
+                const Op& a = texts[i];
+                const QRectF rect(QPointF(a.x1, a.y1), QPointF(a.x2, a.y2));
+                EXPECT_LE(a.x2, PW + 0.01) << a.text.toStdString();
+                for (size_t j = i + 1; j < texts.size(); ++j) {
+                    const Op& b = texts[j];
+                    if (b.y1 >= a.y2 || a.y1 >= b.y2)
+                        continue;
+                    EXPECT_GE(std::max(b.x1 - a.x2, a.x1 - b.x2), blank - 0.01)
+                        << a.text.toStdString() << " and " << b.text.toStdString();
+                }
+                for (const QRectF& r : boxes)
+                    EXPECT_FALSE(r.intersects(rect)) << a.text.toStdString();
+            }
+            for (const QRectF& r : boxes)
+                EXPECT_LE(r.right(), PW + 0.01);
+            int marks = 0;
+            for (const Op& op : target.ofKind(Op::Line))
+                marks += op.x1 == op.x2 && op.x1 <= PW;
+            EXPECT_EQ(marks, 7) << "the scale within the picture";
+        }
+    }
+}
+
 TEST(LiveViewImage, UsbBarsAppearInThePortColours)
 {
     LiveOn<ImageTarget> live(1920, 1080);
@@ -874,7 +1002,7 @@ TEST(LiveViewImage, UsbBarsAppearInThePortColours)
     const QImage& image = target.image();
     const double CW = ctx.CW;
     const double LH = ctx.LH;
-    const double x0 = 41 * CW;
+    const double x0 = LivePortTable::columns(target, LivePortTable::fill(live.ctx, true)).scaleLeft;
     const double middle = x0 + 0.25 * (target.scaleWidth() - CW - x0); // halfway along a 30 A bar
     for (int row = 0; row < 30; ++row) {
         const double y = (8 + row + 0.5) * LH;

@@ -3,6 +3,7 @@
 #include "common/SettingsStore.h"
 #include "support/WindowFixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -13,7 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -197,6 +200,92 @@ TEST_F(SettingsPanelTest, EveryCaptionAndValueFitsItsControlAtEveryFontSize)
             EXPECT_DOUBLE_EQ(panel->FontBut->font().pointSizeF(), size);
         EXPECT_EQ(panel->FileBox->font().family(), chosen.family());
     }
+}
+
+namespace {
+
+// The panel's captions: labels, option buttons, check boxes and the font button.
+std::vector<QWidget*> captionsOf(SettingsPanel& panel)
+{
+    std::vector<QWidget*> captions;
+    for (QLabel* label : panel.findChildren<QLabel*>())
+        captions.push_back(label);
+    for (QAbstractButton* button : panel.findChildren<QAbstractButton*>())
+        captions.push_back(button);
+    return captions;
+}
+
+int indicatorOf(const QAbstractButton* button)
+{
+    const bool option = qobject_cast<const QRadioButton*>(button);
+    return button->style()->pixelMetric(option ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth,
+                                        nullptr, button);
+}
+
+}
+
+// Every caption of the panel in one size, the largest at which each fits its place; the
+// places grow with the font where the panel has room. Check boxes and option buttons take
+// the font, and their indicators grow with it.
+TEST_F(SettingsPanelTest, CaptionsTakeOneSizeAndTheBoxesFollowTheFont)
+{
+    struct Case {
+        QSize panel; // pixels
+        double size;
+    };
+    std::map<double, double> captionSize; // in the small panel, by chosen size
+    std::map<double, int> indicator;
+    for (const Case& c : {Case{{441, 425}, 8}, Case{{441, 425}, 14}, Case{{441, 425}, 24}, Case{{1000, 900}, 24}}) {
+        SCOPED_TRACE(std::to_string(c.panel.width()) + " px, " + std::to_string(int(c.size)) + " pt");
+        panel->resize(c.panel);
+        QFont chosen(QStringLiteral("DejaVu Serif"));
+        chosen.setPointSizeF(c.size);
+        panel->setCdFont(chosen.family(), c.size);
+        panel->applyFont(chosen);
+        const std::vector<QWidget*> captions = captionsOf(*panel);
+        ASSERT_EQ(captions.size(), 7u + 4u + 3u + 1u);
+        const double size = captions.front()->font().pointSizeF();
+        for (QWidget* caption : captions) {
+            const auto* button = qobject_cast<QAbstractButton*>(caption);
+            const QString text = button ? button->text() : qobject_cast<QLabel*>(caption)->text();
+            EXPECT_EQ(caption->font().family(), "DejaVu Serif") << text.toStdString();
+            EXPECT_DOUBLE_EQ(caption->font().pointSizeF(), size) << text.toStdString();
+            const int indicator = button && !qobject_cast<const QPushButton*>(button) ? indicatorOf(button) + 4 : 0;
+            const QFontMetrics metrics(caption->font());
+            EXPECT_LE(indicator + metrics.horizontalAdvance(text), caption->width()) << text.toStdString();
+            EXPECT_LE(metrics.height(), caption->height()) << text.toStdString();
+        }
+        EXPECT_LE(size, c.size);
+        EXPECT_EQ(panel->FontBut->text(), QStringLiteral("DejaVu Serif %1pt").arg(c.size));
+        const double previous = captionSize.empty() ? 0 : captionSize.rbegin()->second;
+        EXPECT_GE(size, previous) << "a larger font never gives smaller captions";
+        captionSize[c.size] = std::max(captionSize[c.size], size);
+        indicator[c.size] = std::max(indicator[c.size], indicatorOf(panel->ChkUSB));
+    }
+    EXPECT_DOUBLE_EQ(captionSize[8], 8) << "what fits keeps the chosen size";
+    EXPECT_GT(captionSize[24], captionSize[14]) << "a panel with room has larger places";
+    EXPECT_GT(indicator[24], indicator[8]);
+    EXPECT_EQ(indicatorOf(panel->UnitOption[0]), indicatorOf(panel->ChkUSB));
+}
+
+// The font chosen in the dialog shows in the font button and the captions at once, and the
+// window is told, so that its next render gives the font to the rest of it.
+TEST_F(SettingsPanelTest, AChosenFontShowsAtOnce)
+{
+    panel->applyFont(panel->cdFont());
+    int told = 0;
+    QObject::connect(panel.get(), &SettingsPanel::fontChosen, [&] { ++told; });
+    prompts.fontChosen = true;
+    prompts.fontName = "DejaVu Sans";
+    prompts.fontSize = 18;
+    panel->FontBut->click();
+    EXPECT_EQ(panel->FontBut->text(), "DejaVu Sans 18pt");
+    for (QWidget* caption : captionsOf(*panel))
+        EXPECT_EQ(caption->font().family(), "DejaVu Sans") << caption->objectName().toStdString();
+    EXPECT_EQ(told, 1);
+    prompts.fontChosen = false;
+    panel->FontBut->click();
+    EXPECT_EQ(told, 1) << "a cancelled dialog changes nothing";
 }
 
 TEST(FontDialogTest, OpensAtTheFontInUseAndOkKeepsItsName)

@@ -136,6 +136,8 @@ struct Frame {
     void render()
     {
         RenderContext ctx(target, editors, logger, *file);
+        // As the window fits its picture to a view's width.
+        ctx.fitPictureWidth = [this](double least) { host.pictureWidth = std::max(least, host.inner_w - host.list_w); };
         ShowData::run(host, ctx);
         lastPictureHeight = ctx.pictureHeight;
         lastLH = ctx.LH;

@@ -131,6 +131,23 @@ TEST_F(WindowTest, SettingsShowInPlaceOfThePicture)
     EXPECT_FALSE(f.window->GPic->button(FrameButton::Print)->isVisible());
 }
 
+// The font chosen in the dialog reaches the rest of the window at the next tick, without
+// leaving the settings.
+TEST_F(WindowTest, AChosenFontReachesTheWholeWindowAtTheNextTick)
+{
+    openListed();
+    select(1);
+    f.window->cycle()->tick(); // the render the selection asked for
+    ASSERT_FALSE(f.window->redrawPending());
+    f.prompts.fontChosen = true;
+    f.prompts.fontName = "DejaVu Sans";
+    f.prompts.fontSize = 18;
+    f.window->SettingsPic->FontBut->click();
+    f.window->cycle()->tick();
+    EXPECT_EQ(f.window->LogList->font().family(), "DejaVu Sans");
+    EXPECT_DOUBLE_EQ(f.window->LogList->font().pointSizeF(), 18);
+}
+
 TEST_F(WindowTest, ResizeKeepsTheNormalWindowAtLeast10000By4000)
 {
     f.open();
@@ -386,6 +403,45 @@ TEST_F(WindowTest, DraggingMovesThePictureWithinTheWindow)
     EXPECT_EQ(pic->y(), -250) << "the live view stays where it was dragged to across its renders";
     f.window->LogList->setCurrentRow(1);
     EXPECT_EQ(pic->y(), 0) << "another item of the list starts at the top";
+}
+
+// At a large font the live view needs more than the window's room: the picture widens, and
+// dragging it sideways or turning the wheel with Shift brings its right edge into the
+// window; the live view's renders keep it there.
+TEST_F(WindowTest, AWideLiveViewMovesSidewaysToItsRightEdge)
+{
+    storeSetting(Setting::FontName, "DejaVu Serif");
+    storeSetting(Setting::FontSize, "24");
+    ASSERT_TRUE(openWithDemoLogger());
+    f.window->ShowData();
+    PictureWidget* pic = f.window->GPic;
+    const int home = f.window->LogList->width();
+    const int windowRight = f.window->centralWidget()->width();
+    ASSERT_GT(home + pic->width(), windowRight);
+    ASSERT_EQ(pic->x(), home);
+
+    const QPointF at(300, 300);
+    const QPointF from = pic->mapToGlobal(at);
+    press(pic, Qt::NoModifier, at);
+    QMouseEvent move(QEvent::MouseMove, at - QPointF(5000, 0), from - QPointF(5000, 0), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(pic, &move);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, from - QPointF(5000, 0), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pic, &up);
+    EXPECT_EQ(pic->x() + pic->width(), windowRight) << "no further than its right edge";
+    f.window->ShowData();
+    EXPECT_EQ(pic->x() + pic->width(), windowRight) << "the live view stays moved across its renders";
+
+    auto turnShifted = [&](int notches) {
+        QWheelEvent wheel(at, pic->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::ShiftModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(pic, &wheel);
+    };
+    turnShifted(100);
+    EXPECT_EQ(pic->x(), home) << "back to its place, no further";
+    turnShifted(-1);
+    EXPECT_NEAR(pic->x(), home - 3 * pic->fontMetrics().height(), 1) << "three lines a notch";
+    EXPECT_EQ(pic->y(), 0) << "Shift turns the wheel sideways";
 }
 
 TEST_F(WindowTest, ButtonCaptionsTheDeviceNameAndThePortNamesFitAtLargeFonts)

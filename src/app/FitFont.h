@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class QAbstractButton;
 class QLabel;
@@ -21,8 +22,12 @@ constexpr double kSmallest = FontSteps::kSmallestReadable;
 double largestFitting(double chosen, const std::function<bool(double)>& fits);
 
 void label(QLabel* label, const QFont& chosen);
-// Push buttons, option buttons: the caption beside the indicator an option button has.
+// Push buttons, option buttons and check boxes: the caption beside the indicator an option
+// button or a check box has.
 void button(QAbstractButton* button, const QFont& chosen);
+// One size for a group of labels and buttons (a panel's captions): the largest at which every
+// one of them fits, as `label` and `button` measure them; each is given it.
+void together(const std::vector<QWidget*>& captions, const QFont& chosen);
 // A text box holds its text and `sample` (the widest value it takes) in its width and height.
 void lineEdit(QLineEdit* box, const QFont& chosen, const QString& sample = QString());
 // Only the height counts: a long text (a folder path) scrolls in its box.

@@ -28,11 +28,7 @@ PicturePanel::PicturePanel(PictureWidget& picture, QWidget& area, QObject* paren
 int PicturePanel::px(double twips) const { return picture.px(twips); }
 double PicturePanel::areaHeight() const { return area.height() * picture.twipsPerPixel(); }
 
-void PicturePanel::place(double left, double top, double width)
-{
-    picture.move(px(left), px(top));
-    picture.setWidthTwips(width);
-}
+void PicturePanel::place(double left, double top, double width) { picture.place(left, top, width); }
 
 double PicturePanel::top() const { return picture.y() * picture.twipsPerPixel(); }
 void PicturePanel::setTop(double top) { picture.move(picture.x(), px(top)); }

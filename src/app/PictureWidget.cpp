@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -24,6 +25,8 @@ PictureWidget::PictureWidget(double twipsPerPixel, double devicePixelRatio, QWid
     picture = std::make_unique<ImageTarget>(640, 480, devicePixelRatio, 1440.0 / tpp);
     picture->trackDrawing(true);
     resize(640, 480);
+    // Beneath the controls beside it: a picture moved sideways passes under the list on its left.
+    lower();
 
     const char* views[5][2] = {{"Totals", "Totals"}, {"Detail", "Detail"}, {"Daily", "Daily"},
                                {"Hourly", "Hourly"}, {"Weekday", "Weekdays"}};
@@ -113,11 +116,44 @@ void PictureWidget::createRowCopies()
 
 int PictureWidget::px(double twips) const { return int(std::lround(twips / tpp)); }
 
-void PictureWidget::setWidthTwips(double width)
+void PictureWidget::place(double left, double top, double width)
 {
-    const int w = std::max(1, px(width));
+    homeLeft = px(left);
+    move(x(), px(top));
+    setWidthTwips(width);
+}
+
+int PictureWidget::room() const { return parentWidget() ? parentWidget()->width() - homeLeft : width(); }
+
+void PictureWidget::fitWidthTwips(double least)
+{
+    // Whole pixels at least that wide, since a view lays out for the width it asked for; no
+    // wider than a picture can be.
+    const double pixels = std::isfinite(least) && least > 0 ? std::min(std::ceil(least / tpp), 32000.0) : 0;
+    setWidthPx(std::max(room(), int(pixels)));
+}
+
+void PictureWidget::setWidthTwips(double width) { setWidthPx(px(width)); }
+
+void PictureWidget::setWidthPx(int w)
+{
+    w = std::max(1, w);
     picture->setSize(w, int(picture->deviceHeight()));
     resize(w, height());
+    keepSideways();
+}
+
+void PictureWidget::moveSideways(int pixels)
+{
+    sideways += pixels;
+    keepSideways();
+}
+
+void PictureWidget::keepSideways()
+{
+    sideways = std::clamp(sideways, std::min(0, room() - width()), 0);
+    if (x() != homeLeft + sideways)
+        move(homeLeft + sideways, y());
 }
 
 void PictureWidget::setHeightTwips(double h)
@@ -195,7 +231,44 @@ void PictureWidget::paintEvent(QPaintEvent*)
     painter.drawImage(QPointF(0, 0), picture->image());
 }
 
-void PictureWidget::mousePressEvent(QMouseEvent* event) { mouseDown(event); }
-void PictureWidget::mouseMoveEvent(QMouseEvent* event) { mouseMove(event); }
-void PictureWidget::mouseReleaseEvent(QMouseEvent* event) { mouseUp(event); }
-void PictureWidget::wheelEvent(QWheelEvent* event) { wheel(event); }
+void PictureWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        // On the screen: the picture moves under the pointer as it is dragged.
+        dragFromX = event->globalPosition().x();
+        sidewaysAtPress = sideways;
+    }
+    mouseDown(event);
+}
+
+void PictureWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (dragFromX && event->buttons() == Qt::LeftButton) {
+        sideways = sidewaysAtPress + int(std::lround(event->globalPosition().x() - *dragFromX));
+        keepSideways();
+    }
+    mouseMove(event);
+}
+
+void PictureWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        dragFromX.reset();
+    mouseUp(event);
+}
+
+void PictureWidget::wheelEvent(QWheelEvent* event)
+{
+    // Shift turns the wheel sideways.
+    const bool shifted = event->modifiers() & Qt::ShiftModifier;
+    const QPoint pixels = event->pixelDelta();
+    const QPoint angle = event->angleDelta();
+    const int across = shifted ? (pixels.isNull() ? angle.y() : pixels.y()) : (pixels.isNull() ? angle.x() : pixels.x());
+    if (across != 0) {
+        // Three lines of the font a notch, as up and down.
+        moveSideways(pixels.isNull() ? int(std::lround(across / 120.0 * 3 * fontMetrics().height())) : across);
+    }
+    if (!shifted && (pixels.isNull() ? angle.y() : pixels.y()) != 0)
+        wheel(event);
+    event->accept();
+}

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ImageTarget;
 class QButtonGroup;
@@ -28,6 +29,12 @@ public:
     ~PictureWidget() override;
 
     ImageTarget& image() { return *picture; }
+    // Places the picture in its parent: its left edge at `left` unless the user moved it
+    // sideways (it stays moved as far as its width still allows), its top at `top`, `width`
+    // twips wide.
+    void place(double left, double top, double width);
+    // As wide as the larger of `least` twips and the room right of its place in the parent.
+    void fitWidthTwips(double least);
     // Width and height in twips; the image follows and keeps its drawing.
     void setWidthTwips(double width);
     void setHeightTwips(double height);
@@ -61,6 +68,11 @@ public:
     std::array<QLineEdit*, kRows> PF{};
     std::array<QCheckBox*, kRows> ChkUse{};
 
+    // A picture wider than its room moves sideways by dragging it with the left button, by
+    // a sideways wheel or touchpad, and by the wheel with Shift held; pixels it stands left
+    // of its place (0 or less).
+    int sidewaysOffset() const { return sideways; }
+
     // Mouse events on the picture itself (not on its controls).
     std::function<void(QMouseEvent*)> mouseDown = [](QMouseEvent*) {};
     std::function<void(QMouseEvent*)> mouseMove = [](QMouseEvent*) {};
@@ -82,8 +94,20 @@ private:
     // Copies the changed pixels of one row into `shown`; the columns that changed, or an empty span.
     DrawnSpans::Span showRow(const QImage& now, int y, DrawnSpans::Span within);
 
+    void setWidthPx(int width);
+    // The room right of the picture's place in its parent, pixels.
+    int room() const;
+    void moveSideways(int pixels);
+    // Keeps the sideways offset within what the width allows and moves the picture there.
+    void keepSideways();
+
     double tpp;
     std::unique_ptr<ImageTarget> picture;
+    int homeLeft = 0; // where the picture's left edge stands when not moved sideways
+    int sideways = 0;
+    // A drag with the left button: where it began on the screen, and the offset then.
+    std::optional<double> dragFromX;
+    int sidewaysAtPress = 0;
     QImage shown;          // what the screen shows now
     DrawnSpans shownDrawn; // where `shown` was drawn: white elsewhere
     DrawnSpans compared;   // where this show compares (kept for its storage)

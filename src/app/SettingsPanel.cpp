@@ -1,6 +1,7 @@
 #include "SettingsPanel.h"
 
 #include "FitFont.h"
+#include "FontSizedIndicators.h"
 
 #include "Prompts.h"
 #include "common/SettingsSchema.h"
@@ -8,6 +9,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +22,9 @@ SettingsPanel::SettingsPanel(SettingsStore& store, Prompts& prompts, double twip
 {
     setObjectName(QStringLiteral("SettingsPic"));
     setAutoFillBackground(true);
+    // A child, so that it outlives none of the controls that use it.
+    indicators = new FontSizedIndicators;
+    indicators->setParent(this);
 
     labels[0] = label(QStringLiteral("File location:"), 240, 120, 1575, 255);
     FileBox = new QLineEdit(this);
@@ -35,6 +40,7 @@ SettingsPanel::SettingsPanel(SettingsStore& store, Prompts& prompts, double twip
     for (int k = 0; k < int(UnitOption.size()); ++k) {
         UnitOption[k] = new QRadioButton(QString::fromLatin1(units[k]), this);
         UnitOption[k]->setObjectName(QStringLiteral("UnitOption%1").arg(k));
+        UnitOption[k]->setStyle(indicators);
         place(UnitOption[k], 2040, 840 + 480 * k, 2775, 405);
         group->addButton(UnitOption[k], k);
         if (k == 0)
@@ -68,8 +74,15 @@ SettingsPanel::SettingsPanel(SettingsStore& store, Prompts& prompts, double twip
 
 void SettingsPanel::place(QWidget* control, int left, int top, int width, int height)
 {
-    auto px = [this](int twips) { return int(std::lround(twips / twipsPerPixel)); };
-    control->setGeometry(px(left), px(top), px(width), px(height));
+    designs.push_back({control, QRect(left, top, width, height)});
+    placeAt(designs.back());
+}
+
+void SettingsPanel::placeAt(const Design& d)
+{
+    auto px = [this](double twips) { return int(std::lround(twips * scale / twipsPerPixel)); };
+    const QRect& r = d.twips;
+    d.control->setGeometry(px(r.left()), px(r.top()), px(r.width()), px(r.height()));
 }
 
 QLabel* SettingsPanel::label(const QString& text, int left, int top, int width, int height)
@@ -98,6 +111,7 @@ QCheckBox* SettingsPanel::checkBox(Setting key, const QString& caption, int left
                                                    : QStringLiteral("ChkHistory"));
     // The caption stands left of the box.
     box->setLayoutDirection(Qt::RightToLeft);
+    box->setStyle(indicators);
     place(box, left, top, width, height);
     connect(box, &QCheckBox::toggled, this,
             [this, key](bool on) { store.write(key, on ? QStringLiteral("1") : QStringLiteral("0")); });
@@ -135,32 +149,85 @@ void SettingsPanel::setCdFont(const QString& name, double size)
     cdFontSize = size;
 }
 
+QFont SettingsPanel::cdFont() const
+{
+    QFont font(cdFontName);
+    font.setPointSizeF(cdFontSize > 0 ? cdFontSize : 12);
+    return font;
+}
+
 void SettingsPanel::fontClicked()
 {
     QString name = cdFontName;
     double size = cdFontSize;
     // Only a font the store will give back at the next start: the dialog offers sizes up
     // to 72 points and takes any typed in; a size in pixels (none in points) keeps the old one.
-    if (prompts.chooseFont(name, size))
+    const bool chosen = prompts.chooseFont(name, size);
+    if (chosen)
         setCdFont(SettingsSchema::usableFontName(name) ? name : cdFontName,
                   size > 0 ? std::clamp(size, SettingsSchema::kSmallestFontSize, SettingsSchema::kLargestFontSize)
                            : cdFontSize);
     // A cancelled dialog stores the unchanged font again.
     store.write(Setting::FontName, cdFontName);
     store.write(Setting::FontSize, QString::number(float(cdFontSize)));
+    if (!chosen)
+        return;
+    // The panel shows the font at once; the window's other controls at the render asked for.
+    applyFont(cdFont());
+    emit fontChosen();
+}
+
+double SettingsPanel::scaleFor(const QFont& font) const
+{
+    // The design's places hold the first start's font; a larger font gets places as much
+    // larger, as far as the panel has room for them.
+    QFont designed(SettingsSchema::defaultText(Setting::FontName));
+    designed.setPointSizeF(SettingsSchema::defaultText(Setting::FontSize).toDouble());
+    const double byFont = QFontMetricsF(font, this).height() / QFontMetricsF(designed, this).height();
+    QRect extent;
+    for (const Design& d : designs)
+        extent |= d.twips;
+    // The design's margins: its left one on the right too, its top one below.
+    const double roomX = width() * twipsPerPixel / (extent.left() + extent.width() + extent.left());
+    const double roomY = height() * twipsPerPixel / (extent.top() + extent.height() + extent.top());
+    return std::max(1.0, std::min({byFont, roomX, roomY}));
+}
+
+void SettingsPanel::layOut()
+{
+    // Until a font is applied the controls keep the design's places and their own fonts.
+    if (!fontShown)
+        return;
+    const double wanted = scaleFor(shownFont);
+    if (wanted == scale && laidOutFont == shownFont)
+        return;
+    scale = wanted;
+    laidOutFont = shownFont;
+    for (const Design& d : designs)
+        placeAt(d);
+    // One size for every caption: the largest at which all of them fit. The boxes' values
+    // each take the size that fits their box.
+    std::vector<QWidget*> captions(labels.begin(), labels.end());
+    captions.insert(captions.end(), {CurrLabel, FontBut, ChkUSB, chkRS232, ChkHistory});
+    captions.insert(captions.end(), UnitOption.begin(), UnitOption.end());
+    FitFont::together(captions, shownFont);
+    FitFont::lineHeight(FileBox, shownFont);
+    FitFont::lineEdit(VoltDefault, shownFont, QStringLiteral("000"));
+    FitFont::lineEdit(PFDefault, shownFont, QStringLiteral("0.00"));
+    FitFont::lineEdit(CurrDefault, shownFont, QStringLiteral("0.00"));
 }
 
 void SettingsPanel::applyFont(const QFont& font)
 {
-    // Each control at its design size, in the chosen font or the size of it that fits.
-    for (QLabel* l : labels)
-        FitFont::label(l, font);
-    FitFont::label(CurrLabel, font);
-    FitFont::lineHeight(FileBox, font);
-    FitFont::lineEdit(VoltDefault, font, QStringLiteral("000"));
-    FitFont::lineEdit(PFDefault, font, QStringLiteral("0.00"));
-    FitFont::lineEdit(CurrDefault, font, QStringLiteral("0.00"));
-    FitFont::button(FontBut, font);
-    for (QRadioButton* r : UnitOption)
-        FitFont::button(r, font);
+    FontBut->setText(cdFontName + QStringLiteral(" ") + QString::number(float(cdFontSize)) + QStringLiteral("pt"));
+    shownFont = font;
+    fontShown = true;
+    laidOutFont = QFont(); // the caption changed: fit again
+    layOut();
+}
+
+void SettingsPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
 }

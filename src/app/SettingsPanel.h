@@ -4,14 +4,17 @@
 #include "common/SettingsSchema.h"
 #include "views/ViewSettings.h"
 
+#include <QFont>
 #include <QWidget>
 #include <array>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QStyle;
 class Prompts;
 class SettingsStore;
 
@@ -28,9 +31,14 @@ public:
     QString fontName() const { return cdFontName; }
     double fontSize() const { return cdFontSize; }
     void setCdFont(const QString& name, double size);
+    // That font, as the controls take it.
+    QFont cdFont() const;
     // What the controls hold, for a render.
     ViewSettings viewSettings() const;
-    // The font of the panel's labels, boxes, option buttons and button.
+    // The chosen font for the panel: its places grow with the font as far as the panel has
+    // room, its captions (labels, option buttons, check boxes and the font button) take one
+    // size, the largest at which all of them fit, and the indicators follow; the font button
+    // names the dialog's font.
     void applyFont(const QFont& font);
 
     QLineEdit* FileBox;
@@ -44,8 +52,24 @@ public:
     QCheckBox* chkRS232;
     QCheckBox* ChkHistory;
 
+signals:
+    // The user chose a font in the font dialog (it is stored and the panel shows it).
+    void fontChosen();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    struct Design {
+        QWidget* control;
+        QRect twips; // the control's place at the design's font
+    };
     void place(QWidget* control, int left, int top, int width, int height);
+    void placeAt(const Design& design);
+    // How much larger than the design the places are for this font and the panel's size.
+    double scaleFor(const QFont& font) const;
+    // Places the controls and fits their fonts, when the font or the places changed.
+    void layOut();
     QLabel* label(const QString& text, int left, int top, int width, int height);
     QLineEdit* textBox(Setting key, const QString& text, int left, int top, int width, int height);
     QCheckBox* checkBox(Setting key, const QString& caption, int left, int top, int width, int height);
@@ -57,4 +81,10 @@ private:
     QString cdFontName = SettingsSchema::defaultText(Setting::FontName);
     double cdFontSize = SettingsSchema::defaultText(Setting::FontSize).toDouble();
     std::array<QLabel*, 6> labels{};
+    std::vector<Design> designs;
+    QStyle* indicators = nullptr;
+    double scale = 1;
+    bool fontShown = false;
+    QFont shownFont;   // the font applied last
+    QFont laidOutFont; // the font the controls were fitted to last
 };

@@ -108,6 +108,7 @@ void frmORVA::buildControls()
 void frmORVA::connectControls()
 {
     connect(LogList, &NavigationPanel::chosen, this, &frmORVA::listClicked);
+    connect(SettingsPic, &SettingsPanel::fontChosen, this, [this] { requestRender(); });
     for (int k = 0; k < 5; ++k)
         connect(GPic->buttons[size_t(k)], &QPushButton::clicked, this, [this] { requestRender(); });
     connect(GPic->button(FrameButton::Download), &QPushButton::clicked, this, &frmORVA::downloadClicked);
@@ -198,6 +199,7 @@ void frmORVA::fillContext(RenderContext& ctx)
     setup.boxHeight = lineBox->sizeHint().height() * tpp;
     setup.minimumHeight = innerHeight();
     setup.resizePicture = [this](double twips) { GPic->setHeightTwips(twips); };
+    setup.fitPictureWidth = [this](double twips) { GPic->fitWidthTwips(twips); };
     setup.link = loggerLink.get();
     setup.clock = &clock;
     setup.applyTo(ctx);
@@ -270,7 +272,6 @@ QFont frmORVA::controlsFont(const QFont& fallback) const
 
 void frmORVA::applyFont(const QString& name, double size)
 {
-    SettingsPic->FontBut->setText(name + QStringLiteral(" ") + QString::number(float(size)) + QStringLiteral("pt"));
     const QString key = name + QLatin1Char('/') + QString::number(size);
     if (key == appliedFont)
         return;

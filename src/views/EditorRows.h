@@ -60,9 +60,8 @@ struct EditorRows {
 
     // Smallest height of a one-line box in the chosen font, twips (the window measures it).
     double lineBoxHeight = 315;
-    // DevName's designed size, twips.
+    // DevName's designed width in the file views, twips.
     double devNameWidth = 1695;
-    double devNameHeight = 315;
 
     // Whether the row boxes hold the live rows' texts; while a file view has them, `kept`
     // holds the live texts instead.

@@ -1,5 +1,6 @@
 #include "LivePortTable.h"
 
+#include "LabelSpace.h"
 #include "LoggerNames.h"
 #include "RenderContext.h"
 #include "common/Money.h"
@@ -7,28 +8,12 @@
 #include "common/SettingsSchema.h"
 #include "link/LoggerState.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
 
 constexpr int kScaleAmps = 60;
-
-struct Layout {
-    double LH, CW, PW;
-    int rows;
-    bool bars;  // the picture is wide enough for the scale and the bars
-    double X0;  // left end of the scale
-    double A;   // twips per ampere
-};
-
-Layout makeLayout(const RenderContext& ctx, int rows)
-{
-    Layout l{ctx.LH, ctx.CW, ctx.target.scaleWidth(), rows, false, 0, 0};
-    l.bars = l.PW > 45 * l.CW;
-    l.X0 = 41 * l.CW;
-    l.A = (l.PW - l.CW - l.X0) / kScaleAmps;
-    return l;
-}
 
 void printAt(DrawTarget& target, double x, double y, const QString& text)
 {
@@ -41,30 +26,51 @@ void printRightAligned(DrawTarget& target, double right, double y, const QString
     printAt(target, right - target.textWidth(text), y, text);
 }
 
-void drawHeader(DrawTarget& target, const Layout& l)
+// The header texts; the scale's labels keep clear of them.
+void drawHeader(DrawTarget& target, const LiveColumns& c, double LH, LabelSpace& labels)
 {
-    const double y = 7 * l.LH;
-    target.fillBox(0, y, l.PW, y + l.LH, QColor(255, 255, 255));
-    target.line(0, y, l.PW, y);
-    target.line(0, y + l.LH, l.PW, y + l.LH);
-    printAt(target, l.CW, y, QStringLiteral("Port"));
-    printAt(target, 4 * l.CW, y, QStringLiteral("S/N"));
-    printAt(target, 8 * l.CW, y, QStringLiteral("Status"));
-    printAt(target, 12 * l.CW, y, QStringLiteral("Name"));
-    printRightAligned(target, 24 * l.CW, y, QStringLiteral("Current"));
-    printRightAligned(target, 30 * l.CW, y, QStringLiteral("Total"));
-    printRightAligned(target, 34 * l.CW, y, QStringLiteral("Volt"));
-    printRightAligned(target, 38 * l.CW, y, QStringLiteral("PF"));
+    const double y = 7 * LH;
+    const double PW = target.scaleWidth();
+    target.fillBox(0, y, PW, y + LH, QColor(255, 255, 255));
+    target.line(0, y, PW, y);
+    target.line(0, y + LH, PW, y + LH);
+    auto left = [&](double x, const QString& text) {
+        printAt(target, x, y, text);
+        labels.reserve(x, y, text);
+    };
+    auto right = [&](double end, const QString& text) { left(end - target.textWidth(text), text); };
+    left(c.port, QStringLiteral("Port"));
+    left(c.serial, QStringLiteral("S/N"));
+    left(c.status, QStringLiteral("Status"));
+    left(c.name, QStringLiteral("Name"));
+    right(c.currentEnd, QStringLiteral("Current"));
+    right(c.totalEnd, QStringLiteral("Total"));
+    right(LiveColumns::headerEndIn(target, c.volt, c.voltWidth), QStringLiteral("Volt"));
+    right(LiveColumns::headerEndIn(target, c.pf, c.pfWidth), QStringLiteral("PF"));
 }
 
-void drawScale(DrawTarget& target, const Layout& l)
+double ampsWidth(const DrawTarget& target, const LiveColumns& c)
 {
-    for (int amps = 0; amps <= kScaleAmps; amps += 10) {
-        const double x = l.X0 + amps * l.A;
-        target.line(x - 15, 8 * l.LH, x - 15, (8 + l.rows) * l.LH);
-        const QString digits = QString::number(amps);
-        printAt(target, x - target.textWidth(digits), 7 * l.LH, QLatin1Char(' ') + digits + QLatin1Char(' '));
-    }
+    return (c.scaleEnd(target.scaleWidth()) - c.scaleLeft) / kScaleAmps;
+}
+
+bool barsFit(const DrawTarget& target, const LiveColumns& c)
+{
+    return c.scaleEnd(target.scaleWidth()) - c.scaleLeft >= c.leastScale;
+}
+
+// A mark every 10 A; a label that would come within a blank of another is left out.
+void drawScale(DrawTarget& target, const LiveColumns& c, double LH, int rows, LabelSpace& labels)
+{
+    const double A = ampsWidth(target, c);
+    auto markOf = [&](qint64 k) { return c.scaleLeft + 10.0 * double(k) * A; };
+    for (int k = 0; k * 10 <= kScaleAmps; ++k)
+        target.line(markOf(k) - 15, 8 * LH, markOf(k) - 15, (8 + rows) * LH);
+    auto digits = [](qint64 k) { return QString::number(10 * k); };
+    labels.printAlong(
+        7 * LH, kScaleAmps / 10 + 1, LabelSpace::Anchor::Left,
+        [&](qint64 k) { return markOf(k) - target.textWidth(digits(k)); },
+        [&](qint64 k) { return QLatin1Char(' ') + digits(k) + QLatin1Char(' '); });
 }
 
 void placeBox(EditorBox& box, double left, double top, double width, double height)
@@ -93,14 +99,13 @@ void updateNameBox(const LoggerState& logger, EditorRows& editors, int row, bool
         box.text = name;
 }
 
-void placeEditors(RenderContext& ctx, const Layout& l, int row, double y)
+void placeEditors(EditorRows& editors, const LiveColumns& c, int row, double y)
 {
-    EditorRows& editors = ctx.editors;
     const double height = editors.Inp[0].geometry.height();
     editors.ChkUse[row].visible = false;
-    placeBox(editors.Inp[row], 12 * l.CW, y, 8 * l.CW, height);
-    placeBox(editors.Volt[row], 31 * l.CW, y, 4 * l.CW, height);
-    placeBox(editors.PF[row], 35 * l.CW, y, 4 * l.CW, height);
+    placeBox(editors.Inp[row], c.name, y, c.nameWidth, height);
+    placeBox(editors.Volt[row], c.volt, y, c.voltWidth, height);
+    placeBox(editors.PF[row], c.pf, y, c.pfWidth, height);
 }
 
 // Energy in the chosen unit from a charge in Ah, with the row's voltage and power factor;
@@ -141,28 +146,24 @@ std::optional<QString> totalText(const RenderContext& ctx, int row, bool usb)
     return energyText(ctx, row, float(total));
 }
 
-void drawRow(RenderContext& ctx, const Layout& l, int row, bool usb)
+void drawRow(RenderContext& ctx, const LiveColumns& c, const LivePortTable::RowTexts& texts, int row, bool bars)
 {
     DrawTarget& target = ctx.target;
-    LoggerState& logger = ctx.logger;
-    const double y = (8 + row) * l.LH;
-    target.line(0, y, l.PW - l.CW, y);
-    target.line(0, y + l.LH, l.PW - l.CW, y + l.LH);
-    printAt(target, l.CW, y, QStringLiteral("%1").arg(row + 1, 2, 10, QLatin1Char('0')));
-
-    placeEditors(ctx, l, row, y);
-    LivePortTable::fillRow(logger, ctx.editors, row, usb, ctx, ctx.locale);
-    printAt(target, 4 * l.CW, y, QStringLiteral("%1").arg(logger.PortSerial[row], 5, 10, QLatin1Char('0')));
-    printAt(target, 8 * l.CW, y, logger.PortSerial[row] == 0 ? QStringLiteral("-") : QStringLiteral("OK"));
-
-    const double amps = logger.PortCurrent[row] / 1000.0;
-    printRightAligned(target, 24 * l.CW, y, NumberText::formatFixed(amps, 1, ctx.locale) + QStringLiteral("A"));
-
-    // Both transports end the total before the Volt box at 31 CW, as the header's "Total".
-    if (const auto total = totalText(ctx, row, usb))
-        printRightAligned(target, 30 * l.CW, y, *total);
-    if (l.bars)
-        target.fillBox(l.X0, y + 0.2 * l.LH, l.X0 + l.A * amps, y + 0.8 * l.LH, ctx.colours.PortColour[row % 10 + 1]);
+    const double LH = ctx.LH;
+    const double y = (8 + row) * LH;
+    const double end = c.scaleEnd(target.scaleWidth());
+    target.line(0, y, end, y);
+    target.line(0, y + LH, end, y + LH);
+    printAt(target, c.port, y, texts.port);
+    printAt(target, c.serial, y, texts.serial);
+    printAt(target, c.status, y, texts.status);
+    printRightAligned(target, c.currentEnd, y, texts.current);
+    if (texts.total)
+        printRightAligned(target, c.totalEnd, y, *texts.total);
+    placeEditors(ctx.editors, c, row, y);
+    if (bars)
+        target.fillBox(c.scaleLeft, y + 0.2 * LH, c.scaleLeft + ampsWidth(target, c) * texts.amps, y + 0.8 * LH,
+                       ctx.colours.PortColour[row % 10 + 1]);
 }
 
 }
@@ -200,17 +201,56 @@ void fillRow(LoggerState& logger, EditorRows& editors, int row, bool usb, const 
     fillDefaults(editors, row, settings.voltDefault, settings.pfDefault, locale);
 }
 
-void draw(RenderContext& ctx, bool usb)
+std::vector<RowTexts> fill(RenderContext& ctx, bool usb)
 {
     ctx.editors.takeBackForLive();
-    const Layout l = makeLayout(ctx, rowCount(usb));
-    drawHeader(ctx.target, l);
-    if (l.bars)
-        drawScale(ctx.target, l);
-    for (int row = 0; row < l.rows; ++row)
-        drawRow(ctx, l, row, usb);
+    LoggerState& logger = ctx.logger;
+    std::vector<RowTexts> rows(size_t(rowCount(usb)));
+    for (int row = 0; row < rowCount(usb); ++row) {
+        fillRow(logger, ctx.editors, row, usb, ctx, ctx.locale);
+        RowTexts& texts = rows[size_t(row)];
+        texts.port = QStringLiteral("%1").arg(row + 1, 2, 10, QLatin1Char('0'));
+        texts.serial = QStringLiteral("%1").arg(logger.PortSerial[row], 5, 10, QLatin1Char('0'));
+        texts.status = logger.PortSerial[row] == 0 ? QStringLiteral("-") : QStringLiteral("OK");
+        texts.amps = logger.PortCurrent[row] / 1000.0;
+        texts.current = NumberText::formatFixed(texts.amps, 1, ctx.locale) + QStringLiteral("A");
+        texts.total = totalText(ctx, row, usb);
+    }
+    return rows;
+}
+
+LiveColumns columns(const DrawTarget& target, const std::vector<RowTexts>& rows)
+{
+    LiveColumns::Widest widest;
+    auto widen = [&](double& column, const QString& text) { column = std::max(column, target.textWidth(text)); };
+    widen(widest.port, QStringLiteral("Port"));
+    widen(widest.serial, QStringLiteral("S/N"));
+    widen(widest.status, QStringLiteral("Status"));
+    widen(widest.current, QStringLiteral("Current"));
+    widen(widest.total, QStringLiteral("Total"));
+    for (const RowTexts& texts : rows) {
+        widen(widest.port, texts.port);
+        widen(widest.serial, texts.serial);
+        widen(widest.status, texts.status);
+        widen(widest.current, texts.current);
+        if (texts.total)
+            widen(widest.total, *texts.total);
+    }
+    return LiveColumns::layOut(target, widest);
+}
+
+void draw(RenderContext& ctx, const std::vector<RowTexts>& rows, const LiveColumns& c)
+{
+    DrawTarget& target = ctx.target;
+    LabelSpace labels(target);
+    drawHeader(target, c, ctx.LH, labels);
+    const bool bars = barsFit(target, c);
+    if (bars)
+        drawScale(target, c, ctx.LH, int(rows.size()), labels);
+    for (size_t row = 0; row < rows.size(); ++row)
+        drawRow(ctx, c, rows[row], int(row), bars);
     // Boxes a file view showed beyond the live rows must not linger.
-    ctx.editors.hideRows(l.rows);
+    ctx.editors.hideRows(int(rows.size()));
 }
 
 }

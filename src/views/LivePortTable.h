@@ -1,7 +1,12 @@
 #pragma once
+#include "LiveColumns.h"
+
 #include <QLocale>
 #include <QString>
+#include <optional>
+#include <vector>
 
+class DrawTarget;
 struct EditorRows;
 struct LoggerState;
 struct RenderContext;
@@ -12,7 +17,18 @@ struct ViewSettings;
 // and a bar of the current on a 0..60 A scale. Fills the live port tables of the logger
 // state from the information answers.
 namespace LivePortTable {
-void draw(RenderContext& ctx, bool usb);
+// What a row prints; its boxes hold the rest.
+struct RowTexts {
+    QString port, serial, status, current;
+    std::optional<QString> total; // none when a box the unit needs holds no number
+    double amps = 0;
+};
+// Every live row filled (fillRow) and its texts, the first live row first.
+std::vector<RowTexts> fill(RenderContext& ctx, bool usb);
+// The columns that hold those texts in the target's font.
+LiveColumns columns(const DrawTarget& target, const std::vector<RowTexts>& rows);
+// The header, the scale when the picture has room for it, the rows and their boxes.
+void draw(RenderContext& ctx, const std::vector<RowTexts>& rows, const LiveColumns& columns);
 // The live rows: 30 over USB, 10 over RS-232 (the rows beyond are never filled there).
 int rowCount(bool usb);
 // What drawing live row `row` leaves behind, without drawing: the live tables of its port

@@ -68,6 +68,9 @@ void drawConnectPage(RenderContext& ctx)
     printCentred(target, QStringLiteral("Connect a data logger"), 4 * ctx.LH);
     const double below = drawAdvice(ctx);
     ctx.editors.hideAll();
+    // Nothing here needs more than the window's room: a picture widened for large fonts
+    // goes back to it.
+    ctx.fitPictureWidth(0);
     ctx.logoLeft = (target.scaleWidth() - ctx.logoWidth) / 2;
     // The picture keeps its place unless the advice reaches down to it.
     ctx.logoTop = std::max(8 * target.textHeight(QStringLiteral("X")), below + adviceGap(ctx));
@@ -97,8 +100,13 @@ void draw(RenderContext& ctx)
         return;
     }
     useLinePitch(ctx);
+    const std::vector<LivePortTable::RowTexts> rows = LivePortTable::fill(ctx, usb);
+    const LiveColumns columns = LivePortTable::columns(ctx.target, rows);
+    // At large fonts the panel and the table may need more than the window's room: the
+    // picture widens, so that every column can be scrolled to.
+    ctx.fitPictureWidth(std::max(LiveStatusPanel::leastWidth(ctx, usb), columns.leastWidth()));
     LiveStatusPanel::draw(ctx, usb);
-    LivePortTable::draw(ctx, usb);
+    LivePortTable::draw(ctx, rows, columns);
 }
 
 void keepUp(RenderContext& ctx)

@@ -3,8 +3,11 @@ struct RenderContext;
 
 // Draws the live view: status panel and port table of the attached logger, or the connect page.
 //
+// Its columns and boxes are laid out from the font's measures; the picture widens
+// (RenderContext::fitPictureWidth) where they need more than the window's room.
+//
 // What it needs from the window's EditorRows: lineBoxHeight (the smallest one-line box in
-// the chosen font, which sets the line pitch), devNameWidth/devNameHeight, and
+// the chosen font, which sets the line pitch), and
 // activeKind/activeIndex/activeEdited kept current with the focus and the user's typing (a
 // box being typed in keeps its text, and a USB name box the user is in). The user's own
 // edits set the Tag marks; the view writes geometry, visibility and texts, and empties the

@@ -1,5 +1,6 @@
 #include "RecordingTarget.h"
 
+#include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
 
@@ -50,7 +51,9 @@ void RecordingTarget::drawRectPx(double x1, double y1, double x2, double y2, con
 
 void RecordingTarget::drawTextPx(double x, double y, const QString& text, const QFont& font, const QColor& colour)
 {
-    Op op = shape(Op::Text, x, y, x, y);
+    // The text's own extent: its advance wide and its font's height tall.
+    const QFontMetricsF measured(font, &metrics);
+    Op op = shape(Op::Text, x, y, x + measured.horizontalAdvance(text), y + measured.height());
     op.text = text;
     op.colour = colour;
     op.bold = font.bold();

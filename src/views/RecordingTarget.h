@@ -11,8 +11,9 @@ public:
     struct Op {
         enum Kind { Text, Line, Box, Fill, Triangle, NewPage, EndDoc, Clear };
         Kind kind = Text;
-        double x1 = 0, y1 = 0, x2 = 0, y2 = 0; // scale units; Text: top-left in x1, y1; Triangle: its bounds
-        QPolygonF corners;                     // Triangle: its corners, scale units
+        // scale units; Text: top-left in x1, y1, bottom-right in x2, y2; Triangle: its bounds
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        QPolygonF corners; // Triangle: its corners, scale units
         QString text;
         QColor colour;
         bool bold = false;

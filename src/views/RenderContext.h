@@ -65,10 +65,16 @@ struct RenderContext : ViewSettings {
     // the frame provides it). pictureHeight holds the last height set.
     std::function<void(double twips)> setPictureHeight = [this](double twips) { pictureHeight = twips; };
     double pictureHeight = 0;
+    // Makes the picture as wide as the larger of this many twips and the room the window
+    // gives it (screen renders only; the frame provides it). Elsewhere the target keeps its
+    // width.
+    std::function<void(double twips)> fitPictureWidth = [](double) {};
     // While printing: the window's picture, for views that also draw there (else nullptr).
     DrawTarget* picture = nullptr;
     // The inner height of the window, twips (for views that size the picture to it).
     double windowInnerHeight = 0;
+    // How much of the picture's width the window shows, twips (0: all of it).
+    double pictureRoom = 0;
     // The product picture's size in twips, and whether one is loaded.
     bool logoLoaded = false;
     double logoWidth = 0;

@@ -19,6 +19,8 @@ void RenderSetup::applyTo(RenderContext& ctx) const
             ctx.pictureHeight = twips;
         };
     }
+    if (fitPictureWidth)
+        ctx.fitPictureWidth = fitPictureWidth;
     if (LoggerLink* l = link) {
         ctx.queueEmpty = [l] { return l->queue().isEmpty(); };
         ctx.addStandardQuestions = [l] { l->AddStandardQuestions(); };

@@ -28,6 +28,9 @@ struct RenderSetup {
     // Makes the picture this many twips tall, keeping what is drawn; empty when the picture
     // keeps its size.
     std::function<void(double twips)> resizePicture;
+    // Makes the picture as wide as the larger of this many twips and the window's room for
+    // it; empty when the picture keeps its width.
+    std::function<void(double twips)> fitPictureWidth;
     // The live view's link and the computer's clock (may be null when no link is shown).
     LoggerLink* link = nullptr;
     const Clock* clock = nullptr;

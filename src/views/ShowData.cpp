@@ -82,9 +82,8 @@ struct Slot {
     FrameButton button = FrameButton::Totals;
 };
 
-void layoutRow(ShowDataHost& host, std::initializer_list<Slot> row)
+void layoutRow(ShowDataHost& host, double P, std::initializer_list<Slot> row)
 {
-    const double P = host.pictureInnerWidth();
     const double width = P / 9;
     double left = P / 18;
     for (const Slot& slot : row) {
@@ -123,8 +122,11 @@ void placeAreas(ShowDataHost& host, RenderContext& ctx)
         const double left = host.listWidth();
         const double width = host.innerWidth() - left;
         // The live view redraws five times a second: it stays where the user dragged or
-        // scrolled it. Every other render starts at the picture's top.
-        host.placePicture(left, host.listIndex() == kConnect ? host.pictureTop() : 0, width);
+        // scrolled it, and keeps a width it widened to for large fonts until it fits its
+        // picture again (not narrowed and widened at every render). Every other render
+        // starts at the picture's top, as wide as the window's room.
+        const bool live = host.listIndex() == kConnect;
+        host.placePicture(left, live ? host.pictureTop() : 0, live ? std::max(width, host.pictureInnerWidth()) : width);
         host.placeSettings(left, 0, width, host.innerHeight());
         // The picture's width may have changed: its scale starts again at twips.
         ctx.target.resetScale();
@@ -171,7 +173,10 @@ void run(ShowDataHost& host, RenderContext& ctx)
     guarded([&] { skip = host.windowMinimized() || !host.windowVisible(); });
     if (skip)
         return;
-    guarded([&] { ctx.windowInnerHeight = host.innerHeight(); });
+    guarded([&] {
+        ctx.windowInnerHeight = host.innerHeight();
+        ctx.pictureRoom = host.innerWidth() - host.listWidth();
+    });
     guarded([&] { storePlacement(host); });
     guarded([&] { host.applyFont(ctx.fontName, ctx.fontSize); });
     guarded([&] { keepNavigationList(host, ctx); });
@@ -213,7 +218,9 @@ void layoutLiveRow(ShowDataHost& host)
     // Totals is the live view's only view, whatever a file view had chosen; selecting it
     // (again) asks for the next render, so the live view follows the logger.
     host.selectView(ViewButton::Totals);
-    layoutRow(host, {{false, FrameButton::Totals}, {false, FrameButton::Download}, {false, FrameButton::Reset}, {true}});
+    // Over the part of the picture the window shows: the live view widens it for large fonts.
+    const double P = std::min(host.pictureInnerWidth(), host.innerWidth() - host.listWidth());
+    layoutRow(host, P, {{false, FrameButton::Totals}, {false, FrameButton::Download}, {false, FrameButton::Reset}, {true}});
 }
 
 void layoutFileRow(ShowDataHost& host)
@@ -221,14 +228,15 @@ void layoutFileRow(ShowDataHost& host)
     setVisible(host, kFileOnly, true);
     host.setButtonVisible(FrameButton::Download, false);
     host.setButtonVisible(FrameButton::Reset, false);
-    layoutRow(host, {{false, FrameButton::Totals},
-                     {false, FrameButton::Detail},
-                     {false, FrameButton::Daily},
-                     {false, FrameButton::Hourly},
-                     {false, FrameButton::Weekdays},
-                     {false, FrameButton::Print},
-                     {false, FrameButton::Copy},
-                     {false, FrameButton::Delete}});
+    layoutRow(host, host.pictureInnerWidth(),
+              {{false, FrameButton::Totals},
+               {false, FrameButton::Detail},
+               {false, FrameButton::Daily},
+               {false, FrameButton::Hourly},
+               {false, FrameButton::Weekdays},
+               {false, FrameButton::Print},
+               {false, FrameButton::Copy},
+               {false, FrameButton::Delete}});
 }
 
 QSizeF limitedSize(QSizeF twips)
