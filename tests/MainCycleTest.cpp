@@ -211,7 +211,7 @@ TEST_F(CycleFixture, ProgressIndicatorFollowsTheQueue)
 
 TEST_F(CycleFixture, ProgressIndicatorIsNotShownAwayFromTheLiveView)
 {
-    host.selected = 2;
+    host.selected = NavigationList::kFirstFile;
     link.state().SerialLoggerSeen = true;
     link.queue().appendAddress(8);
     cycle.tick();
@@ -430,7 +430,7 @@ TEST_F(CycleFixture, APowerFactorBoxLeftAsShownKeepsThePortsValue)
 
 TEST_F(CycleFixture, DeviceNameMarkAloneWritesTheAnnotationFile)
 {
-    host.selected = 2;
+    host.selected = NavigationList::kFirstFile;
     host.rows.DevName.Tag = "X";
     cycle.tick();
     EXPECT_EQ(host.annotationWrites, 1);
@@ -448,7 +448,7 @@ TEST_F(CycleFixture, EditsStayMarkedOutsideFileViews)
 
 TEST_F(CycleFixture, FailingAnnotationWriteEndsTheTick)
 {
-    host.selected = 2;
+    host.selected = NavigationList::kFirstFile;
     host.annotationOutcome = AnnotationFile::EditsOutcome::Failed;
     rename(0, "Drill");
     cycle.RedrawPending = true;
@@ -462,7 +462,7 @@ TEST_F(CycleFixture, FailingAnnotationWriteEndsTheTick)
 // every tick, and written with the next edits of their file; a tick waits only briefly.
 TEST_F(CycleFixture, EditsThatFailedToBeWrittenGoWithTheNextEditsOfTheirFile)
 {
-    host.selected = 2;
+    host.selected = NavigationList::kFirstFile;
     host.annotationOutcome = AnnotationFile::EditsOutcome::Failed;
     rename(1, "Drill");
     cycle.tick();
@@ -622,7 +622,7 @@ TEST_F(CycleFixture, OneLogLinePerTenSecondWindowWhileALoggerIsAttached)
 TEST_F(CycleFixture, AnRS232LoggerIsPolledWhileAFileIsShown)
 {
     host.usb = false;
-    host.selected = 2; // a download file
+    host.selected = NavigationList::kFirstFile; // a download file
     ASSERT_TRUE(NavigationList::isFile(host.selected));
     link.state().SerialLoggerSeen = true;
     link.state().LoggerClock = int(clock.timeOfDay() / 10); // just answered

@@ -5,6 +5,7 @@
 #include "views/PictureDrag.h"
 #include "views/RecordingTarget.h"
 #include "views/RenderContext.h"
+#include "views/NavigationList.h"
 #include "views/ShowData.h"
 #include "views/ShowDataHost.h"
 
@@ -150,7 +151,7 @@ void touch(const QString& path) { QFile(path).open(QIODevice::WriteOnly); }
 
 } // namespace
 
-TEST(NavigationList, FirstRenderAddsOnlyConnectAndSettingsThenTheFiles)
+TEST(NavigationList, FirstRenderAddsOnlyConnectSettingsAndHistoryThenTheFiles)
 {
     QTemporaryDir dir;
     touch(dir.filePath("a.csv"));
@@ -160,19 +161,19 @@ TEST(NavigationList, FirstRenderAddsOnlyConnectAndSettingsThenTheFiles)
     f.host.location = dir.path();
 
     f.render();
-    EXPECT_EQ(f.host.items, QStringList({"Connect", "Settings"}));
+    EXPECT_EQ(f.host.items, QStringList({"Connect", "Settings", "History"}));
     EXPECT_EQ(f.host.index, 0);
     EXPECT_EQ(f.host.listClicks, 1);
 
     f.render();
-    ASSERT_EQ(f.host.items.size(), 4);
-    EXPECT_EQ(f.host.items.mid(0, 2), QStringList({"Connect", "Settings"}));
+    ASSERT_EQ(f.host.items.size(), 5);
+    EXPECT_EQ(f.host.items.mid(0, 3), QStringList({"Connect", "Settings", "History"}));
     // Names that differ only in letter case are separate entries; other files are not listed.
     EXPECT_TRUE(f.host.items.contains("a.csv"));
     EXPECT_TRUE(f.host.items.contains("A.CSV"));
 
     f.render();
-    EXPECT_EQ(f.host.items.size(), 4) << "a listed file is not added again";
+    EXPECT_EQ(f.host.items.size(), 5) << "a listed file is not added again";
 }
 
 TEST(NavigationList, FilesGoneFromTheLocationAreDropped)
@@ -184,16 +185,16 @@ TEST(NavigationList, FilesGoneFromTheLocationAreDropped)
     f.host.location = dir.path();
     f.render();
     f.render();
-    ASSERT_EQ(f.host.items.size(), 4);
+    ASSERT_EQ(f.host.items.size(), 5);
     QFile::remove(dir.filePath("one.csv"));
     f.host.index = 1;
     f.render();
-    EXPECT_EQ(f.host.items, QStringList({"Connect", "Settings", "two.csv"}));
+    EXPECT_EQ(f.host.items, QStringList({"Connect", "Settings", "History", "two.csv"}));
     EXPECT_TRUE(f.host.settingsShown);
     // A location that does not exist lists nothing.
     f.host.location = dir.filePath("missing");
     f.render();
-    EXPECT_EQ(f.host.items, QStringList({"Connect", "Settings"}));
+    EXPECT_EQ(f.host.items, QStringList({"Connect", "Settings", "History"}));
 }
 
 TEST(NavigationList, WhileAFileIsSelectedTheLocationIsNotListed)
@@ -204,10 +205,10 @@ TEST(NavigationList, WhileAFileIsSelectedTheLocationIsNotListed)
     f.host.location = dir.path();
     f.render();
     f.render();
-    f.host.index = 2;
+    f.host.index = NavigationList::kFirstFile;
     touch(dir.filePath("two.csv"));
     f.render();
-    EXPECT_EQ(f.host.items.size(), 3);
+    EXPECT_EQ(f.host.items.size(), 4);
 }
 
 TEST(NavigationList, WidthComesFromTheLongestItemAndIsAtLeast1000)
@@ -284,7 +285,7 @@ TEST(NavigationList, AnUnchangedLocationIsNeitherReadNorMeasuredAgain)
     f.host.location = dir.path();
     f.render();
     f.render();
-    ASSERT_EQ(f.host.items, QStringList({"Connect", "Settings", "a.csv"}));
+    ASSERT_EQ(f.host.items, QStringList({"Connect", "Settings", "History", "a.csv"}));
     f.host.measures = 0;
     f.render();
     EXPECT_EQ(f.host.measures, 0) << "the list and font are as measured";
@@ -293,11 +294,11 @@ TEST(NavigationList, AnUnchangedLocationIsNeitherReadNorMeasuredAgain)
     touch(dir.filePath("b.csv"));
     setFolderTime(old);
     f.render();
-    EXPECT_EQ(f.host.items, QStringList({"Connect", "Settings", "a.csv"}));
+    EXPECT_EQ(f.host.items, QStringList({"Connect", "Settings", "History", "a.csv"}));
     // The folder's time moves: read again, and the list measured again.
     setFolderTime(old.addSecs(1));
     f.render();
-    EXPECT_EQ(f.host.items, QStringList({"Connect", "Settings", "a.csv", "b.csv"}));
+    EXPECT_EQ(f.host.items, QStringList({"Connect", "Settings", "History", "a.csv", "b.csv"}));
     EXPECT_GT(f.host.measures, 0);
     // Another font measures again.
     f.host.measures = 0;
@@ -312,10 +313,10 @@ TEST(NavigationList, AnUnchangedLocationIsNeitherReadNorMeasuredAgain)
 TEST(NavigationList, AListWithoutSelectionSelectsConnectWithoutAddingItAgain)
 {
     FakeHost host;
-    host.items = {"Connect", "Settings", "x.csv"};
+    host.items = {"Connect", "Settings", "History", "x.csv"};
     host.index = -1;
     ShowData::keepNavigationList(host, ViewSettings());
-    EXPECT_EQ(host.items, QStringList({"Connect", "Settings", "x.csv"}));
+    EXPECT_EQ(host.items, QStringList({"Connect", "Settings", "History", "x.csv"}));
     EXPECT_EQ(host.index, 0);
 }
 
@@ -419,7 +420,7 @@ TEST(Render, PictureIsAtLeast135LinesOrTheWindowTall)
 TEST(Render, TheLiveViewKeepsItsPlaceAcrossRendersAndOtherItemsStartAtTheTop)
 {
     Frame f;
-    f.host.items = {QStringLiteral("Connect"), QStringLiteral("Settings")};
+    f.host.items = {QStringLiteral("Connect"), QStringLiteral("Settings"), QStringLiteral("History")};
     f.host.index = 0;
     f.host.inner_h = 4000;
     f.render();
@@ -447,7 +448,7 @@ TEST(Render, AFailingStepIsSkippedAndTheRenderGoesOn)
     f.host.failFont = true;
     f.render();
     // The list, the layout, the live view and the end of the render still happened.
-    EXPECT_EQ(f.host.items, QStringList({"Connect", "Settings"}));
+    EXPECT_EQ(f.host.items, QStringList({"Connect", "Settings", "History"}));
     EXPECT_EQ(f.host.renders, 1);
     EXPECT_GT(f.lastLH, 0);
     EXPECT_DOUBLE_EQ(f.host.buttons[FrameButton::Download].left, f.host.pictureWidth / 18 + f.host.pictureWidth / 9);
@@ -463,8 +464,8 @@ TEST(Render, AFileThatCannotBeReadStillEndsTheRender)
     QTemporaryDir dir;
     Frame f;
     f.host.location = dir.path();
-    f.host.items = {"Connect", "Settings", "gone.csv"};
-    f.host.index = 2;
+    f.host.items = {"Connect", "Settings", "History", "gone.csv"};
+    f.host.index = NavigationList::kFirstFile;
     f.render();
     EXPECT_EQ(f.host.renders, 1);
     EXPECT_TRUE(f.host.buttons[FrameButton::Delete].visible);
@@ -476,8 +477,8 @@ TEST(Render, NoDataMessageShowsBelowTheButtonRow)
     QTemporaryDir dir;
     Frame f;
     f.host.location = dir.path();
-    f.host.items = {"Connect", "Settings", "gone.csv"};
-    f.host.index = 2;
+    f.host.items = {"Connect", "Settings", "History", "gone.csv"};
+    f.host.index = NavigationList::kFirstFile;
     f.target.setCurrent(2000, 7000); // where an earlier render left the position
     f.render();
     const RecordingTarget::Op* op = f.target.findText(QStringLiteral("No valid data found in file"));

@@ -3,6 +3,7 @@
 #include "app/StartUp.h"
 #include "common/CurrencySymbol.h"
 #include "common/SettingsSchema.h"
+#include "views/NavigationList.h"
 #include "support/WindowFixture.h"
 
 #include <QCheckBox>
@@ -173,7 +174,7 @@ TEST_F(StartUpTest, AMissingStoredLocationIsMadeOneLevelDeep)
         w.open();
         w.window->ShowData();
         EXPECT_EQ(w.window->SettingsPic->FileBox->text(), c.stored);
-        EXPECT_EQ(w.window->LogList->count(), 2) << "Connect and Settings only";
+        EXPECT_EQ(w.window->LogList->count(), NavigationList::kFirstFile) << "Connect, Settings and History only";
         const QStringList made = QDir(base.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         EXPECT_EQ(made, c.made.isEmpty() ? QStringList() : QStringList{QFileInfo(c.made).fileName()});
         EXPECT_EQ(QFileInfo::exists(c.stored), !c.made.isEmpty());

@@ -8,6 +8,7 @@
 #include "link/hid/SimulatedHidLibrary.h"
 #include "sim/LoggerModel.h"
 #include "views/ImageTarget.h"
+#include "views/NavigationList.h"
 #include "views/RenderContext.h"
 #include "support/BusyFile.h"
 #include "support/DownloadFileMaker.h"
@@ -99,17 +100,17 @@ protected:
 
 }
 
-TEST_F(WindowTest, NavigationListShowsConnectSettingsAndTheFiles)
+TEST_F(WindowTest, NavigationListShowsConnectSettingsHistoryAndTheFiles)
 {
     touch("Dwl0001.CSV");
     touch("other.csv");
     touch("notes.txt");
     f.open();
     f.window->ShowData();
-    EXPECT_EQ(items(), QStringList({"Connect", "Settings"}));
+    EXPECT_EQ(items(), QStringList({"Connect", "Settings", "History"}));
     EXPECT_EQ(f.window->LogList->currentRow(), 0);
     f.window->ShowData();
-    EXPECT_EQ(items().size(), 4);
+    EXPECT_EQ(items().size(), 5);
     EXPECT_TRUE(items().contains("Dwl0001.CSV"));
     EXPECT_TRUE(items().contains("other.csv"));
     // At least 1000 twips wide.
@@ -214,7 +215,7 @@ TEST_F(WindowTest, DeleteMovesTheSelectionAndTakesTheSideFile)
     touch("a.txt", "Device\tx\r\n");
     touch("a.TXT", "not a.csv's side file");
     openListed();
-    ASSERT_EQ(items().size(), 4);
+    ASSERT_EQ(items().size(), 5);
     const int a = items().indexOf("a.csv");
     select(a);
 
@@ -230,13 +231,13 @@ TEST_F(WindowTest, DeleteMovesTheSelectionAndTakesTheSideFile)
     EXPECT_FALSE(QFile::exists(location.filePath("a.txt")));
     EXPECT_TRUE(QFile::exists(location.filePath("a.TXT")));
     EXPECT_TRUE(f.prompts.messages.isEmpty()) << f.prompts.messages.join(", ").toStdString();
-    EXPECT_EQ(items().size(), 3);
+    EXPECT_EQ(items().size(), 4);
     // The entry that took its place, or the one before it when it was the last.
-    EXPECT_EQ(f.window->LogList->currentRow(), 2);
-    EXPECT_EQ(items()[2], "b.csv");
+    EXPECT_EQ(f.window->LogList->currentRow(), NavigationList::kFirstFile);
+    EXPECT_EQ(items()[NavigationList::kFirstFile], "b.csv");
     f.window->deleteClicked();
     EXPECT_EQ(f.prompts.questions.value(2), "Delete file: Are you sure? This deletes b.csv.") << "b.csv has no side file";
-    EXPECT_EQ(items(), QStringList({"Connect", "Settings"}));
+    EXPECT_EQ(items(), QStringList({"Connect", "Settings", "History"}));
     EXPECT_EQ(f.window->LogList->currentRow(), 0);
     // Delete does nothing on "Connect".
     f.window->deleteClicked();
@@ -257,7 +258,7 @@ TEST_F(WindowTest, DeleteSaysWhenTheSideFileStays)
     EXPECT_FALSE(QFile::exists(location.filePath("a.csv")));
     EXPECT_EQ(f.prompts.messages, QStringList({"The side file could not be deleted: " + location.filePath("a.txt") +
                                                " (Device or resource busy)"}));
-    EXPECT_EQ(items(), QStringList({"Connect", "Settings"}));
+    EXPECT_EQ(items(), QStringList({"Connect", "Settings", "History"}));
 }
 
 TEST_F(WindowTest, UserEditsMarkTheRowAndTheProgramsDoNot)
@@ -452,7 +453,7 @@ TEST_F(WindowTest, ButtonCaptionsTheDeviceNameAndThePortNamesFitAtLargeFonts)
     for (const char* size : {"14", "24"}) {
         storeSetting(Setting::FontSize, size);
         openListed();
-        select(2);
+        select(NavigationList::kFirstFile);
         const PictureWidget* pic = f.window->GPic;
         ASSERT_TRUE(pic->DevName->isVisibleTo(pic));
         for (QPushButton* button : pic->buttons) {
@@ -526,7 +527,7 @@ TEST_F(WindowTest, PrintWithoutAPrinterOffersToSaveTheViewAsAPdf)
         GTEST_SKIP() << "this machine has a printer";
     ASSERT_TRUE(DownloadFileMaker::write(location.filePath("Dwl0007.CSV"), DownloadFileMaker::full30Ports().memoryImageFile()));
     openListed();
-    select(2);
+    select(NavigationList::kFirstFile);
     const QString pdf = location.filePath("chosen.pdf");
     f.prompts.fileName = pdf;
 
@@ -559,7 +560,7 @@ TEST_F(WindowTest, CopyPutsTheFileOnTheClipboard)
 {
     touch("a.csv");
     openListed();
-    select(2);
+    select(NavigationList::kFirstFile);
     f.window->editors.DevName.text = "Shop";
     f.window->copyClicked();
     EXPECT_EQ(f.prompts.messages, QStringList({"Data copied to clipboard"}));

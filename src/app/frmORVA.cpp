@@ -4,6 +4,7 @@
 #include "EditorMirror.h"
 #include "FileCommands.h"
 #include "FileNotices.h"
+#include "HistoryBar.h"
 #include "PicturePanel.h"
 #include "PictureWidget.h"
 #include "SettingsPanel.h"
@@ -92,6 +93,7 @@ void frmORVA::buildControls()
     GPic = new PictureWidget(tpp, screenRatio(), central);
     SettingsPic = new SettingsPanel(store, prompts, tpp, central);
     SettingsPic->hide();
+    historyBar = new HistoryBar(tpp, central);
     mirror = new EditorMirror(editors, *GPic, this);
     picture = new PicturePanel(*GPic, *central, this);
     downloads = new DownloadFlow(*loggerLink, prompts, *SettingsPic, editors, *GPic->button(FrameButton::Download), this);
@@ -109,6 +111,10 @@ void frmORVA::connectControls()
 {
     connect(LogList, &NavigationPanel::chosen, this, &frmORVA::listClicked);
     connect(SettingsPic, &SettingsPanel::fontChosen, this, [this] { requestRender(); });
+    connect(historyBar, &HistoryBar::changed, this, [this] {
+        setPictureTop(0);
+        requestRender();
+    });
     for (int k = 0; k < 5; ++k)
         connect(GPic->buttons[size_t(k)], &QPushButton::clicked, this, [this] { requestRender(); });
     connect(GPic->button(FrameButton::Download), &QPushButton::clicked, this, &frmORVA::downloadClicked);
@@ -129,6 +135,7 @@ void frmORVA::wireLink()
     LoggerLink& l = *loggerLink;
     l.queueDrained = [this] {
         downloads->queueDrained();
+        historySource.forget(); // the download went into the history
         if (LogList->currentRow() == NavigationList::kConnect)
             requestRender();
     };
@@ -350,6 +357,26 @@ void frmORVA::showEditors()
     guarded([&] { mirror->show(); });
 }
 
+double frmORVA::historyBarHeight() const { return historyBar->heightTwips(); }
+double frmORVA::historyBarWidth() const { return historyBar->widthTwips(); }
+
+void frmORVA::placeHistoryBar(double top, double width, bool shown)
+{
+    if (shown) {
+        historyBar->place(top, width);
+        historyBar->show();
+        historyBar->raise();
+    }
+    historyBar->setVisible(shown);
+}
+
+const UsageSeries* frmORVA::historySeries(QString* why)
+{
+    historyBar->setLoggers(historySource.loggers(why));
+    const HistoryPeriod period = historyBar->period(clock.now().date());
+    return historySource.series({historyBar->logger(), period.from(), period.to()}, why);
+}
+
 void frmORVA::showMessage(const QString& text) { prompts.message(text, QString()); }
 void frmORVA::setNameBoxBackground(int row, const QColor& colour) { picture->setNameBoxBackground(row, colour); }
 bool frmORVA::progressShown() const { return picture->progressShown(); }
@@ -363,6 +390,8 @@ void frmORVA::listClicked()
     if (mainCycle)
         mainCycle->pendingEdits().leaveShownFile();
     editors.clearMarks();
+    // Coming back to the history shows what it holds now.
+    historySource.forget();
     // The chosen item starts at its top, however far the one before was moved.
     setPictureTop(0);
     requestRender();
@@ -387,7 +416,18 @@ void frmORVA::printClicked()
     RenderContext ctx(GPic->image(), editors, loggerLink->state(), *file);
     fillContext(ctx);
     ctx.picture = &GPic->image();
-    ctx.fileName = listItem(LogList->currentRow());
+    if (LogList->currentRow() == NavigationList::kHistory) {
+        // The period shown, as the last render read it; none: nothing to print.
+        QString why;
+        ctx.series = historySeries(&why);
+        if (!ctx.series) {
+            showMessage(why);
+            return;
+        }
+        ctx.fileName = QStringLiteral("History.CSV"); // names the PDF offered
+    } else {
+        ctx.fileName = listItem(LogList->currentRow());
+    }
     fileCommands->print(ctx);
 }
 

@@ -7,6 +7,7 @@
 #include "files/LoadedFile.h"
 #include "link/Clock.h"
 #include "views/EditorRows.h"
+#include "views/HistorySource.h"
 #include "views/ListingWatch.h"
 #include "views/LoadCache.h"
 #include "views/ShowDataHost.h"
@@ -19,6 +20,7 @@ class DownloadFlow;
 class EditorMirror;
 class FileCommands;
 class FileNotices;
+class HistoryBar;
 class HidLibrary;
 class LoggerLink;
 class PicturePanel;
@@ -60,6 +62,7 @@ public:
     NavigationPanel* LogList = nullptr;
     PictureWidget* GPic = nullptr;
     SettingsPanel* SettingsPic = nullptr;
+    HistoryBar* historyBar = nullptr;
     QTimer* Timer1 = nullptr;
     QString CurrencySymbol;
     bool ShiftDownload = false; // Shift alone was held as the Download button went down
@@ -101,6 +104,10 @@ public:
     void placeProgress(double left, double top, double width, double height) override;
     ViewButton selectedView() const override;
     void selectView(ViewButton view) override;
+    double historyBarHeight() const override;
+    double historyBarWidth() const override;
+    void placeHistoryBar(double top, double width, bool shown) override;
+    const UsageSeries* historySeries(QString* why) override;
     bool serialLoggerSeen() const override;
     void normalCursor() override;
     void renderDone(RenderContext& ctx) override;
@@ -166,6 +173,7 @@ private:
     DownloadFlow* downloads = nullptr;
     FileCommands* fileCommands = nullptr;
     FileNotices* notices = nullptr;
+    HistorySource historySource; // the History entry's period, read again when it may have changed
     bool pendingBeforeCycle = false;
     QFont windowFont;
     QString appliedFont;

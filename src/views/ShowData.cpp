@@ -18,6 +18,7 @@ namespace {
 
 using NavigationList::kConnect;
 using NavigationList::kFirstFile;
+using NavigationList::kHistory;
 using NavigationList::kSettings;
 
 QStringList downloadFiles(const QString& location)
@@ -67,13 +68,17 @@ void sizeList(ShowDataHost& host, bool listChanged, const ViewSettings& font)
 {
     const QString fontKey = font.fontName + QLatin1Char('/') + QString::number(font.fontSize);
     if (host.listingWatch().widthDue(listChanged, host.listCount(), fontKey)) {
-        double width = 1000;
+        double width = std::max(1000.0, host.historyBarWidth());
         for (int i = 0; i < host.listCount(); ++i)
             width = std::max(width, host.windowTextWidth(host.listItem(i) + QStringLiteral("XX")));
         if (width != host.listWidth())
             host.setListWidth(width);
     }
-    host.setListHeight(host.innerHeight());
+    // The period bar takes the list's bottom while the history shows.
+    const bool history = host.listIndex() == kHistory;
+    const double bar = history ? host.historyBarHeight() : 0;
+    host.setListHeight(host.innerHeight() - bar);
+    host.placeHistoryBar(host.innerHeight() - bar, host.listWidth(), history);
 }
 
 // Lays out buttons side by side from P/18, each P/9 wide.
@@ -152,12 +157,33 @@ void drawFile(ShowDataHost& host, RenderContext& ctx, int index)
     guarded([&] { host.normalCursor(); });
 }
 
+// The history's chosen period in the file views, or why there is none.
+void drawHistory(ShowDataHost& host, RenderContext& ctx)
+{
+    guarded([&] { ShowData::layoutHistoryRow(host); });
+    guarded([&] { ctx.editors.hideAll(); });
+    guarded([&] {
+        QString why;
+        ctx.series = host.historySeries(&why);
+        if (ctx.series) {
+            FileView::render(ctx);
+            return;
+        }
+        ctx.target.setCurrent(0, host.buttonHeight(FrameButton::Totals));
+        ctx.target.print(why, true);
+        ctx.noData = true;
+    });
+    guarded([&] { host.normalCursor(); });
+}
+
 void branch(ShowDataHost& host, RenderContext& ctx)
 {
     const int index = host.listIndex();
     if (index == kConnect) {
         guarded([&] { ShowData::layoutLiveRow(host); });
         guarded([&] { LiveView::draw(ctx); });
+    } else if (index == kHistory) {
+        drawHistory(host, ctx);
     } else if (NavigationList::isFile(index)) {
         drawFile(host, ctx, index);
     }
@@ -201,10 +227,11 @@ void keepNavigationList(ShowDataHost& host, const ViewSettings& font)
         if (host.listCount() == 0) {
             host.listAdd(NavigationList::connectText());
             host.listAdd(NavigationList::settingsText());
+            host.listAdd(NavigationList::historyText());
             changed = true;
         }
         host.listSelect(kConnect);
-    } else if (host.listIndex() == kConnect || host.listIndex() == kSettings) {
+    } else if (!NavigationList::isFile(host.listIndex())) {
         guarded([&] { changed = listLocationIfChanged(host); });
     }
     guarded([&] { sizeList(host, changed, font); });
@@ -221,6 +248,13 @@ void layoutLiveRow(ShowDataHost& host)
     // Over the part of the picture the window shows: the live view widens it for large fonts.
     const double P = std::min(host.pictureInnerWidth(), host.innerWidth() - host.listWidth());
     layoutRow(host, P, {{false, FrameButton::Totals}, {false, FrameButton::Download}, {false, FrameButton::Reset}, {true}});
+}
+
+void layoutHistoryRow(ShowDataHost& host)
+{
+    layoutFileRow(host);
+    // The history's hours belong to no file: there is nothing to delete.
+    host.setButtonVisible(FrameButton::Delete, false);
 }
 
 void layoutFileRow(ShowDataHost& host)

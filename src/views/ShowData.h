@@ -18,6 +18,8 @@ void run(ShowDataHost& host, RenderContext& ctx);
 void keepNavigationList(ShowDataHost& host, const ViewSettings& font);
 void layoutLiveRow(ShowDataHost& host);
 void layoutFileRow(ShowDataHost& host);
+// The file row without Delete, for the history.
+void layoutHistoryRow(ShowDataHost& host);
 
 // Smallest window of the normal state, twips.
 constexpr double kMinWindowWidth = 10000;

@@ -61,6 +61,17 @@ public:
     // Selects a view button and runs its click handling.
     virtual void selectView(ViewButton view) = 0;
 
+    // The history's period bar, below the list while the History entry is chosen.
+    virtual double historyBarHeight() const { return 0; }
+    virtual double historyBarWidth() const { return 0; }
+    virtual void placeHistoryBar(double /*top*/, double /*width*/, bool /*shown*/) {}
+    // The period the bar chose; null, with the reason in *why, when there is none to show.
+    virtual const UsageSeries* historySeries(QString* why)
+    {
+        *why = QStringLiteral("There is no history here.");
+        return nullptr;
+    }
+
     virtual bool serialLoggerSeen() const = 0;
     virtual void normalCursor() = 0;
     // The render has finished; the window shows what the views left in the context.
