@@ -271,6 +271,13 @@ TEST_F(HistoryViews, AYearOfThirtyPortsShowsInEveryView)
         for (int p = 1; p <= 30; ++p)
             EXPECT_EQ(file->Ports[size_t(p)].Total, 13140) << p;
         EXPECT_EQ(file->EndDate - file->StartDate, 365); // 2025-01-01 up to 2026-01-01
+        // Every week has its row in the weekday chart: 53, as a new one starts each Sunday.
+        double weekSum = 0;
+        for (const std::vector<double>& row : file->DayTotals)
+            for (double v : row)
+                weekSum += v;
+        EXPECT_DOUBLE_EQ(weekSum, file->GrandTotal);
+        EXPECT_EQ(file->WeekCount, 53);
     }
 }
 

@@ -62,14 +62,24 @@ struct LoadedFile {
     // Figures of the per-port pass, read by the Totals table, the charts and the copy. Each
     // hour's value stays single; the sums are double, which do not drift over 2048 hours.
     double GrandTotal = 0;
-    std::array<std::array<double, 16>, 8> DayTotals{}; // [weekday 1..7][week 1..15]
+    // [weekday 1..7][week 1..]: a file's 2048 hours reach 15 weeks at most, a year of the
+    // history 54.
+    static constexpr int kFileWeeks = 16;
+    std::array<std::vector<double>, 8> DayTotals = weekRows();
     int32_t WeekCount = 0;
     // The first logged day of each week (day numbers; 0: the week holds no day).
-    std::array<double, 16> WeekFirstDay{};
+    std::vector<double> WeekFirstDay = std::vector<double>(kFileWeeks);
     double MaxDayTotal = 0;
 
     HourCell& cell(int port, int slot) { return HourUsage[size_t(port) * size_t(SlotCount) + size_t(slot)]; }
     const HourCell& cell(int port, int slot) const { return HourUsage[size_t(port) * size_t(SlotCount) + size_t(slot)]; }
+    // Week rows [weekday 1..7] of `weeks` weeks (week 0 unused), all 0.
+    static std::array<std::vector<double>, 8> weekRows(int weeks = kFileWeeks)
+    {
+        std::array<std::vector<double>, 8> rows;
+        rows.fill(std::vector<double>(size_t(weeks)));
+        return rows;
+    }
     // Empties the hour table and gives it `count` slots per port, counted from the start.
     void resetSlots(int count)
     {

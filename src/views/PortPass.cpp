@@ -113,12 +113,11 @@ void run(RenderContext& ctx)
     LoadedFile& f = ctx.file;
     if (!ctx.target.isPrinter())
         ctx.setPictureHeight(4.5 * ctx.LH * (f.PortsUsed + 3));
-    for (auto& row : f.DayTotals)
-        row.fill(0);
+    f.DayTotals = LoadedFile::weekRows();
     f.MaxDayTotal = 0;
     f.GrandTotal = 0;
     f.WeekCount = 0;
-    f.WeekFirstDay.fill(0);
+    f.WeekFirstDay.assign(LoadedFile::kFileWeeks, 0);
     // Every row shows this file's values, in use or not: a box left as the view before had
     // it shows the live table's or another file's values, and the next edit would save them.
     for (int p = 1; p <= 30; ++p)
@@ -127,6 +126,10 @@ void run(RenderContext& ctx)
         return; // per-sample files have no hourly usage
     const SlotRange range{std::max(f.FirstSlot, 0), std::min(f.LastSlot, f.SlotCount - 1)};
     const SlotDays days = slotDays(f, range);
+    // Every week the slots reach has its row: a long period of the history has many.
+    const int weeks = std::max(LoadedFile::kFileWeeks, days.week.empty() ? 0 : days.week.back() + 1);
+    f.DayTotals = LoadedFile::weekRows(weeks);
+    f.WeekFirstDay.assign(size_t(weeks), 0);
     findWeekFirstDays(f, range, days);
     for (int p = 1; p <= 30; ++p) {
         if (f.Ports[size_t(p)].InUse != 1) {
