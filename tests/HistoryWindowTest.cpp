@@ -8,7 +8,9 @@
 #include "history/HistoryStore.h"
 #include "views/NavigationList.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
@@ -88,6 +90,11 @@ TEST_F(HistoryWindow, TheBarsPeriodAndLoggerChooseWhatTheViewsShow)
     importDownload(77);
     importDownload(78);
     openAtHistory();
+    // This month (the default) holds none of the downloads' hours from 2011: said, not drawn empty.
+    f.window->printClicked();
+    ASSERT_EQ(f.prompts.messages.size(), 1);
+    EXPECT_TRUE(f.prompts.messages[0].startsWith(QStringLiteral("The history holds no hours of Rig 7 (77) from ")))
+        << f.prompts.messages[0].toStdString();
     chooseTheDownloadsDays();
     const LoadedFile& shown = f.window->loadedFile();
     ASSERT_TRUE(shown.AhGiven) << "a period of the history is shown";
@@ -98,6 +105,10 @@ TEST_F(HistoryWindow, TheBarsPeriodAndLoggerChooseWhatTheViewsShow)
     EXPECT_TRUE(visible(f.window->GPic->button(FrameButton::Detail)));
     EXPECT_TRUE(visible(f.window->GPic->button(FrameButton::Print)));
     EXPECT_FALSE(visible(f.window->GPic->button(FrameButton::Delete)));
+    // The names show and take no typing: they belong to no file.
+    EXPECT_TRUE(visible(f.window->GPic->Inp[1]));
+    EXPECT_TRUE(f.window->GPic->Inp[1]->isReadOnly());
+    EXPECT_FALSE(f.window->GPic->ChkUse[1]->isEnabled());
 
     f.window->historyBar->Logger->setCurrentIndex(1);
     f.window->ShowData();

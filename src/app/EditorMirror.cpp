@@ -88,28 +88,30 @@ void place(PictureWidget& picture, QWidget* widget, const EditorBox& box)
         widget->setVisible(box.visible);
 }
 
-void showText(PictureWidget& picture, QLineEdit* edit, const EditorBox& box)
+void showText(PictureWidget& picture, QLineEdit* edit, const EditorBox& box, bool readOnly)
 {
     if (edit->text() != box.text)
         edit->setText(box.text);
     place(picture, edit, box);
+    edit->setReadOnly(readOnly);
 }
 }
 
 void EditorMirror::show()
 {
-    showText(picture, picture.DevName, rows.DevName);
+    showText(picture, picture.DevName, rows.DevName, rows.readOnly);
     // The device name box keeps its design width: its text takes a size that fits it.
     FitFont::lineEdit(picture.DevName, picture.font());
     for (int i = 0; i < EditorRows::kRows && picture.Inp[size_t(i)]; ++i) {
-        showText(picture, picture.Inp[size_t(i)], rows.Inp[size_t(i)]);
+        showText(picture, picture.Inp[size_t(i)], rows.Inp[size_t(i)], rows.readOnly);
         // A name keeps its column: a wide one takes a size that fits its box.
         FitFont::lineEdit(picture.Inp[size_t(i)], picture.font());
-        showText(picture, picture.Volt[size_t(i)], rows.Volt[size_t(i)]);
-        showText(picture, picture.PF[size_t(i)], rows.PF[size_t(i)]);
+        showText(picture, picture.Volt[size_t(i)], rows.Volt[size_t(i)], rows.readOnly);
+        showText(picture, picture.PF[size_t(i)], rows.PF[size_t(i)], rows.readOnly);
         QCheckBox* use = picture.ChkUse[size_t(i)];
         if (use->isChecked() != rows.ChkUse[size_t(i)].checked)
             use->setChecked(rows.ChkUse[size_t(i)].checked);
         place(picture, use, rows.ChkUse[size_t(i)]);
+        use->setEnabled(!rows.readOnly);
     }
 }

@@ -2,6 +2,7 @@
 #include "CommandOutput.h"
 
 #include "common/Blanks.h"
+#include "common/PeriodDate.h"
 #include "common/FileName.h"
 #include "common/NativeFile.h"
 #include "history/HistoryStore.h"
@@ -37,11 +38,6 @@ bool say(const QString& line)
 void fail(const char* command, const QString& line)
 {
     QTextStream(stderr) << "orva history " << command << ": " << line << "\n";
-}
-
-QString localHour(qint64 seconds)
-{
-    return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
 // The download files a path names: itself, or the ones in the folder (by name). Anything
@@ -127,7 +123,7 @@ int list()
                                      .arg(logger.serial)
                                      .arg(port.number)
                                      .arg(name.isEmpty() ? QString() : QLatin1Char(' ') + name,
-                                          localHour(port.firstHour), localHour(port.lastHour))
+                                          PeriodDate::hourText(port.firstHour), PeriodDate::hourText(port.lastHour))
                                      .arg(port.hours);
             if (!say(line))
                 return 1;

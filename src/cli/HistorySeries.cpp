@@ -3,6 +3,7 @@
 #include "ViewOptions.h"
 
 #include "common/Blanks.h"
+#include "common/PeriodDate.h"
 #include "history/HistoryStore.h"
 
 #include <QDateTime>
@@ -35,20 +36,6 @@ std::vector<const LoggerHours*> matching(const std::vector<LoggerHours>& loggers
     return found;
 }
 
-bool holdsAnyHour(const UsageSeries& series)
-{
-    for (size_t p = 0; p < series.ports().size(); ++p)
-        for (int h = 0; h < series.hours(); ++h)
-            if (!series.at(int(p), h).empty())
-                return true;
-    return false;
-}
-
-QString localHour(qint64 seconds)
-{
-    return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-}
-
 }
 
 namespace HistorySeries {
@@ -79,9 +66,9 @@ Answer read(const ViewOptions& options, const char* command)
     HistoryResult<UsageSeries> series = store.series(found.front()->serial, options.from, options.to);
     if (!series.ok())
         return failed(1, series.failure().text());
-    if (!holdsAnyHour(series.value()))
+    if (!series.value().holdsAnyHour())
         return failed(1, QStringLiteral("the history holds no hours of %1 from %2 to %3")
-                             .arg(named(*found.front()), localHour(options.from), localHour(options.to)));
+                             .arg(named(*found.front()), PeriodDate::hourText(options.from), PeriodDate::hourText(options.to)));
     return {std::move(series.value()), 0};
 }
 

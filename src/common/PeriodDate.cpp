@@ -36,4 +36,9 @@ std::optional<qint64> parse(const QString& text, bool atEnd)
 
 QString forms() { return QStringLiteral("YYYY-MM-DD or YYYY-MM-DDTHH"); }
 
+QString hourText(qint64 seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
 }

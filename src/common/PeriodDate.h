@@ -10,4 +10,6 @@ namespace PeriodDate {
 std::optional<qint64> parse(const QString& text, bool atEnd);
 // What the two forms look like, for messages.
 QString forms();
+// An instant (seconds since 1970 UTC) as its local "yyyy-MM-dd HH:mm", for messages and lists.
+QString hourText(qint64 seconds);
 }

@@ -4,6 +4,7 @@
 #include "PortUsage.h"
 #include "common/DateNumber.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -97,6 +98,11 @@ std::optional<UsageSeries> UsageSeries::fromFile(const LoadedFile& file, const Q
     for (int i = 0; i < kFilePorts; ++i)
         fillPort(series, i, file, i + 1, first, last);
     return series;
+}
+
+bool UsageSeries::holdsAnyHour() const
+{
+    return std::any_of(cells.begin(), cells.end(), [](const Hour& hour) { return !hour.empty(); });
 }
 
 int UsageSeries::portIndex(int number) const

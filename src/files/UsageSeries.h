@@ -63,6 +63,9 @@ public:
     const Hour& at(int portIndex, int hour) const { return cells[cellIndex(portIndex, hour)]; }
     Hour& at(int portIndex, int hour) { return cells[cellIndex(portIndex, hour)]; }
 
+    // Whether any hour of any port holds a reading or a usage.
+    bool holdsAnyHour() const;
+
     const QString& deviceName() const { return device; }
     void setDeviceName(const QString& name) { device = name; }
     // The logger's own serial number, which names it in the history.

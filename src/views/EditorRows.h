@@ -67,6 +67,8 @@ struct EditorRows {
     // holds the live texts instead.
     bool liveInBoxes = true;
     LiveEntries kept;
+    // The boxes show their texts and take no typing: the history's rows belong to no file.
+    bool readOnly = false;
 
     // Before a file view writes the boxes: the live rows' texts go aside.
     void lendToFileView()

@@ -1,6 +1,11 @@
 #include "HistorySource.h"
 
+#include "common/Blanks.h"
+#include "common/PeriodDate.h"
 #include "history/HistoryStore.h"
+
+#include <QDateTime>
+#include <algorithm>
 
 #include <utility>
 
@@ -13,6 +18,20 @@ QString absence(const HistoryStore& store, const HistoryFailure& failure)
                               "in it while the setting \"Keep a history of downloads\" is on (%1).")
             .arg(store.path());
     return QStringLiteral("The history cannot be read: ") + failure.text();
+}
+
+// Where the logger's hours lie, for a period that holds none of them.
+QString outside(const LoggerHours& logger, const HistorySource::Choice& choice)
+{
+    qint64 first = 0, last = 0;
+    for (const LoggerHours::Port& port : logger.ports) {
+        first = first == 0 ? port.firstHour : std::min(first, port.firstHour);
+        last = std::max(last, port.lastHour);
+    }
+    return QStringLiteral("The history holds no hours of %1 (%2) from %3 to %4; it holds them from %5 to %6.")
+        .arg(Blanks::trimmed(logger.deviceName))
+        .arg(logger.serial)
+        .arg(PeriodDate::hourText(choice.from), PeriodDate::hourText(choice.to), PeriodDate::hourText(first), PeriodDate::hourText(last));
 }
 
 }
@@ -47,15 +66,11 @@ const UsageSeries* HistorySource::series(const Choice& choice, QString* why)
     const std::vector<LoggerHours> held = loggers(why);
     if (held.empty())
         return nullptr;
-    int32_t serial = held.front().serial;
-    if (choice.logger) {
-        serial = *choice.logger;
-        bool known = false;
-        for (const LoggerHours& logger : held)
-            known = known || logger.serial == serial;
-        if (!known)
-            serial = held.front().serial;
-    }
+    const LoggerHours* logger = &held.front();
+    for (const LoggerHours& l : held)
+        if (choice.logger && l.serial == *choice.logger)
+            logger = &l;
+    const int32_t serial = logger->serial;
     HistoryStore store(path);
     if (const auto failed = store.open(HistoryStore::Access::Read)) {
         *why = absence(store, *failed);
@@ -64,6 +79,10 @@ const UsageSeries* HistorySource::series(const Choice& choice, QString* why)
     HistoryResult<UsageSeries> read = store.series(serial, choice.from, choice.to);
     if (!read.ok()) {
         *why = absence(store, read.failure());
+        return nullptr;
+    }
+    if (!read.value().holdsAnyHour()) {
+        *why = outside(*logger, choice);
         return nullptr;
     }
     kept = std::move(read.value());

@@ -179,6 +179,7 @@ void drawHistory(ShowDataHost& host, RenderContext& ctx)
 void branch(ShowDataHost& host, RenderContext& ctx)
 {
     const int index = host.listIndex();
+    ctx.editors.readOnly = index == kHistory;
     if (index == kConnect) {
         guarded([&] { ShowData::layoutLiveRow(host); });
         guarded([&] { LiveView::draw(ctx); });
