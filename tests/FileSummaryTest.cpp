@@ -246,10 +246,12 @@ TEST(FileSummary, BoxTextsShrinkToTheirBoxesInOneSize)
                 overflows = overflows || texts[i].x1 + v.target.textWidth(texts[i].text) > boxes[i].x2;
             EXPECT_TRUE(overflows) << size;
         }
-        if (size == 8)
+        if (size == 8) {
             EXPECT_DOUBLE_EQ(texts[0].fontSize, 8); // what fits keeps its size
-        if (size == 24)
+        }
+        if (size == 24) {
             EXPECT_LT(texts[0].fontSize, 24);
+        }
     }
 }
 

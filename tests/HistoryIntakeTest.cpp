@@ -215,8 +215,9 @@ TEST_F(HistoryIntakeTest, OrvaDownloadKeepsTheHistoryTheSettingAsksFor)
         const QByteArray warning = "orva download: warning: The history of downloads could not be updated: " +
                                    database.toUtf8() + ": ";
         EXPECT_EQ(run.err.contains(warning), c.blocked) << run.err.toStdString();
-        if (!c.blocked)
+        if (!c.blocked) {
             EXPECT_EQ(QFile::exists(database), c.loggers > 0);
+        }
     }
 }
 

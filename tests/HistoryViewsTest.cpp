@@ -161,9 +161,10 @@ TEST_F(HistoryViews, AcrossADaylightSavingChangeEachHourStandsAtItsTrueLocalTime
         EXPECT_NE(historyRows[i].first, QStringLiteral("2011-03-27 02:00"));
         fileHasSkippedHour = fileHasSkippedHour || fileRows[i].first == QStringLiteral("2011-03-27 02:00");
         const QDateTime shown = QDateTime::fromString(historyRows[i].first, QStringLiteral("yyyy-MM-dd HH:mm"));
-        if (i > 0) // consecutive rows are an hour apart in real time
+        if (i > 0) { // consecutive rows are an hour apart in real time
             EXPECT_EQ(QDateTime::fromString(historyRows[i - 1].first, QStringLiteral("yyyy-MM-dd HH:mm")).secsTo(shown), 3600)
                 << historyRows[i].first.toStdString();
+        }
     }
     EXPECT_TRUE(fileHasSkippedHour);
     // The day of the change has 23 hours, every one counted in its day.

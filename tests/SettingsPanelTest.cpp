@@ -196,8 +196,9 @@ TEST_F(SettingsPanelTest, EveryCaptionAndValueFitsItsControlAtEveryFontSize)
             EXPECT_GE(control->font().pointSizeF(), 6);
         }
         // What fits keeps the chosen size.
-        if (size <= 10)
+        if (size <= 10) {
             EXPECT_DOUBLE_EQ(panel->FontBut->font().pointSizeF(), size);
+        }
         EXPECT_EQ(panel->FileBox->font().family(), chosen.family());
     }
 }

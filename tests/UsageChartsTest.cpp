@@ -95,9 +95,10 @@ TEST(UsageCharts, ValueLabelsOfEveryChartStandLeftOfItsFirstColumn)
             const double firstColumn = v.target.ofKind(Op::Box).front().x1;
             const double blank = v.target.textWidth(QStringLiteral(" "));
             for (const Op& label : v.target.ofKind(Op::Text))
-                if (label.text.endsWith(QStringLiteral("kWh")))
+                if (label.text.endsWith(QStringLiteral("kWh"))) {
                     EXPECT_LE(label.x1 + v.target.textWidth(label.text), firstColumn - blank)
                         << int(view) << " at " << size << " pt: " << label.text.toStdString();
+                }
             EXPECT_DOUBLE_EQ(v.ctx.pictureHeight, 900 * 15);
         }
     }
@@ -201,8 +202,9 @@ TEST(UsageCharts, WeekBarsLieInsideTheirDayColumn)
             EXPECT_GE(bars[i].x1, (d - 1) * column - 1e-9) << n << " weeks, day " << d << " week " << w;
             EXPECT_LE(bars[i].x2, d * column + 1e-9) << n << " weeks, day " << d << " week " << w;
             EXPECT_EQ(bars[i].colour, PortColours::standard().PortColour[size_t(w % 10)]);
-            if (w > 1)
+            if (w > 1) {
                 EXPECT_NEAR(bars[i].x1, bars[i - 1].x2, 1e-9);
+            }
         }
     }
 }
