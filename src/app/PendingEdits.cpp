@@ -39,7 +39,7 @@ void PendingEdits::take()
         entry->failed = false; // written again with the new ones
         return;
     }
-    entries.push_back({std::move(edits)});
+    entries.push_back({std::move(edits), false, QString()});
 }
 
 void PendingEdits::leaveShownFile()
