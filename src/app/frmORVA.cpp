@@ -431,7 +431,7 @@ void frmORVA::printClicked()
     fileCommands->print(ctx);
 }
 
-void frmORVA::copyClicked() { fileCommands->copy(*file, editors); }
+void frmORVA::copyClicked() { fileCommands->copy(GPic->selectedView(), *file, editors); }
 void frmORVA::deleteClicked() { fileCommands->deleteSelected(); }
 
 void frmORVA::DisconnectHid() { loggerLink->DisconnectHid(); }
