@@ -576,7 +576,9 @@ TEST_F(WindowTest, CopyInTheFiguresViewPutsTheFiguresOnTheClipboard)
     QPushButton* figures = f.window->findChild<QPushButton*>("Figures");
     ASSERT_NE(figures, nullptr);
     EXPECT_TRUE(figures->isVisible());
+    f.window->cycle()->tick(); // the render the selection asked for
     figures->click();
+    EXPECT_TRUE(f.window->redrawPending()) << "the Figures view is drawn at the next tick";
     f.window->copyClicked();
     const QString text = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(text.startsWith("port\tname\ttotal\tshare %\t")) << text.left(40).toStdString();

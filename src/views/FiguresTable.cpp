@@ -97,7 +97,7 @@ void draw(RenderContext& ctx)
         }
     } else {
         ctx.fitPictureWidth(table.width() + 2 * margin);
-        ctx.setPictureHeight((double(rows.size()) + 4) * table.rowHeight + 4 * ctx.LH);
+        ctx.setPictureHeight(std::max((double(rows.size()) + 4) * table.rowHeight + 4 * ctx.LH, ctx.windowInnerHeight));
     }
     t.setBold(true);
     t.setCurrent(margin, 2 * ctx.LH);
