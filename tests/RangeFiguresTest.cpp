@@ -1,5 +1,6 @@
 #include "support/ViewFixture.h"
 #include "support/StagedFile.h"
+#include "views/ClipboardText.h"
 #include "views/PortPass.h"
 #include "views/RangeFigures.h"
 #include "views/TotalsColumns.h"
@@ -74,15 +75,21 @@ TEST(RangeFigures, PeakMeansDaysAndHoursOfKnownHours)
     }
 }
 
+// The Totals view of the 30-port test file, in that unit.
+bool totalsOfTheFullFile(StagedFile& f, DisplayUnit unit)
+{
+    QFile full(QStringLiteral(ORVA_TEST_DATA "/full-30ports.CSV"));
+    if (!full.open(QIODevice::ReadOnly) || !DownloadFileMaker::write(f.path(), full.readAll()))
+        return false;
+    f.renderAgain(ViewButton::Totals, unit);
+    return !f.ctx.noData;
+}
+
 // The whole file gives each port the total and share the Totals table shows.
 TEST(RangeFigures, WholeFileGivesTheTotalsTablesFigures)
 {
     StagedFile f;
-    QFile full(QStringLiteral(ORVA_TEST_DATA "/full-30ports.CSV"));
-    ASSERT_TRUE(full.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(DownloadFileMaker::write(f.path(), full.readAll()));
-    f.renderAgain(ViewButton::Totals, DisplayUnit::Power);
-    ASSERT_FALSE(f.ctx.noData);
+    ASSERT_TRUE(totalsOfTheFullFile(f, DisplayUnit::Power));
     const std::vector<PortFigures> figures = RangeFigures::compute(f.file, f.ctx.unit);
     ASSERT_EQ(figures.size(), 31u);
     for (const PortFigures& r : figures) {
@@ -93,6 +100,32 @@ TEST(RangeFigures, WholeFileGivesTheTotalsTablesFigures)
         EXPECT_EQ(cells[2] + QStringLiteral("kWh"), TotalsColumns::totalText(f.ctx, r.port));
         EXPECT_EQ(cells[3] + QStringLiteral("%"), TotalsColumns::shareText(f.ctx, r.port));
         EXPECT_NE(f.target.findText(TotalsColumns::totalText(f.ctx, r.port)), nullptr);
+    }
+}
+
+// Over a part of the file, each port's total is what its hourly rows of the copy add up to.
+TEST(RangeFigures, ARangesTotalsAreTheSumsOfTheCopysHourlyRows)
+{
+    StagedFile f;
+    ASSERT_TRUE(totalsOfTheFullFile(f, DisplayUnit::ApparentPower));
+    f.file.FirstSlot += 100;
+    f.file.LastSlot -= 200;
+    PortPass::run(f.ctx);
+
+    std::array<double, 31> sums{};
+    const QList<QByteArray> lines = ClipboardText::utf8(f.file, QString(), f.ctx.unit, f.ctx.locale).split('\n');
+    int hours = 0;
+    for (qsizetype i = 7; i < lines.size() && lines[i] != "\r"; ++i, ++hours) {
+        const QList<QByteArray> cells = lines[i].trimmed().split('\t');
+        for (int p = 1; p <= 30; ++p)
+            sums[size_t(p)] += cells.value(p).toDouble();
+    }
+    ASSERT_EQ(hours, f.file.LastSlot - f.file.FirstSlot + 1);
+    for (const PortFigures& r : RangeFigures::compute(f.file, f.ctx.unit)) {
+        SCOPED_TRACE(r.port);
+        EXPECT_EQ(r.hoursInRange, hours);
+        if (r.port != 0)
+            EXPECT_EQ(RangeFigures::cells(r, f.file, f.ctx.locale)[2], QString::number(std::round(sums[size_t(r.port)])));
     }
 }
 
