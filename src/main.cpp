@@ -77,6 +77,8 @@ int main(int argc, char** argv)
     }
     if (name == QLatin1String("copy"))
         return runHeadless(argc, argv, Commands::copy, all);
+    if (name == QLatin1String("figures"))
+        return runHeadless(argc, argv, Commands::figures, all);
     if (name == QLatin1String("render"))
         return runDrawing(argc, argv, Commands::render, all);
     if (name == QLatin1String("print"))

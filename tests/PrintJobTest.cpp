@@ -134,6 +134,7 @@ TEST(PrintJob, OtherViewsPrintOnePage)
         {ViewButton::Daily, {"Daily Usage", "/05", "Ah"}},
         {ViewButton::Hourly, {"Hourly Usage", "00h", "22h", "Ah", "01 Boiler", "30 Cellar"}},
         {ViewButton::Weekdays, {"Usage by day of week", "Sun", "Sat", "Ah", "09/05", "29/05"}},
+        {ViewButton::Figures, {"Figures in Ah", "hours in range", "Boiler", "Cellar", "all"}},
     };
     PrintFixture f;
     for (const auto& c : cases) {

@@ -320,22 +320,24 @@ TEST(NavigationList, AListWithoutSelectionSelectsConnectWithoutAddingItAgain)
     EXPECT_EQ(host.index, 0);
 }
 
-TEST(ButtonRows, FileRowRunsFromOneEighteenthInNinths)
+TEST(ButtonRows, FileRowRunsFromOneTwentiethInTenths)
 {
     FakeHost host;
-    host.pictureWidth = 18000;
+    host.pictureWidth = 20000;
     ShowData::layoutFileRow(host);
-    const FrameButton order[] = {FrameButton::Totals, FrameButton::Detail, FrameButton::Daily, FrameButton::Hourly,
-                                 FrameButton::Weekdays, FrameButton::Print, FrameButton::Copy, FrameButton::Delete};
-    for (int k = 0; k < 8; ++k) {
+    const FrameButton order[] = {FrameButton::Totals,  FrameButton::Detail,  FrameButton::Daily,
+                                 FrameButton::Hourly,  FrameButton::Weekdays, FrameButton::Figures,
+                                 FrameButton::Print,   FrameButton::Copy,    FrameButton::Delete};
+    for (int k = 0; k < 9; ++k) {
         SCOPED_TRACE(k);
         EXPECT_DOUBLE_EQ(host.buttons[order[k]].left, 1000 + 2000.0 * k);
         EXPECT_DOUBLE_EQ(host.buttons[order[k]].width, 2000);
     }
-    EXPECT_DOUBLE_EQ(host.buttons[FrameButton::Delete].left + host.buttons[FrameButton::Delete].width, 17000);
+    EXPECT_DOUBLE_EQ(host.buttons[FrameButton::Delete].left + host.buttons[FrameButton::Delete].width, 19000);
     EXPECT_FALSE(host.buttons[FrameButton::Download].visible);
     EXPECT_FALSE(host.buttons[FrameButton::Reset].visible);
     EXPECT_TRUE(host.buttons[FrameButton::Print].visible);
+    EXPECT_TRUE(host.buttons[FrameButton::Figures].visible);
 }
 
 TEST(ButtonRows, LiveRowWithTotalsPlacesTheProgressBesideTheButtons)

@@ -568,6 +568,23 @@ TEST_F(WindowTest, CopyPutsTheFileOnTheClipboard)
     EXPECT_TRUE(text.startsWith("Shop\r\nPort\t1\t2")) << text.left(40).toStdString();
 }
 
+TEST_F(WindowTest, CopyInTheFiguresViewPutsTheFiguresOnTheClipboard)
+{
+    touch("a.csv");
+    openListed();
+    select(NavigationList::kFirstFile);
+    QPushButton* figures = f.window->findChild<QPushButton*>("Figures");
+    ASSERT_NE(figures, nullptr);
+    EXPECT_TRUE(figures->isVisible());
+    f.window->cycle()->tick(); // the render the selection asked for
+    figures->click();
+    EXPECT_TRUE(f.window->redrawPending()) << "the Figures view is drawn at the next tick";
+    f.window->copyClicked();
+    const QString text = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(text.startsWith("port\tname\ttotal\tshare %\t")) << text.left(40).toStdString();
+    EXPECT_TRUE(text.endsWith("\r\n"));
+}
+
 TEST_F(WindowTest, DemoLoggerDownloadsIntoTheFileLocation)
 {
     ASSERT_TRUE(openWithDemoLogger());

@@ -63,9 +63,9 @@ void FileCommands::printToPdf(const RenderContext& ctx)
              QLatin1Char(')'));
 }
 
-void FileCommands::copy(const LoadedFile& file, const EditorRows& editors)
+void FileCommands::copy(ViewButton view, const LoadedFile& file, const EditorRows& editors)
 {
-    const QString text = ClipboardText::build(file, editors.DevName.text, settings.unit());
+    const QString text = ClipboardText::forView(view, file, editors.DevName.text, settings.unit());
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(text);

@@ -8,6 +8,7 @@ class Prompts;
 class SettingsPanel;
 struct EditorRows;
 struct RenderContext;
+enum class ViewButton;
 
 // Print, Copy and Delete of a file's button row: the shown view to paper (or a PDF file
 // when there is no printer), its figures to the clipboard, and the selected file removed
@@ -20,7 +21,8 @@ public:
 
     // ctx: filled for the view as the picture shows it, its fileName the shown file's.
     void print(const RenderContext& ctx);
-    void copy(const LoadedFile& file, const EditorRows& editors);
+    // The text of the view shown (the figures of the Figures view, else the hours).
+    void copy(ViewButton view, const LoadedFile& file, const EditorRows& editors);
     void deleteSelected();
 
 private:

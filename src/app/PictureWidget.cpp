@@ -28,11 +28,11 @@ PictureWidget::PictureWidget(double twipsPerPixel, double devicePixelRatio, QWid
     // Beneath the controls beside it: a picture moved sideways passes under the list on its left.
     lower();
 
-    const char* views[5][2] = {{"Totals", "Totals"}, {"Detail", "Detail"}, {"Daily", "Daily"},
-                               {"Hourly", "Hourly"}, {"Weekday", "Weekdays"}};
+    const char* views[kViewButtons][2] = {{"Totals", "Totals"}, {"Detail", "Detail"},    {"Daily", "Daily"},
+                               {"Hourly", "Hourly"}, {"Weekday", "Weekdays"}, {"Figures", "Figures"}};
     viewGroup = new QButtonGroup(this);
     viewGroup->setExclusive(true);
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < kViewButtons; ++k) {
         QPushButton* b = makeButton(QString::fromLatin1(views[k][0]), views[k][1]);
         b->setCheckable(true);
         viewGroup->addButton(b, k);

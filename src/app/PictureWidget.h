@@ -57,7 +57,7 @@ public:
     ViewButton selectedView() const;
     void selectView(ViewButton view);
 
-    std::array<QPushButton*, 10> buttons{};
+    std::array<QPushButton*, 11> buttons{};
     QButtonGroup* viewGroup = nullptr;
     QWidget* ProgressContainer = nullptr;
     QWidget* Progress = nullptr;

@@ -115,7 +115,7 @@ void frmORVA::connectControls()
         setPictureTop(0);
         requestRender();
     });
-    for (int k = 0; k < 5; ++k)
+    for (int k = 0; k < kViewButtons; ++k)
         connect(GPic->buttons[size_t(k)], &QPushButton::clicked, this, [this] { requestRender(); });
     connect(GPic->button(FrameButton::Download), &QPushButton::clicked, this, &frmORVA::downloadClicked);
     GPic->button(FrameButton::Download)->installEventFilter(this);
@@ -431,7 +431,7 @@ void frmORVA::printClicked()
     fileCommands->print(ctx);
 }
 
-void frmORVA::copyClicked() { fileCommands->copy(*file, editors); }
+void frmORVA::copyClicked() { fileCommands->copy(GPic->selectedView(), *file, editors); }
 void frmORVA::deleteClicked() { fileCommands->deleteSelected(); }
 
 void frmORVA::DisconnectHid() { loggerLink->DisconnectHid(); }

@@ -6,6 +6,8 @@
 // object already exists when they run.
 namespace Commands {
 int copy(const QStringList& args);
+// The range's figures per port in use and for all, tab-separated.
+int figures(const QStringList& args);
 int render(const QStringList& args);
 int print(const QStringList& args);
 int download(const QStringList& args);

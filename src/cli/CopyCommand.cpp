@@ -8,6 +8,7 @@
 #include "views/EditorRows.h"
 #include "views/FileView.h"
 #include "views/ImageTarget.h"
+#include "views/RangeFigures.h"
 #include "views/RenderContext.h"
 #include "views/RenderSetup.h"
 
@@ -17,26 +18,26 @@
 #include <memory>
 #include <optional>
 
-namespace Commands {
+namespace {
 
-int copy(const QStringList& args)
+using TextOfFigures = QByteArray (*)(const LoadedFile& file, const QString& deviceName, const RenderContext& ctx);
+
+// The text commands: the figures of a Totals rendering of FILE or of the history's period, as
+// the window has them before Copy, then the text made of them on standard output.
+int printFigureText(const QStringList& args, const char* command, const char* usage, TextOfFigures textOf)
 {
-    // FILE [--unit N] [--cost X]; without the options the stored settings hold, as in the window.
+    // Without --unit and --cost the stored settings hold, as in the window.
     QString error;
     std::optional<ViewOptions> options = ViewOptions::parse(args, {}, false, &error);
     if (!options) {
-        QTextStream(stderr) << "orva copy: " << error << "\n"
-                            << "usage: orva copy FILE [--unit N] [--cost X]\n"
-                               "       orva copy --history [--logger NAME|SERIAL] --from DATE --to DATE [--unit N] [--cost X]\n"
-                               "  DATE: YYYY-MM-DD or YYYY-MM-DDTHH (local time)\n"
-                               "  N: 0 Current, 1 Apparent Power, 2 Power, 3 Currency\n";
+        QTextStream(stderr) << "orva " << command << ": " << error << "\n" << usage;
         return 2;
     }
-    if (const int code = options->readSource("copy"))
+    if (const int code = options->readSource(command))
         return code;
 
-    // The figures of a Totals rendering, as the window has them before Copy; the table itself
-    // is not drawn (nobody sees it). One row: the figures do not depend on the picture's size.
+    // The table itself is not drawn (nobody sees it). One row: the figures do not depend on
+    // the picture's size.
     ImageTarget target(1200, 1);
     EditorRows editors;
     auto logger = std::make_unique<LoggerState>();
@@ -48,16 +49,44 @@ int copy(const QStringList& args)
     target.resetScale();
     FileView::figures(ctx);
     if (ctx.noData) {
-        QTextStream(stderr) << "orva copy: " << options->file << ": No valid data found in file\n";
+        QTextStream(stderr) << "orva " << command << ": " << options->file << ": No valid data found in file\n";
         return 1;
     }
-    CommandOutput::warn("copy", ctx.listingFailure);
-    const QByteArray text = ClipboardText::utf8(*file, editors.DevName.text, ctx.unit, ctx.locale);
+    CommandOutput::warn(command, ctx.listingFailure);
+    const QByteArray text = textOf(*file, editors.DevName.text, ctx);
     if (const QString reason = CommandOutput::toStdout(text); !reason.isEmpty()) {
-        QTextStream(stderr) << "orva copy: cannot write the text to standard output: " << reason << "\n";
+        QTextStream(stderr) << "orva " << command << ": cannot write the text to standard output: " << reason << "\n";
         return 1;
     }
     return 0;
+}
+
+}
+
+namespace Commands {
+
+int copy(const QStringList& args)
+{
+    return printFigureText(args, "copy",
+                           "usage: orva copy FILE [--unit N] [--cost X]\n"
+                           "       orva copy --history [--logger NAME|SERIAL] --from DATE --to DATE [--unit N] [--cost X]\n"
+                           "  DATE: YYYY-MM-DD or YYYY-MM-DDTHH (local time)\n"
+                           "  N: 0 Current, 1 Apparent Power, 2 Power, 3 Currency\n",
+                           [](const LoadedFile& file, const QString& deviceName, const RenderContext& ctx) {
+                               return ClipboardText::utf8(file, deviceName, ctx.unit, ctx.locale);
+                           });
+}
+
+int figures(const QStringList& args)
+{
+    return printFigureText(args, "figures",
+                           "usage: orva figures FILE [--from DATE --to DATE] [--unit N] [--cost X]\n"
+                           "       orva figures --history [--logger NAME|SERIAL] --from DATE --to DATE [--unit N] [--cost X]\n"
+                           "  DATE: YYYY-MM-DD or YYYY-MM-DDTHH (local time)\n"
+                           "  N: 0 Current, 1 Apparent Power, 2 Power, 3 Currency\n",
+                           [](const LoadedFile& file, const QString&, const RenderContext& ctx) {
+                               return RangeFigures::text(file, ctx.unit, ctx.locale);
+                           });
 }
 
 }

@@ -21,7 +21,8 @@ std::optional<ViewButton> viewNamed(const QString& name)
                                                       {QStringLiteral("detail"), ViewButton::Detail},
                                                       {QStringLiteral("daily"), ViewButton::Daily},
                                                       {QStringLiteral("hourly"), ViewButton::Hourly},
-                                                      {QStringLiteral("weekdays"), ViewButton::Weekdays}};
+                                                      {QStringLiteral("weekdays"), ViewButton::Weekdays},
+                                                      {QStringLiteral("figures"), ViewButton::Figures}};
     const auto it = views.find(name.toLower());
     if (it == views.end())
         return std::nullopt;

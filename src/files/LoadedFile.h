@@ -15,6 +15,8 @@ struct HourCell {
     float KWh = 0;
     float Cost = 0;
     int32_t Hits = 0;
+    // A reading of its own: a record, and not one reading 0, which the file takes for none.
+    bool hasReading() const { return Hits != 0 && Meter != 0; }
 };
 
 struct Sample {

@@ -32,12 +32,6 @@ qint64 lastSlotStart(const LoadedFile& file, const QDateTime& downloaded)
     return QDateTime(wall.date(), wall.time().addSecs(kSecondsPerHour)).toSecsSinceEpoch() - kSecondsPerHour;
 }
 
-// A slot's own reading: a record, and not one reading 0, which the file takes for none.
-bool hasReading(const HourCell& cell)
-{
-    return cell.Hits != 0 && cell.Meter != 0;
-}
-
 std::vector<UsageSeries::Port> portsOf(const LoadedFile& file)
 {
     std::vector<UsageSeries::Port> ports;
@@ -57,7 +51,7 @@ void fillPort(UsageSeries& series, int index, const LoadedFile& file, int port, 
     int firstReading = -1;
     int lastReading = -1;
     for (int s = 0; s <= last + 1; ++s)
-        if (hasReading(file.cell(port, s))) {
+        if (file.cell(port, s).hasReading()) {
             if (firstReading < 0)
                 firstReading = s;
             lastReading = s;
@@ -65,7 +59,7 @@ void fillPort(UsageSeries& series, int index, const LoadedFile& file, int port, 
     for (int s = first; s <= last; ++s) {
         const HourCell& cell = file.cell(port, s);
         UsageSeries::Hour& hour = series.at(index, s - first);
-        if (hasReading(cell))
+        if (cell.hasReading())
             hour.meter = cell.Meter;
         const float ah = PortUsage::ampereHours(cell.Meter, file.cell(port, s + 1).Meter);
         const bool bracketed = firstReading >= 0 && firstReading <= s && lastReading > s;

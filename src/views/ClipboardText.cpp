@@ -1,12 +1,13 @@
 #include "ClipboardText.h"
 
+#include "RangeFigures.h"
+#include "RenderContext.h"
+#include "SlotClock.h"
 #include "UnitText.h"
-#include "common/DateNumber.h"
 #include "common/NumberText.h"
 #include "files/LoadedFile.h"
 #include "files/PortUsage.h"
 
-#include <QDateTime>
 #include <array>
 #include <functional>
 #include <utility>
@@ -26,62 +27,9 @@ void portRow(QByteArray& out, const char* title, const std::function<QString(con
     out += kEol;
 }
 
-void appendTwoDigits(QByteArray& out, int n)
-{
-    out += char('0' + n / 10 % 10);
-    out += char('0' + n % 10);
-}
-
-// "yyyy-MM-dd" written directly: the locale's date formatting of a row costs more than its
-// thirty values.
-void appendIsoDate(QByteArray& out, const QDate& d)
-{
-    if (d.year() < 1000 || d.year() > 9999) {
-        out += d.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
-        return;
-    }
-    out += QByteArray::number(d.year());
-    out += '-';
-    appendTwoDigits(out, d.month());
-    out += '-';
-    appendTwoDigits(out, d.day());
-}
-
-// The time of a slot is the one the charts show: the first day's midnight plus the slot's
-// wall-clock hour, so that a row of the copy is the same hour as in the Hourly chart. It is
-// worked out on the wall clock alone: going through a local QDateTime per row would look up
-// the time zone for every row, which costs more than the rest of the text.
-struct SlotClock {
-    QDate baseDate;
-    qint64 baseMs;
-
-    explicit SlotClock(double startDate)
-    {
-        const QDateTime base = DateNumber::toDateTime(startDate);
-        baseDate = base.date();
-        baseMs = base.time().msecsSinceStartOfDay();
-    }
-    std::pair<QDate, QTime> at(int wallHour) const
-    {
-        constexpr qint64 msPerDay = 86400000;
-        const qint64 ms = baseMs + qint64(wallHour) * 3600000;
-        return {baseDate.addDays(ms / msPerDay), QTime::fromMSecsSinceStartOfDay(int(ms % msPerDay))};
-    }
-    QDate day(int wallHour) const { return at(wallHour).first; }
-    void appendHour(QByteArray& out, int wallHour) const
-    {
-        const auto [d, t] = at(wallHour);
-        appendIsoDate(out, d);
-        out += ' ';
-        appendTwoDigits(out, t.hour());
-        out += ':';
-        appendTwoDigits(out, t.minute());
-    }
-};
-
 void dayRow(QByteArray& out, const QDate& day, const std::array<float, 31>& totals, const QByteArray& point)
 {
-    appendIsoDate(out, day);
+    SlotClock::appendIsoDate(out, day);
     for (int p = 1; p <= 30; ++p) {
         out += '\t';
         NumberText::appendFixed(out, totals[size_t(p)], 2, point);
@@ -140,6 +88,13 @@ QByteArray utf8(const LoadedFile& f, const QString& deviceName, DisplayUnit unit
 QString build(const LoadedFile& f, const QString& deviceName, DisplayUnit unit, const QLocale& locale)
 {
     return QString::fromUtf8(utf8(f, deviceName, unit, locale));
+}
+
+QString forView(ViewButton view, const LoadedFile& f, const QString& deviceName, DisplayUnit unit, const QLocale& locale)
+{
+    if (view == ViewButton::Figures)
+        return QString::fromUtf8(RangeFigures::text(f, unit, locale));
+    return build(f, deviceName, unit, locale);
 }
 
 }

@@ -1,6 +1,7 @@
 #include "FileView.h"
 
 #include "DetailGraph.h"
+#include "FiguresTable.h"
 #include "FileLoadStage.h"
 #include "FileSummary.h"
 #include "PortPass.h"
@@ -49,6 +50,8 @@ void render(RenderContext& ctx)
         guarded([&] { TotalsTable::draw(ctx); });
     if (ctx.view == ViewButton::Weekdays || ctx.view == ViewButton::Hourly || ctx.view == ViewButton::Daily)
         guarded([&] { UsageCharts::draw(ctx); });
+    if (ctx.view == ViewButton::Figures)
+        guarded([&] { FiguresTable::draw(ctx); });
 }
 
 double tallestPicture(const RenderContext& ctx)

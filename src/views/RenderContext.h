@@ -18,7 +18,7 @@ struct LoggerState;
 struct LoadedFile;
 class UsageSeries;
 
-enum class ViewButton { Totals, Detail, Daily, Hourly, Weekdays };
+enum class ViewButton { Totals, Detail, Daily, Hourly, Weekdays, Figures };
 
 // What one render of a view works with: the target, the settings as the controls hold
 // them, the link and file state, and the values the frame measured. Stages read and write

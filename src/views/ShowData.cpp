@@ -81,7 +81,8 @@ void sizeList(ShowDataHost& host, bool listChanged, const ViewSettings& font)
     host.placeHistoryBar(host.innerHeight() - bar, host.listWidth(), history);
 }
 
-// Lays out buttons side by side from P/18, each P/9 wide.
+// Lays out buttons side by side from P/18, each P/9 wide; a row of more than eight narrows
+// them so that the last still ends inside P.
 struct Slot {
     bool isProgress = false;
     FrameButton button = FrameButton::Totals;
@@ -89,8 +90,8 @@ struct Slot {
 
 void layoutRow(ShowDataHost& host, double P, std::initializer_list<Slot> row)
 {
-    const double width = P / 9;
-    double left = P / 18;
+    const double width = P / double(std::max<size_t>(9, row.size() + 1));
+    double left = width / 2;
     for (const Slot& slot : row) {
         if (slot.isProgress) {
             const double h = host.buttonHeight(FrameButton::Reset);
@@ -109,9 +110,9 @@ void setVisible(ShowDataHost& host, const Buttons& buttons, bool visible)
         host.setButtonVisible(b, visible);
 }
 
-constexpr std::array<FrameButton, 7> kFileOnly = {FrameButton::Delete, FrameButton::Print, FrameButton::Copy,
-                                                          FrameButton::Detail, FrameButton::Daily, FrameButton::Hourly,
-                                                          FrameButton::Weekdays};
+constexpr std::array<FrameButton, 8> kFileOnly = {FrameButton::Delete, FrameButton::Print,  FrameButton::Copy,
+                                                  FrameButton::Detail, FrameButton::Daily,  FrameButton::Hourly,
+                                                  FrameButton::Weekdays, FrameButton::Figures};
 
 void storePlacement(ShowDataHost& host)
 {
@@ -269,6 +270,7 @@ void layoutFileRow(ShowDataHost& host)
                {false, FrameButton::Daily},
                {false, FrameButton::Hourly},
                {false, FrameButton::Weekdays},
+               {false, FrameButton::Figures},
                {false, FrameButton::Print},
                {false, FrameButton::Copy},
                {false, FrameButton::Delete}});

@@ -6,7 +6,9 @@
 class ListingWatch;
 
 // The buttons of the picture's button row.
-enum class FrameButton { Totals, Detail, Daily, Hourly, Weekdays, Download, Reset, Print, Copy, Delete };
+// The view buttons first, in ViewButton's order.
+enum class FrameButton { Totals, Detail, Daily, Hourly, Weekdays, Figures, Download, Reset, Print, Copy, Delete };
+constexpr int kViewButtons = int(ViewButton::Figures) + 1;
 
 // What the render frame needs from the main window. Positions and sizes are twips.
 class ShowDataHost {
