@@ -21,12 +21,12 @@ namespace Commands {
 
 int copy(const QStringList& args)
 {
-    // FILE [--unit N] [--cost X]; without the options the stored settings hold, as in the window.
+    // FILE [--from DATE --to DATE] [--unit N] [--cost X]; without the options the stored settings hold, as in the window.
     QString error;
     std::optional<ViewOptions> options = ViewOptions::parse(args, {}, false, &error);
     if (!options) {
         QTextStream(stderr) << "orva copy: " << error << "\n"
-                            << "usage: orva copy FILE [--unit N] [--cost X]\n"
+                            << "usage: orva copy FILE [--from DATE --to DATE] [--unit N] [--cost X]\n"
                                "       orva copy --history [--logger NAME|SERIAL] --from DATE --to DATE [--unit N] [--cost X]\n"
                                "  DATE: YYYY-MM-DD or YYYY-MM-DDTHH (local time)\n"
                                "  N: 0 Current, 1 Apparent Power, 2 Power, 3 Currency\n";
