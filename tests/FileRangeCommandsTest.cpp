@@ -103,4 +103,15 @@ TEST_F(FileRangeCommands, ARangeOutsideTheFileGivesTwoWithItsHours)
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
+TEST_F(FileRangeCommands, APerSampleFileOutsideTheRangeNamesItsFirstAndLastSample)
+{
+    const QString samples = dir.filePath(QStringLiteral("Samples.CSV"));
+    ASSERT_TRUE(DownloadFileMaker::write(samples, PerSampleLine::file({QStringLiteral("2011-05-01 23:30:00"),
+                                                                        QStringLiteral("2011-05-02 06:00:00")})));
+    const OrvaRun r = runOrva({QStringLiteral("copy"), samples, QStringLiteral("--from"), QStringLiteral("2011-05-03"),
+                               QStringLiteral("--to"), QStringLiteral("2011-05-04")});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.contains("; its hours run from 2011-05-01 23:30 to 2011-05-02 06:00")) << r.err.toStdString();
+}
+
 }

@@ -187,4 +187,26 @@ TEST(FileRange, APeriodOfTheHistoryNarrowsToTheRangesHours)
     EXPECT_FALSE(copy.contains("2025-10-27 00:00\t"));
 }
 
+// A per-sample file keeps the samples of the range, drawn across the width.
+TEST(FileRange, APerSampleFileKeepsTheRangesSamples)
+{
+    StagedFile f;
+    ASSERT_TRUE(DownloadFileMaker::write(f.path(), PerSampleLine::file({QStringLiteral("2011-05-01 23:30:00"),
+                                                                         QStringLiteral("2011-05-02 06:00:00"),
+                                                                         QStringLiteral("2011-05-02 18:00:00"),
+                                                                         QStringLiteral("2011-05-03 00:00:00")})));
+    f.ctx.range = InstantRange{*PeriodDate::parse(QStringLiteral("2011-05-02"), false),
+                               *PeriodDate::parse(QStringLiteral("2011-05-02"), true)};
+    f.renderAgain(ViewButton::Detail, DisplayUnit::Current);
+    ASSERT_EQ(f.file.SampleCount, 2);
+    std::vector<Op> bars;
+    for (const Op& op : f.target.ofKind(Op::Fill))
+        if (op.colour == f.ctx.colours.PortColour[1])
+            bars.push_back(op);
+    ASSERT_EQ(bars.size(), 2u);
+    const double plotLeft = 14 * f.ctx.CW;
+    EXPECT_NEAR(bars[0].x1, plotLeft + (f.ctx.W - plotLeft) / 4, 1e-6);
+    EXPECT_NEAR(bars[1].x1, plotLeft + (f.ctx.W - plotLeft) * 3 / 4, 1e-6);
+}
+
 }

@@ -27,8 +27,7 @@ std::optional<QString> outsideReason(const LoadedFile& f, InstantRange range)
             return std::nullopt;
         return QStringLiteral("from %1 to %2").arg(RangeStage::slotHourText(f, f.FirstSlot), RangeStage::slotHourText(f, f.LastSlot));
     }
-    const double from = DateNumber::fromDateTime(QDateTime::fromSecsSinceEpoch(range.from));
-    const double to = DateNumber::fromDateTime(QDateTime::fromSecsSinceEpoch(range.to));
+    const auto [from, to] = RangeStage::localDays(range);
     const int count = std::min<int>(f.SampleCount, int(f.Samples.size()));
     double first = 0, last = 0;
     for (int i = 0; i < count; ++i) {

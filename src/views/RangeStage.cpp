@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <tuple>
 #include <cmath>
 
 namespace {
@@ -29,8 +30,7 @@ bool slotWithin(const LoadedFile& f, const UsageSeries* series, int slot, Instan
 // A per-sample file keeps the samples that lie in the range.
 void narrowSamples(LoadedFile& f, InstantRange range)
 {
-    const double from = localDay(range.from);
-    const double to = localDay(range.to);
+    const auto [from, to] = RangeStage::localDays(range);
     const int count = std::min<int>(f.SampleCount, int(f.Samples.size()));
     std::vector<Sample> kept;
     for (int i = 0; i < count; ++i)
@@ -68,6 +68,8 @@ std::optional<std::pair<int, int>> slotsWithin(const LoadedFile& file, const Usa
     return std::pair{s, e};
 }
 
+std::pair<double, double> localDays(InstantRange range) { return {localDay(range.from), localDay(range.to)}; }
+
 QString slotHourText(const LoadedFile& file, int slot)
 {
     return DateNumber::toDateTime(file.StartDate + file.wallHour(slot) / 24.0).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
@@ -78,8 +80,7 @@ void run(RenderContext& ctx)
     if (!ctx.range)
         return;
     const InstantRange range = *ctx.range;
-    ctx.rangeStart = localDay(range.from);
-    ctx.rangeEnd = localDay(range.to);
+    std::tie(ctx.rangeStart, ctx.rangeEnd) = localDays(range);
     LoadedFile& f = ctx.file;
     if (f.FileFormat != 2) {
         narrowSamples(f, range);
