@@ -7,25 +7,40 @@
 
 #include <QDateTime>
 #include <algorithm>
-#include <tuple>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
 double localDay(qint64 seconds) { return DateNumber::fromDateTime(QDateTime::fromSecsSinceEpoch(seconds)); }
 
-// Local hours since the day-number epoch: a file's slots are whole hours of it, so comparing
-// them there needs no rounding beyond a hair.
-double localHours(qint64 seconds) { return localDay(seconds) * 24; }
+// Whether a slot's hour lies in the range: a series' by its instant, a file's by its local
+// wall-clock hour. The range's ends are made local once: a time-zone look-up per slot would
+// cost more than the rest of the stage.
+struct SlotTest {
+    const LoadedFile& f;
+    const UsageSeries* series;
+    InstantRange range;
+    // Local hours since the day-number epoch: a file's slots are whole hours of it, so
+    // comparing them there needs no rounding beyond a hair.
+    double fromHour = 0;
+    double toHour = 0;
 
-bool slotWithin(const LoadedFile& f, const UsageSeries* series, int slot, InstantRange range)
-{
-    if (series)
-        return series->hourStart(slot) >= range.from && series->hourStart(slot) < range.to;
-    const double hour = f.StartDate * 24 + f.wallHour(slot);
-    constexpr double kHair = 1e-6;
-    return hour >= localHours(range.from) - kHair && hour < localHours(range.to) - kHair;
-}
+    SlotTest(const LoadedFile& file, const UsageSeries* s, InstantRange r) : f(file), series(s), range(r)
+    {
+        const auto [from, to] = RangeStage::localDays(r);
+        fromHour = from * 24;
+        toHour = to * 24;
+    }
+    bool operator()(int slot) const
+    {
+        if (series)
+            return series->hourStart(slot) >= range.from && series->hourStart(slot) < range.to;
+        const double hour = f.StartDate * 24 + f.wallHour(slot);
+        constexpr double kHair = 1e-6;
+        return hour >= fromHour - kHair && hour < toHour - kHair;
+    }
+};
 
 // A per-sample file keeps the samples that lie in the range.
 void narrowSamples(LoadedFile& f, InstantRange range)
@@ -55,15 +70,16 @@ namespace RangeStage {
 
 std::optional<std::pair<int, int>> slotsWithin(const LoadedFile& file, const UsageSeries* series, InstantRange range)
 {
+    const SlotTest within(file, series, range);
     const int first = std::max(file.FirstSlot, 0);
     const int last = std::min(file.LastSlot, file.SlotCount - 1);
     int s = first;
-    while (s <= last && !slotWithin(file, series, s, range))
+    while (s <= last && !within(s))
         ++s;
     if (s > last)
         return std::nullopt;
     int e = s;
-    while (e + 1 <= last && slotWithin(file, series, e + 1, range))
+    while (e + 1 <= last && within(e + 1))
         ++e;
     return std::pair{s, e};
 }
