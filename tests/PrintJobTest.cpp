@@ -148,6 +148,19 @@ TEST(PrintJob, OtherViewsPrintOnePage)
     }
 }
 
+TEST(PrintJob, ARangePrintsAsTheViewShowsIt)
+{
+    PrintFixture f;
+    f.view.range = InstantRange{QDateTime(QDate(2011, 5, 20), QTime(0, 0)).toSecsSinceEpoch(),
+                                QDateTime(QDate(2011, 5, 22), QTime(0, 0)).toSecsSinceEpoch()};
+    const QString pdf = f.pdf("range.pdf");
+    ASSERT_EQ(f.print(ViewButton::Daily, pdf), QString());
+    const QString text = Pdf::text(pdf, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Daily Usage, 20 May 2011 - 21 May 2011"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("21/05")));
+    EXPECT_FALSE(text.contains(QStringLiteral("22/05")));
+}
+
 TEST(PrintJob, TotalsOnPaperCarryPortNamesAndValuesWithoutTheEditorColumns)
 {
     PrintFixture f;

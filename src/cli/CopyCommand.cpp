@@ -68,7 +68,7 @@ namespace Commands {
 int copy(const QStringList& args)
 {
     return printFigureText(args, "copy",
-                           "usage: orva copy FILE [--unit N] [--cost X]\n"
+                           "usage: orva copy FILE [--from DATE --to DATE] [--unit N] [--cost X]\n"
                            "       orva copy --history [--logger NAME|SERIAL] --from DATE --to DATE [--unit N] [--cost X]\n"
                            "  DATE: YYYY-MM-DD or YYYY-MM-DDTHH (local time)\n"
                            "  N: 0 Current, 1 Apparent Power, 2 Power, 3 Currency\n",

@@ -21,7 +21,7 @@ namespace {
 int badArguments(const QString& why)
 {
     QTextStream(stderr) << "orva render: " << why << "\n"
-                        << "usage: orva render FILE [--view totals|detail|daily|hourly|weekdays|figures] [--unit N] "
+                        << "usage: orva render FILE [--from DATE --to DATE] [--view totals|detail|daily|hourly|weekdays|figures] [--unit N] "
                            "[--cost X] [--width PX] [--height PX] --out IMAGE.png\n"
                         << "       orva render --history [--logger NAME|SERIAL] --from DATE --to DATE ...\n"
                            "  DATE: YYYY-MM-DD or YYYY-MM-DDTHH (local time)\n";

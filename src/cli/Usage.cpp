@@ -21,11 +21,14 @@ QString text()
         "  orva history check                     check the history database for damage\n"
         "  orva copy|figures|render|print --history [--logger NAME|SERIAL] --from DATE --to DATE ...\n"
         "                                         a period of the history instead of FILE\n"
+        "  orva copy|render|print FILE --from DATE --to DATE ...\n"
+        "                                         only the hours of FILE from DATE to DATE\n"
         "  orva --help | --version\n"
         "\n"
         "--unit N: 0 Current (Ah), 1 Apparent Power (kVAh), 2 Power (kWh), 3 Currency.\n"
         "DATE: YYYY-MM-DD or YYYY-MM-DDTHH, local time; --from the start of that day or hour,\n"
-        "--to its end. Without --logger: the history's only logger.\n");
+        "--to its end. Without --logger: the history's only logger. A range that holds none of\n"
+        "FILE's hours exits with 2 and names the file's first and last hour.\n");
 }
 
 }

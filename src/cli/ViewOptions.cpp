@@ -2,6 +2,7 @@
 
 #include "common/NativeFile.h"
 #include "common/PeriodDate.h"
+#include "FileRange.h"
 #include "HistorySeries.h"
 
 #include "common/CurrencySymbol.h"
@@ -116,10 +117,15 @@ std::optional<ViewOptions> ViewOptions::parse(const QStringList& args, const QSt
         return o.file.isEmpty() ? o.periodChecked(error) : fail(QStringLiteral("give FILE or --history, not both"));
     if (o.file.isEmpty())
         return fail(QStringLiteral("no FILE given"));
-    for (const QString& option : historyOptions())
-        if (o.values.contains(option))
-            return fail(QStringLiteral("%1 needs --history").arg(option));
-    return o;
+    if (o.values.contains(QStringLiteral("--logger")))
+        return fail(QStringLiteral("--logger needs --history"));
+    if (!o.values.contains(QStringLiteral("--from")) && !o.values.contains(QStringLiteral("--to")))
+        return o;
+    // A range of the file's hours.
+    std::optional<ViewOptions> ranged = o.periodChecked(error);
+    if (ranged)
+        ranged->range = InstantRange{ranged->from, ranged->to};
+    return ranged;
 }
 
 std::optional<ViewOptions> ViewOptions::periodChecked(QString* error)
@@ -133,7 +139,8 @@ std::optional<ViewOptions> ViewOptions::periodChecked(QString* error)
     const QString fromText = values.take(QStringLiteral("--from"));
     const QString toText = values.take(QStringLiteral("--to"));
     if (fromText.isEmpty() || toText.isEmpty())
-        return fail(QStringLiteral("--history needs --from DATE and --to DATE"));
+        return fail(history ? QStringLiteral("--history needs --from DATE and --to DATE")
+                            : QStringLiteral("--from DATE and --to DATE go together"));
     const std::optional<qint64> start = PeriodDate::parse(fromText, false);
     if (!start)
         return fail(QStringLiteral("--from '%1' is not a date (%2)").arg(fromText, PeriodDate::forms()));
@@ -190,6 +197,7 @@ RenderSetup ViewOptions::fileSetup() const
     r.settings.fileLocation = QDir::cleanPath(QDir::isAbsolutePath(file) ? folder : QDir::current().filePath(folder));
     r.fileName = file.mid(slash + 1);
     r.series = series ? &*series : nullptr;
+    r.range = range;
     return r;
 }
 
@@ -204,7 +212,7 @@ int ViewOptions::readSource(const char* command)
         QTextStream(stderr) << "orva " << command << ": cannot read " << file << ": " << reason << "\n";
         return 1;
     }
-    return 0;
+    return range ? FileRange::check(*this, command) : 0;
 }
 
 QString ViewOptions::unreadableReason() const

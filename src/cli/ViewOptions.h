@@ -1,6 +1,7 @@
 #pragma once
 #include "views/RenderSetup.h"
 #include "views/ViewSettings.h"
+#include "common/InstantRange.h"
 #include "files/UsageSeries.h"
 
 #include <QHash>
@@ -24,6 +25,8 @@ struct ViewOptions {
     QString logger;
     qint64 from = 0;
     qint64 to = 0;
+    // FILE's --from and --to: the stretch of the file's hours the view shows (none: all).
+    std::optional<InstantRange> range;
     // The period read from the history (by readSource).
     std::optional<UsageSeries> series;
 
@@ -41,7 +44,7 @@ struct ViewOptions {
     // opened: opening a pipe would wait for a writer for ever.
     QString unreadableReason() const;
     // Gets what the view shows: the --history period from the history, or FILE checked for
-    // reading. 0, or the command's exit code once the reason is said ("orva COMMAND: ...").
+    // reading (and for holding an hour of its range). 0, or the command's exit code once the reason is said ("orva COMMAND: ...").
     int readSource(const char* command);
 
     // The render set-up of FILE's view as the window would make it: the settings, the file's
@@ -56,6 +59,6 @@ struct ViewOptions {
     RenderSetup fileSetup() const;
 
 private:
-    // The --history options' period read and checked; nothing with the reason in *error.
+    // The --from and --to period read and checked; nothing with the reason in *error.
     std::optional<ViewOptions> periodChecked(QString* error);
 };

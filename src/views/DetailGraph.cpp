@@ -3,6 +3,7 @@
 #include "CappedBars.h"
 #include "DrawText.h"
 #include "RenderContext.h"
+#include "TimeAxis.h"
 #include "UnitText.h"
 #include "common/NumberText.h"
 #include "files/LoadedFile.h"
@@ -21,6 +22,7 @@ struct Graph {
     RenderContext& ctx;
     DrawTarget& t;
     const LoadedFile& f;
+    const TimeAxis axis;
     double LH, CW, W;
     double PlotLeft = 0;
     double DayWidth = 0;
@@ -30,16 +32,16 @@ struct Graph {
     int BandIndex = 1;
 
     explicit Graph(RenderContext& c)
-        : ctx(c), t(c.target), f(c.file), LH(c.LH), CW(c.CW), W(c.W)
+        : ctx(c), t(c.target), f(c.file), axis(TimeAxis::of(c)), LH(c.LH), CW(c.CW), W(c.W)
     {
         PlotLeft = 14 * CW;
-        const double days = f.EndDate - f.StartDate;
+        const double days = axis.end - axis.start;
         DayWidth = days > 0 ? (W - PlotLeft) / days : 0;
         FullScale = DetailGraph::fullScale(f.MaxUsage);
         BarScale = 4 * LH / FullScale;
     }
 
-    double x(double day) const { return PlotLeft + DayWidth * (day - f.StartDate); }
+    double x(double day) const { return PlotLeft + DayWidth * (day - axis.start); }
     double y(double twips) const { return twips - PageOffset; }
     double slotX(int slot, double part) const { return x(f.StartDate + (f.wallHour(slot) + part) / 24); }
 
@@ -80,7 +82,7 @@ void Graph::drawMemoryBand(int p)
         printAt(labelLeft, lineY - 0.5 * LH, label);
         textRight = std::min(textRight, labelLeft);
     }
-    for (double d = f.StartDate; d <= f.EndDate - 1; d += 1)
+    for (double d = axis.firstMidnight; d <= axis.lastMidnight; d += 1)
         t.line(x(d), y(top), x(d), base);
 
     t.setBold(true);

@@ -5,6 +5,7 @@
 #include "FileLoadStage.h"
 #include "FileSummary.h"
 #include "PortPass.h"
+#include "RangeStage.h"
 #include "RenderContext.h"
 #include "TotalsTable.h"
 #include "UsageCharts.h"
@@ -25,6 +26,7 @@ bool stages(RenderContext& ctx, bool drawing)
     guarded([&] { loaded = FileLoadStage::run(ctx, drawing); });
     if (!loaded)
         return false;
+    guarded([&] { RangeStage::run(ctx); });
     guarded([&] {
         if (drawing)
             FileSummary::run(ctx);

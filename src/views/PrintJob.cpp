@@ -22,6 +22,7 @@ void copySettings(RenderContext& to, const RenderContext& from)
     to.locale = from.locale;
     to.fileName = from.fileName;
     to.series = from.series;
+    to.range = from.range;
     to.loadCache = from.loadCache;
     to.pendingEdits = from.pendingEdits;
     to.queueEmpty = from.queueEmpty;

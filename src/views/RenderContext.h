@@ -4,6 +4,7 @@
 #include "PortColours.h"
 #include "ViewSettings.h"
 #include "common/FileStamp.h"
+#include "common/InstantRange.h"
 #include "files/AnnotationEdits.h"
 #include "link/SerialOpenResult.h"
 
@@ -38,6 +39,12 @@ struct RenderContext : ViewSettings {
     QString fileName;
     // File views: a period of the history, shown instead of a file (null: the file).
     const UsageSeries* series = nullptr;
+    // File views: the stretch of time they show (none: all of the file or period).
+    std::optional<InstantRange> range;
+    // Set by the range stage when a range is set: its ends as local day numbers, which the
+    // time axes span.
+    double rangeStart = 0;
+    double rangeEnd = 0;
     // Where a window keeps the file it showed last, so that rendering it again does not read
     // it again (null: every render reads the file).
     LoadCache* loadCache = nullptr;

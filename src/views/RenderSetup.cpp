@@ -8,6 +8,7 @@ void RenderSetup::applyTo(RenderContext& ctx) const
     static_cast<ViewSettings&>(ctx) = settings;
     ctx.fileName = fileName;
     ctx.series = series;
+    ctx.range = range;
     ctx.view = view;
     ctx.locale = locale;
     if (boxHeight > 0)

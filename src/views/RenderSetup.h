@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Clock;
 class LoggerLink;
@@ -19,6 +20,8 @@ struct RenderSetup {
     QString fileName;
     // File views: a period of the history to show instead of a file (null: the file).
     const UsageSeries* series = nullptr;
+    // File views: the stretch of time they show (none: all of it).
+    std::optional<InstantRange> range;
     // The smallest one-line box in the chosen font, twips, as measured by whoever owns the
     // boxes (0: keep the editors' own). The rows of the Totals and the live view follow it.
     double boxHeight = 0;

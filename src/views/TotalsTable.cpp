@@ -1,6 +1,7 @@
 #include "TotalsTable.h"
 
 #include "BoxText.h"
+#include "RangeStage.h"
 #include "RenderContext.h"
 #include "TotalsColumns.h"
 #include "files/LoadedFile.h"
@@ -110,9 +111,9 @@ void printRightAligned(DrawTarget& t, double right, double y, const QString& tex
 
 // The title in bold, centred between `left` and `right` but not left of `least`, with its
 // top at y.
-void drawTitle(DrawTarget& t, double left, double right, double y, double least)
+void drawTitle(const RenderContext& ctx, DrawTarget& t, double left, double right, double y, double least)
 {
-    const QString title = QStringLiteral("Total Usage by Port");
+    const QString title = RangeStage::titled(ctx, QStringLiteral("Total Usage by Port"));
     t.setBold(true);
     t.setCurrent(std::max(least, (left + right - t.textWidth(title)) / 2), y);
     t.print(title, true);
@@ -178,7 +179,7 @@ void drawPaper(RenderContext& ctx)
     const double RH = paper.RowHeight;
     const TotalsColumns& c = paper.columns;
     // Centred on the page, whatever width the table takes.
-    drawTitle(t, t.scaleLeft(), t.scaleLeft() + t.scaleWidth(), 2 * t.textHeight(), t.scaleLeft());
+    drawTitle(ctx, t, t.scaleLeft(), t.scaleLeft() + t.scaleWidth(), 2 * t.textHeight(), t.scaleLeft());
     const std::pair<double, QString> heads[] = {{c.port, QStringLiteral(" Port")},
                                                 {c.name, QStringLiteral(" Name")},
                                                 {c.share + c.CW, TotalsColumns::kShareHead},
@@ -230,7 +231,7 @@ void draw(RenderContext& ctx)
     const TotalsColumns c = TotalsColumns::fit(t, ctx, CW);
     const double S = t.scaleWidth();
     const double boxRight = t.scaleLeft() + e.DevName.geometry.right() * S / (t.deviceWidth() * t.twipsPerPixelX());
-    drawTitle(t, 0, c.roomForBars(S) ? t.scaleLeft() + S : c.bars, 2 * ctx.LH, boxRight + t.textWidth(QStringLiteral(" ")));
+    drawTitle(ctx, t, 0, c.roomForBars(S) ? t.scaleLeft() + S : c.bars, 2 * ctx.LH, boxRight + t.textWidth(QStringLiteral(" ")));
     drawValues(ctx, RowHeight, c);
 }
 

@@ -4,7 +4,9 @@
 #include "ColourKey.h"
 #include "DayLabels.h"
 #include "LabelSpace.h"
+#include "RangeStage.h"
 #include "RenderContext.h"
+#include "TimeAxis.h"
 #include "UnitText.h"
 #include "common/DateNumber.h"
 #include "files/LoadedFile.h"
@@ -102,8 +104,9 @@ struct Chart {
     }
 
     // Centred on `centre`, the middle of the area it titles.
-    void title(const QString& text, double centre)
+    void title(const QString& name, double centre)
     {
+        const QString text = RangeStage::titled(ctx, name);
         t.setBold(true);
         const double x = centre - t.textWidth(text) / 2;
         labels.reserve(x, 3 * LH, text);
@@ -250,11 +253,16 @@ void daily(RenderContext& ctx)
 {
     const LoadedFile& f = ctx.file;
     DrawTarget& t = ctx.target;
+    const TimeAxis axis = TimeAxis::of(ctx);
+    const double firstDay = axis.firstDay;
+    const double lastDay = axis.lastDay;
     Chart chart(ctx, f.MaxDayTotal);
-    chart.placeColumns(f.StartDate, f.EndDate + 1, 1, 1);
-    chart.title(QStringLiteral("Daily Usage"), (f.StartDate + f.EndDate + 1) / 2);
+    chart.placeColumns(firstDay, lastDay + 1, 1, 1);
+    chart.title(QStringLiteral("Daily Usage"), (firstDay + lastDay + 1) / 2);
 
-    const int days = int(std::clamp(f.EndDate - f.StartDate, 0.0, 100000.0));
+    const int days = int(std::clamp(lastDay - firstDay, 0.0, 100000.0));
+    // A slot's day counts from StartDate, the columns from the axis' first day.
+    const int skipped = int(std::lround(firstDay - f.StartDate));
     std::vector<double> dayTotals(size_t(days) + 1, 0.0);
     if (f.FileFormat == 2) {
         const auto [first, last] = slotRange(f);
@@ -262,7 +270,7 @@ void daily(RenderContext& ctx)
             if (!ticked(ctx, p))
                 continue;
             for (int s = first; s <= last; ++s) {
-                const int day = f.wallHour(s) / 24;
+                const int day = f.wallHour(s) / 24 - skipped;
                 if (day >= 0 && day <= days)
                     dayTotals[size_t(day)] += PortUsage::value(f.cell(p, s), ctx.unit);
             }
@@ -270,11 +278,11 @@ void daily(RenderContext& ctx)
     }
     // Each label is centred on its day; only the days that may get one have it made.
     DayLabels texts(QLocale::c(), kDayFormat);
-    auto centre = [&](qint64 k) { return f.StartDate + double(k); };
+    auto centre = [&](qint64 k) { return firstDay + double(k); };
     qint64 nextLabel = 0;
-    CappedBars bars = chart.bars(f.StartDate, f.EndDate + 1);
+    CappedBars bars = chart.bars(firstDay, lastDay + 1);
     for (int i = 0; i <= days; ++i) {
-        const double d = f.StartDate + i;
+        const double d = firstDay + i;
         t.box(d, chart.y0, d + 1, 5 * ctx.LH);
         if (i >= nextLabel) {
             const QString& label = texts.of(d);
@@ -284,7 +292,7 @@ void daily(RenderContext& ctx)
         }
         bars.draw(d + 0.2, d + 0.8, chart.y0, chart.y(dayTotals[size_t(i)]), kDayBar);
     }
-    chart.valueLines(f.StartDate, f.EndDate + 1);
+    chart.valueLines(firstDay, lastDay + 1);
 }
 
 }

@@ -1,0 +1,20 @@
+#include "TimeAxis.h"
+
+#include "RenderContext.h"
+#include "files/LoadedFile.h"
+
+#include <cmath>
+
+TimeAxis TimeAxis::of(const RenderContext& ctx)
+{
+    const LoadedFile& f = ctx.file;
+    if (!ctx.range)
+        return {f.StartDate, f.EndDate, f.StartDate, f.EndDate - 1, f.StartDate, f.EndDate, false};
+    // An end at a whole hour may come out a hair off its day number.
+    constexpr double kHair = 1e-6;
+    const double first = std::ceil(ctx.rangeStart - kHair);
+    const double last = std::ceil(ctx.rangeEnd - kHair) - 1;
+    constexpr double kHourLabelDays = 3;
+    return {ctx.rangeStart, ctx.rangeEnd, first, last, std::floor(ctx.rangeStart + kHair), last,
+            ctx.rangeEnd - ctx.rangeStart <= kHourLabelDays + kHair};
+}
