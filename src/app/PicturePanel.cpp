@@ -2,6 +2,7 @@
 
 #include "FitFont.h"
 #include "PictureWidget.h"
+#include "TimeAxisControl.h"
 #include "views/RenderContext.h"
 
 #include <QApplication>
@@ -22,7 +23,19 @@ PicturePanel::PicturePanel(PictureWidget& picture, QWidget& area, QObject* paren
     picture.mouseUp = [this](QMouseEvent* e) {
         if (e->button() == Qt::LeftButton)
             drag.mouseUp();
+        if (timeAxis && timeAxis->release(*e))
+            redrawAxis();
     };
+    picture.doubleClick = [this](QMouseEvent* e) {
+        if (timeAxis && timeAxis->doubleClick(*e))
+            redrawAxis();
+    };
+}
+
+void PicturePanel::followTimeAxis(TimeAxisControl& axis, std::function<void()> redraw)
+{
+    timeAxis = &axis;
+    redrawAxis = std::move(redraw);
 }
 
 int PicturePanel::px(double twips) const { return picture.px(twips); }
@@ -119,10 +132,15 @@ void PicturePanel::mouseDown(QMouseEvent* event)
         emit usbEndAsked();
     }
     drag.mouseDown(event->button() == Qt::LeftButton, event->position().y() * picture.twipsPerPixel());
+    if (timeAxis)
+        timeAxis->press(*event);
 }
 
 void PicturePanel::mouseMove(QMouseEvent* event)
 {
+    // Once zoomed, the sideways part of a drag pans the time axis; the picture still scrolls.
+    if (timeAxis && timeAxis->move(*event))
+        redrawAxis();
     const double tpp = picture.twipsPerPixel();
     const auto top = drag.mouseMove(event->buttons() == Qt::LeftButton, event->position().y() * tpp, picture.y() * tpp,
                                     picture.heightTwips(), areaHeight());
@@ -132,6 +150,13 @@ void PicturePanel::mouseMove(QMouseEvent* event)
 
 void PicturePanel::wheel(QWheelEvent* event)
 {
+    // Over a time axis, Ctrl and the wheel zoom instead of scrolling.
+    if (timeAxis && timeAxis->hasAxis() && (event->modifiers() & Qt::ControlModifier)) {
+        if (timeAxis->wheel(*event))
+            redrawAxis();
+        event->accept();
+        return;
+    }
     // Three lines of the chosen font a notch, or the pixels a touchpad reports.
     const double lines = event->angleDelta().y() / 120.0;
     const double pixels =

@@ -3,8 +3,10 @@
 #include "views/ShowDataHost.h"
 
 #include <QObject>
+#include <functional>
 
 class PictureWidget;
+class TimeAxisControl;
 class QColor;
 class QFont;
 class QMouseEvent;
@@ -47,6 +49,9 @@ public:
     // The picture and its row editors, the buttons fit theirs as they are placed.
     void applyFont(const QFont& font);
 
+    // The mouse and the wheel go to the time axis too; `redraw` shows a range it changed.
+    void followTimeAxis(TimeAxisControl& axis, std::function<void()> redraw);
+
 signals:
     // A click on the picture with exactly Shift, Ctrl and Alt held: USB is to end.
     void usbEndAsked();
@@ -61,4 +66,6 @@ private:
     PictureWidget& picture;
     QWidget& area;
     PictureDrag drag;
+    TimeAxisControl* timeAxis = nullptr;
+    std::function<void()> redrawAxis;
 };

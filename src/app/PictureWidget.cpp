@@ -250,6 +250,8 @@ void PictureWidget::mouseMoveEvent(QMouseEvent* event)
     mouseMove(event);
 }
 
+void PictureWidget::mouseDoubleClickEvent(QMouseEvent* event) { doubleClick(event); }
+
 void PictureWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)

@@ -77,6 +77,7 @@ public:
     std::function<void(QMouseEvent*)> mouseDown = [](QMouseEvent*) {};
     std::function<void(QMouseEvent*)> mouseMove = [](QMouseEvent*) {};
     std::function<void(QMouseEvent*)> mouseUp = [](QMouseEvent*) {};
+    std::function<void(QMouseEvent*)> doubleClick = [](QMouseEvent*) {};
     // The wheel over the picture or any of its controls (they leave it to the picture).
     std::function<void(QWheelEvent*)> wheel = [](QWheelEvent*) {};
 
@@ -85,6 +86,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:

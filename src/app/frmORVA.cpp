@@ -35,6 +35,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <cmath>
 #include <utility>
@@ -112,6 +113,7 @@ void frmORVA::connectControls()
     connect(LogList, &NavigationPanel::chosen, this, &frmORVA::listClicked);
     connect(SettingsPic, &SettingsPanel::fontChosen, this, [this] { requestRender(); });
     connect(historyBar, &HistoryBar::changed, this, [this] {
+        timeAxis.reset(); // another period starts whole
         setPictureTop(0);
         requestRender();
     });
@@ -124,6 +126,19 @@ void frmORVA::connectControls()
     connect(GPic->button(FrameButton::Copy), &QPushButton::clicked, this, &frmORVA::copyClicked);
     connect(GPic->button(FrameButton::Delete), &QPushButton::clicked, this, &frmORVA::deleteClicked);
     connect(picture, &PicturePanel::usbEndAsked, this, &frmORVA::DisconnectHid);
+    // Zoom and pan redraw at once, so that a drag follows the pointer.
+    picture->followTimeAxis(timeAxis, [this] { ShowData(); });
+    // The keys win over the list's own use of them while a time axis shows; a box being typed
+    // in keeps its own.
+    for (int key : TimeAxisControl::keys()) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setEnabled(false);
+        connect(shortcut, &QShortcut::activated, this, [this, key] {
+            if (timeAxis.key(key))
+                ShowData();
+        });
+        axisKeys.push_back(shortcut);
+    }
     connect(downloads, &DownloadFlow::renderWanted, this, &frmORVA::requestRender);
     connect(Timer1, &QTimer::timeout, this, [this] {
         guarded([&] { mainCycle->tick(); });
@@ -211,6 +226,8 @@ void frmORVA::fillContext(RenderContext& ctx)
     setup.clock = &clock;
     setup.applyTo(ctx);
     ctx.loadCache = &loadCache;
+    if (listIndex() >= NavigationList::kHistory)
+        ctx.range = timeAxis.range();
     ctx.pendingEdits = [this](const AnnotationEdits::Target& shown) {
         return mainCycle ? mainCycle->pendingEdits().of(shown) : nullptr;
     };
@@ -248,6 +265,9 @@ void frmORVA::ShowData()
 
 void frmORVA::renderDone(RenderContext& ctx)
 {
+    timeAxis.shown(ctx);
+    for (QShortcut* key : axisKeys)
+        key->setEnabled(timeAxis.hasAxis());
     shownTarget.reset();
     const bool fileShown = NavigationList::isFile(listIndex());
     if (fileShown)
@@ -390,8 +410,9 @@ void frmORVA::listClicked()
     if (mainCycle)
         mainCycle->pendingEdits().leaveShownFile();
     editors.clearMarks();
-    // Coming back to the history shows what it holds now.
+    // Coming back to the history shows what it holds now; another entry starts whole.
     historySource.forget();
+    timeAxis.reset();
     // The chosen item starts at its top, however far the one before was moved.
     setPictureTop(0);
     requestRender();

@@ -1,6 +1,7 @@
 #pragma once
 #include "LiveRedraw.h"
 #include "MainCycle.h"
+#include "TimeAxisControl.h"
 #include "NavigationPanel.h"
 #include "WindowPlacement.h"
 #include "common/SettingsStore.h"
@@ -27,6 +28,7 @@ class PicturePanel;
 class PictureWidget;
 class Prompts;
 class QLineEdit;
+class QShortcut;
 class QTimer;
 class SerialPorts;
 class SettingsPanel;
@@ -174,6 +176,8 @@ private:
     FileCommands* fileCommands = nullptr;
     FileNotices* notices = nullptr;
     HistorySource historySource; // the History entry's period, read again when it may have changed
+    TimeAxisControl timeAxis;    // the range of the shown file or period, as zoom and pan leave it
+    std::vector<QShortcut*> axisKeys;
     bool pendingBeforeCycle = false;
     QFont windowFont;
     QString appliedFont;

@@ -167,6 +167,7 @@ void draw(RenderContext& ctx)
     Graph graph(ctx);
     const LoadedFile& f = ctx.file;
     growPicture(ctx);
+    ctx.axisPlace = TimeAxis::place(ctx, graph.PlotLeft, graph.W, graph.axis.start, graph.axis.end);
     if (f.FileFormat == 2) {
         for (int p = 1; p <= 30; ++p)
             if (f.Ports[size_t(p)].InUse == 1)

@@ -1,4 +1,5 @@
 #pragma once
+#include "AxisPlace.h"
 #include "DrawTarget.h"
 #include "EditorRows.h"
 #include "PortColours.h"
@@ -45,6 +46,8 @@ struct RenderContext : ViewSettings {
     // time axes span.
     double rangeStart = 0;
     double rangeEnd = 0;
+    // Set by the Detail graph and the daily chart on the screen: where their time axis stands.
+    std::optional<AxisPlace> axisPlace;
     // Where a window keeps the file it showed last, so that rendering it again does not read
     // it again (null: every render reads the file).
     LoadCache* loadCache = nullptr;

@@ -1,6 +1,7 @@
 #include "TimeAxis.h"
 
 #include "RenderContext.h"
+#include "common/DateNumber.h"
 #include "files/LoadedFile.h"
 
 #include <cmath>
@@ -17,4 +18,14 @@ TimeAxis TimeAxis::of(const RenderContext& ctx)
     constexpr double kHourLabelDays = 3;
     return {ctx.rangeStart, ctx.rangeEnd, first, last, std::floor(ctx.rangeStart + kHair), last,
             ctx.rangeEnd - ctx.rangeStart <= kHourLabelDays + kHair};
+}
+
+std::optional<AxisPlace> TimeAxis::place(const RenderContext& ctx, double left, double right, double fromDay, double toDay)
+{
+    const DrawTarget& t = ctx.target;
+    if (t.isPrinter() || !(t.scaleWidth() > 0))
+        return std::nullopt;
+    auto px = [&](double x) { return (x - t.scaleLeft()) * t.deviceWidth() / t.scaleWidth(); };
+    auto instant = [](double day) { return DateNumber::toDateTime(day).toSecsSinceEpoch(); };
+    return AxisPlace{px(left), px(right), {instant(fromDay), instant(toDay)}};
 }

@@ -1,4 +1,8 @@
 #pragma once
+#include "AxisPlace.h"
+
+#include <optional>
+
 struct RenderContext;
 
 // The stretch of days a time axis spans, as day numbers: the whole file or period, or the
@@ -17,4 +21,7 @@ struct TimeAxis {
     bool hourLabels = false;
 
     static TimeAxis of(const RenderContext& ctx);
+    // Where an axis from day number `fromDay` at scale x `left` to `toDay` at `right` stands on
+    // the screen (none on paper).
+    static std::optional<AxisPlace> place(const RenderContext& ctx, double left, double right, double fromDay, double toDay);
 };

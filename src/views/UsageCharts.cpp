@@ -258,6 +258,7 @@ void daily(RenderContext& ctx)
     const double lastDay = axis.lastDay;
     Chart chart(ctx, f.MaxDayTotal);
     chart.placeColumns(firstDay, lastDay + 1, 1, 1);
+    ctx.axisPlace = TimeAxis::place(ctx, firstDay, lastDay + 1, firstDay, lastDay + 1);
     chart.title(QStringLiteral("Daily Usage"), (firstDay + lastDay + 1) / 2);
 
     const int days = int(std::clamp(lastDay - firstDay, 0.0, 100000.0));
