@@ -150,7 +150,7 @@ BENCHMARK(YearSeries)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggr
 
 // The year's Detail view, rendered in process as the window renders it, from the series the
 // history gave (reading it is YearSeries).
-void YearDetail(benchmark::State& state, ViewButton view)
+void YearDetail(benchmark::State& state, ViewButton view, bool zoomed = false)
 {
     HistoryStore store(yearStore);
     HistoryResult<UsageSeries> year = store.open(HistoryStore::Access::Read)
@@ -169,6 +169,9 @@ void YearDetail(benchmark::State& state, ViewButton view)
         ctx.view = view;
         ctx.unit = DisplayUnit::Power;
         ctx.series = &year.value();
+        // A week of it, as a zoom or pan step redraws it.
+        if (zoomed)
+            ctx.range = InstantRange{yearStart + 30 * 24 * 3600, yearStart + 37 * 24 * 3600};
         renderFullHd(picture, ctx);
         benchmark::DoNotOptimize(picture.image().constBits());
         if (ctx.noData)
@@ -178,6 +181,7 @@ void YearDetail(benchmark::State& state, ViewButton view)
 BENCHMARK_CAPTURE(YearDetail, Detail, ViewButton::Detail)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(YearDetail, Totals, ViewButton::Totals)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(YearDetail, Weekdays, ViewButton::Weekdays)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(YearDetail, ZoomedToAWeek, ViewButton::Detail, true)->Unit(benchmark::kMillisecond);
 
 // 17 downloads of 542 hours each, one after the other, so that a year of 30 ports is held.
 bool makeYear()

@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -33,7 +34,8 @@ QString centuriesFile;
 
 // Every iteration is one render of the same shown file, as the window repeats it (with the
 // window's load cache unless `firstShow`: then every render reads the file, as at its first showing).
-void reRender(benchmark::State& state, ViewButton view, const QString& path, bool firstShow = false)
+void reRender(benchmark::State& state, ViewButton view, const QString& path, bool firstShow = false,
+              std::optional<InstantRange> range = std::nullopt)
 {
     const auto file = std::make_unique<LoadedFile>();
     LoadCache cache;
@@ -47,6 +49,7 @@ void reRender(benchmark::State& state, ViewButton view, const QString& path, boo
         ctx.fileLocation = QFileInfo(path).path();
         ctx.fileName = QFileInfo(path).fileName();
         ctx.loadCache = firstShow ? nullptr : &cache;
+        ctx.range = range;
         renderFullHd(picture, ctx);
         benchmark::DoNotOptimize(picture.image().constBits());
         if (ctx.noData)
@@ -55,6 +58,12 @@ void reRender(benchmark::State& state, ViewButton view, const QString& path, boo
 }
 
 void BM_RenderDetail(benchmark::State& state) { reRender(state, ViewButton::Detail, fullFile); }
+// A zoom or pan step: three days of the full file, as the window redraws them.
+void BM_RenderDetailZoomed(benchmark::State& state)
+{
+    const qint64 from = QDateTime(QDate(2011, 5, 20), QTime(0, 0)).toSecsSinceEpoch();
+    reRender(state, ViewButton::Detail, fullFile, false, InstantRange{from, from + 3 * 24 * 3600});
+}
 void BM_RenderTotals(benchmark::State& state) { reRender(state, ViewButton::Totals, fullFile); }
 void BM_RenderDaily(benchmark::State& state) { reRender(state, ViewButton::Daily, fullFile); }
 void BM_RenderHourly(benchmark::State& state) { reRender(state, ViewButton::Hourly, fullFile); }
@@ -109,6 +118,7 @@ void BM_PrintDetailProcess(benchmark::State& state)
 }
 
 BENCHMARK(BM_RenderDetail)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderDetailZoomed)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderTotals)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderDaily)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderHourly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
