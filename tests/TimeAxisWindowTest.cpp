@@ -4,9 +4,12 @@
 
 #include "app/PictureWidget.h"
 #include "app/frmORVA.h"
+#include "cli/Commands.h"
+#include "views/ImageTarget.h"
 #include "views/NavigationList.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -134,6 +137,29 @@ TEST_F(TimeAxisWindow, ADoubleClickPicksADayAndAnotherFileStartsWhole)
     f.window->LogList->setCurrentRow(NavigationList::kFirstFile);
     f.window->ShowData();
     EXPECT_GT(shownHours(), 500);
+}
+
+TEST_F(TimeAxisWindow, AZoomedPictureIsTheRenderOfItsRange)
+{
+    ctrlWheel(0.9, 8);
+    drag(0.7, 0.5, Qt::NoModifier);
+    const std::optional<InstantRange> range = f.window->shownRange();
+    ASSERT_TRUE(range);
+    const QImage shown = pic()->image().image();
+    auto hour = [](qint64 t) { return QDateTime::fromSecsSinceEpoch(t).toString(QStringLiteral("yyyy-MM-ddTHH")); };
+    const QString png = location.filePath(QStringLiteral("range.png"));
+    ASSERT_EQ(Commands::render({location.filePath(QStringLiteral("Dwl0001.CSV")), QStringLiteral("--view"), QStringLiteral("detail"),
+                                QStringLiteral("--from"), hour(range->from), QStringLiteral("--to"), hour(range->to - 3600),
+                                QStringLiteral("--width"), QString::number(shown.width()), QStringLiteral("--height"),
+                                QString::number(shown.height()), QStringLiteral("--out"), png}),
+              0);
+    const QImage rendered = QImage(png).convertToFormat(shown.format());
+    ASSERT_EQ(rendered.size(), shown.size());
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            differing += shown.pixel(x, y) != rendered.pixel(x, y);
+    EXPECT_EQ(differing, 0);
 }
 
 }

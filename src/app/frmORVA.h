@@ -72,6 +72,8 @@ public:
     LoggerLink& link() { return *loggerLink; }
     MainCycle* cycle() { return mainCycle.get(); }
     LoadedFile& loadedFile() { return *file; }
+    // The range zoom, pan or marking left for the shown entry; none: the whole.
+    std::optional<InstantRange> shownRange() const { return timeAxis.range(); }
 
     // ShowDataHost
     bool windowMinimized() const override;
