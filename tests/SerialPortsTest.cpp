@@ -175,7 +175,8 @@ TEST_F(SerialPortsOnPty, AVanishedPortIsReopenedByTheNextScan)
     ports.scan(1);
     ASSERT_TRUE(ports.isOpen(1)) << ports.openError(1).toStdString();
     terminal->write("back");
-    EXPECT_TRUE(pumpUntil([&] { return received.byInstance[1].endsWith("back"); }));
+    // A machine loaded by a parallel sanitizer run has been seen to take over 5 s here.
+    EXPECT_TRUE(pumpUntil([&] { return received.byInstance[1].endsWith("back"); }, QDeadlineTimer(20000)));
 }
 
 // A port held by another program is busy, not forbidden.
