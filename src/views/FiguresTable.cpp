@@ -16,8 +16,10 @@ QString title(const RenderContext& ctx)
     case DisplayUnit::Current: return QStringLiteral("Figures in Ah");
     case DisplayUnit::ApparentPower: return QStringLiteral("Figures in kVAh");
     case DisplayUnit::Power: return QStringLiteral("Figures in kWh");
-    case DisplayUnit::Currency:
-        return QStringLiteral("Figures in ") + (ctx.currencySymbol.isEmpty() ? QStringLiteral("money") : ctx.currencySymbol);
+    case DisplayUnit::Currency: {
+        const QString currency = ctx.shownCurrency();
+        return QStringLiteral("Figures in ") + (currency.isEmpty() ? QStringLiteral("money") : currency);
+    }
     }
     return QStringLiteral("Figures");
 }
