@@ -124,8 +124,9 @@ TEST(RangeFigures, ARangesTotalsAreTheSumsOfTheCopysHourlyRows)
     for (const PortFigures& r : RangeFigures::compute(f.file, f.ctx.unit)) {
         SCOPED_TRACE(r.port);
         EXPECT_EQ(r.hoursInRange, hours);
-        if (r.port != 0)
+        if (r.port != 0) {
             EXPECT_EQ(RangeFigures::cells(r, f.file, f.ctx.locale)[2], QString::number(std::round(sums[size_t(r.port)])));
+        }
     }
 }
 
