@@ -36,6 +36,7 @@ TEST_F(SettingsStoreTest, EveryKeyReadsItsDefaultUntilWritten)
         {Setting::FontName, "FontName", "Arial"},
         {Setting::FontSize, "FontSize", "12"},
         {Setting::KeepHistory, "KeepHistory", "1"},
+        {Setting::Tariff, "Tariff", ""},
     };
     ASSERT_EQ(SettingsSchema::entries().size(), std::size(cases));
     SettingsStore store;

@@ -16,4 +16,5 @@ enum class Setting {
     FontName,
     FontSize,
     KeepHistory,
+    Tariff,
 };

@@ -9,7 +9,7 @@
 namespace {
 
 // The window's placement before the first start is its design placement, twips.
-constexpr std::array<SettingsSchema::Entry, 14> kEntries{{
+constexpr std::array<SettingsSchema::Entry, 15> kEntries{{
     {Setting::ScanUSB, "ScanUSB", "1"},
     {Setting::ScanRS232, "ScanRS232", "1"},
     {Setting::WindowTop, "WindowTop", "1695"},
@@ -24,6 +24,7 @@ constexpr std::array<SettingsSchema::Entry, 14> kEntries{{
     {Setting::FontName, "FontName", "Arial"},
     {Setting::FontSize, "FontSize", "12"},
     {Setting::KeepHistory, "KeepHistory", "1"},
+    {Setting::Tariff, "Tariff", ""},
 }};
 
 const SettingsSchema::Entry& entry(Setting key) { return kEntries[size_t(key)]; }
@@ -36,7 +37,7 @@ constexpr bool inKeyOrder()
             return false;
     return true;
 }
-static_assert(inKeyOrder() && kEntries.size() == size_t(Setting::KeepHistory) + 1);
+static_assert(inKeyOrder() && kEntries.size() == size_t(Setting::Tariff) + 1);
 
 }
 

@@ -21,6 +21,8 @@ struct ViewSettings {
     bool rs232Enabled = true;
     // Whether downloads and opened download files go into the history ("Keep a history of downloads").
     bool keepHistory = true;
+    // The tariff as stored (its JSON text), "" when the cost per kWh prices every hour.
+    QString tariffText;
 
     bool operator==(const ViewSettings&) const = default;
 };
