@@ -93,9 +93,12 @@ void SettingsPanel::buildTariffTable()
 
     TariffTable = new QTableWidget(0, kTariffColumns, this);
     TariffTable->setObjectName(QStringLiteral("TariffTable"));
-    TariffTable->setHorizontalHeaderLabels({QStringLiteral("First day"), QStringLiteral("Standing per day"),
+    TariffTable->setHorizontalHeaderLabels({QStringLiteral("First day"), QStringLiteral("Standing/day"),
                                             QStringLiteral("Days"), QStringLiteral("Hours"), QStringLiteral("Price")});
-    TariffTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Each column as wide as its texts; the prices take the rest.
+    TariffTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    TariffTable->horizontalHeader()->setStretchLastSection(true);
+    TariffTable->horizontalHeaderItem(1)->setToolTip(QStringLiteral("Standing charge per day"));
     TariffTable->verticalHeader()->hide();
     place(TariffTable, 4920, 4200, 6300, 1935);
     connect(TariffTable, &QTableWidget::itemChanged, this, &SettingsPanel::tariffEdited);
@@ -128,7 +131,10 @@ void SettingsPanel::addTariffRow()
         for (int c = 0; c < kTariffColumns; ++c)
             TariffTable->setItem(row, c, new QTableWidgetItem(texts[c]));
     }
+    // Typing goes into the new row at once: its first day, or the price of a further band.
     TariffTable->setCurrentCell(row, from.isEmpty() ? 0 : kTariffColumns - 1);
+    TariffTable->setFocus();
+    TariffTable->editItem(TariffTable->currentItem());
     tariffEdited();
 }
 
