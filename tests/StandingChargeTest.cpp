@@ -21,7 +21,7 @@ struct ChargedFile : StagedFile {
         ctx.range = InstantRange{*PeriodDate::parse(QStringLiteral("2011-05-31T06"), false),
                                  *PeriodDate::parse(QStringLiteral("2011-06-02T18"), true)};
     }
-    QString money(double amount) const { return StandingCharge::money(amount, ctx.currencySymbol, ctx.locale); }
+    QString money(double amount) const { return StandingCharge::money(amount, ctx.shownCurrency(), ctx.locale); }
 };
 
 // The standing charge of the shown days (31 May to 2 June, a part-day at either end) is a

@@ -1,4 +1,7 @@
 #include "common/Tariff.h"
+#include "support/StagedFile.h"
+#include "views/TotalsColumns.h"
+#include "views/ViewSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -156,4 +159,42 @@ TEST(Tariff, SingleAndJsonTextKeepEveryField)
             }
         }
     }
+}
+
+TEST(Tariff, TheUsersOwnWhenValidElseTheCostBoxAndItsCurrencyWhenItNamesOne)
+{
+    ViewSettings s;
+    s.costText = QStringLiteral("0.3");
+    s.currencySymbol = QStringLiteral("#");
+    struct Case {
+        const char* json;
+        double price;
+        const char* currency;
+    };
+    const Case cases[] = {
+        {"", 0.3, "#"},
+        {"{", 0.3, "#"},
+        {kTwoBands, 0.32, "€"},
+        {R"({"periods": [{"bands": [{"days": "Mon-Sun", "hours": "00-24", "price": 2}]}]})", 2, "#"},
+    };
+    for (const Case& k : cases) {
+        s.tariffText = QString::fromUtf8(k.json);
+        EXPECT_DOUBLE_EQ(s.tariff(QLocale::c()).priceAt(day(0), 12), k.price) << k.json;
+        EXPECT_EQ(s.shownCurrency(), QString::fromUtf8(k.currency)) << k.json;
+    }
+}
+
+// The views show money with the tariff's currency symbol, not the computer's.
+TEST(Tariff, ViewsShowMoneyInTheTariffsCurrency)
+{
+    StagedFile f;
+    f.logPort(1, 1, 30);
+    f.ctx.currencySymbol = QStringLiteral("#");
+    f.ctx.tariffText = QString::fromUtf8(kTwoBands);
+    f.write(QDateTime(QDate(2026, 6, 1), QTime(0, 20)), 30);
+    f.renderAgain(ViewButton::Figures, DisplayUnit::Currency);
+    EXPECT_NE(f.target.findText(QString::fromUtf8("Figures in €")), nullptr);
+    f.renderAgain(ViewButton::Totals, DisplayUnit::Currency);
+    EXPECT_TRUE(TotalsColumns::totalText(f.ctx, 1).startsWith(QString::fromUtf8("€"))) << TotalsColumns::totalText(f.ctx, 1).toStdString();
+    EXPECT_EQ(f.ctx.UnitPrefix, QString::fromUtf8(" € "));
 }

@@ -26,7 +26,7 @@ using TextOfFigures = QByteArray (*)(const LoadedFile& file, const QString& devi
 // the window has them before Copy, then the text made of them on standard output.
 int printFigureText(const QStringList& args, const char* command, const char* usage, TextOfFigures textOf)
 {
-    // Without --unit and --cost the stored settings hold, as in the window.
+    // Without --unit, --cost and --tariff the stored settings hold, as in the window.
     QString error;
     std::optional<ViewOptions> options = ViewOptions::parse(args, {}, false, &error);
     if (!options) {
@@ -68,8 +68,8 @@ namespace Commands {
 int copy(const QStringList& args)
 {
     return printFigureText(args, "copy",
-                           "usage: orva copy FILE [--from DATE --to DATE] [--unit N] [--cost X]\n"
-                           "       orva copy --history [--logger NAME|SERIAL] --from DATE --to DATE [--unit N] [--cost X]\n"
+                           "usage: orva copy FILE [--from DATE --to DATE] [--unit N] [--cost X] [--tariff T.json]\n"
+                           "       orva copy --history [--logger NAME|SERIAL] --from DATE --to DATE [--unit N] [--cost X] [--tariff T.json]\n"
                            "  DATE: YYYY-MM-DD or YYYY-MM-DDTHH (local time)\n"
                            "  N: 0 Current, 1 Apparent Power, 2 Power, 3 Currency\n",
                            [](const LoadedFile& file, const QString& deviceName, const RenderContext& ctx) {
@@ -80,8 +80,8 @@ int copy(const QStringList& args)
 int figures(const QStringList& args)
 {
     return printFigureText(args, "figures",
-                           "usage: orva figures FILE [--from DATE --to DATE] [--unit N] [--cost X]\n"
-                           "       orva figures --history [--logger NAME|SERIAL] --from DATE --to DATE [--unit N] [--cost X]\n"
+                           "usage: orva figures FILE [--from DATE --to DATE] [--unit N] [--cost X] [--tariff T.json]\n"
+                           "       orva figures --history [--logger NAME|SERIAL] --from DATE --to DATE [--unit N] [--cost X] [--tariff T.json]\n"
                            "  DATE: YYYY-MM-DD or YYYY-MM-DDTHH (local time)\n"
                            "  N: 0 Current, 1 Apparent Power, 2 Power, 3 Currency\n",
                            [](const LoadedFile& file, const QString&, const RenderContext& ctx) {

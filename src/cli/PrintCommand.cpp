@@ -16,7 +16,7 @@ namespace {
 int badArguments(const QString& why)
 {
     QTextStream(stderr) << "orva print: " << why << "\n"
-                        << "usage: orva print FILE [--from DATE --to DATE] [--view totals|detail|daily|hourly|weekdays|figures] [--unit N] [--cost X] "
+                        << "usage: orva print FILE [--from DATE --to DATE] [--view totals|detail|daily|hourly|weekdays|figures] [--unit N] [--cost X] [--tariff T.json] "
                            "--pdf OUT.pdf\n"
                         << "       orva print --history [--logger NAME|SERIAL] --from DATE --to DATE ...\n"
                            "  DATE: YYYY-MM-DD or YYYY-MM-DDTHH (local time)\n";

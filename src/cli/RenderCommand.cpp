@@ -22,7 +22,7 @@ int badArguments(const QString& why)
 {
     QTextStream(stderr) << "orva render: " << why << "\n"
                         << "usage: orva render FILE [--from DATE --to DATE] [--view totals|detail|daily|hourly|weekdays|figures] [--unit N] "
-                           "[--cost X] [--width PX] [--height PX] --out IMAGE.png\n"
+                           "[--cost X] [--tariff T.json] [--width PX] [--height PX] --out IMAGE.png\n"
                         << "       orva render --history [--logger NAME|SERIAL] --from DATE --to DATE ...\n"
                            "  DATE: YYYY-MM-DD or YYYY-MM-DDTHH (local time)\n";
     return 2;

@@ -40,6 +40,24 @@ double lineBoxHeight(const ViewSettings& s, double twipsPerPixel)
     return box.sizeHint().height() * twipsPerPixel;
 }
 
+// Why a --tariff file cannot be read or is not a valid tariff (naming the field), or empty;
+// the file's text in *json.
+QString tariffRefusal(const QString& path, QByteArray* json)
+{
+    QFile file;
+    if (QString reason = NativeFile::openForReading(file, path); !reason.isEmpty())
+        return reason;
+    // A tariff is a few hundred bytes; a far larger file is not one.
+    constexpr qint64 kMaxBytes = 1 << 20;
+    *json = file.read(kMaxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString();
+    if (json->size() > kMaxBytes)
+        return QStringLiteral("larger than a tariff can be");
+    QString why;
+    return Tariff::fromJson(*json, &why) ? QString() : why;
+}
+
 const QStringList& historyOptions()
 {
     static const QStringList options = {QStringLiteral("--logger"), QStringLiteral("--from"), QStringLiteral("--to")};
@@ -55,6 +73,7 @@ ViewSettings ViewOptions::storedSettings()
     // A stored text other than 0..3 selects nothing and the first unit stays selected.
     s.unit = displayUnitFromText(store.read(Setting::Units)).value_or(DisplayUnit::Current);
     s.costText = store.read(Setting::CurrDefault);
+    s.tariffText = store.read(Setting::Tariff);
     s.voltDefault = store.read(Setting::VoltDefault);
     s.pfDefault = store.read(Setting::PFDefault);
     s.fontName = store.fontName();
@@ -88,7 +107,7 @@ std::optional<ViewOptions> ViewOptions::parse(const QStringList& args, const QSt
             o.history = true;
             continue;
         }
-        const bool known = arg == QLatin1String("--unit") || arg == QLatin1String("--cost") ||
+        const bool known = arg == QLatin1String("--unit") || arg == QLatin1String("--cost") || arg == QLatin1String("--tariff") ||
                            (viewAllowed && arg == QLatin1String("--view")) || valueOptions.contains(arg) ||
                            historyOptions().contains(arg);
         if (!known)
@@ -109,6 +128,11 @@ std::optional<ViewOptions> ViewOptions::parse(const QStringList& args, const QSt
             o.settings.unit = DisplayUnit(unit);
         } else if (arg == QLatin1String("--cost")) {
             o.settings.costText = value;
+        } else if (arg == QLatin1String("--tariff")) {
+            QByteArray json;
+            if (const QString why = tariffRefusal(value, &json); !why.isEmpty())
+                return fail(QStringLiteral("--tariff '%1': %2").arg(value, why));
+            o.settings.tariffText = QString::fromUtf8(json);
         } else {
             o.values.insert(arg, value);
         }

@@ -9,13 +9,13 @@
 #include <QStringList>
 #include <optional>
 
-// The options the file-view commands share: FILE, --view, --unit and --cost, plus the
+// The options the file-view commands share: FILE, --view, --unit, --cost and --tariff, plus the
 // value options a command names itself (--out, --width ...). What the command line leaves
 // out comes from the stored settings, as the window would have it.
 struct ViewOptions {
     QString file;
     ViewButton view = ViewButton::Totals;
-    // The stored settings with --unit and --cost applied.
+    // The stored settings with --unit, --cost and --tariff applied.
     ViewSettings settings;
     // The command's own value options, by name with the dashes ("--out").
     QHash<QString, QString> values;

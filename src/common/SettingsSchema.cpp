@@ -24,6 +24,7 @@ constexpr std::array<SettingsSchema::Entry, 15> kEntries{{
     {Setting::FontName, "FontName", "Arial"},
     {Setting::FontSize, "FontSize", "12"},
     {Setting::KeepHistory, "KeepHistory", "1"},
+    // The JSON text of the user's own tariff; empty: the "Cost per kWh" box prices every hour.
     {Setting::Tariff, "Tariff", ""},
 }};
 

@@ -1,7 +1,9 @@
 #include "PortUsage.h"
 
 #include "LoadedFile.h"
+#include "SlotClock.h"
 #include "common/Money.h"
+#include "common/Tariff.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +43,18 @@ void clearPort(LoadedFile& file, int p)
         file.cell(p, s).Ah = 0;
 }
 
+// The price of each slot's local day and hour, as the views and the copy name the slot's hour.
+std::vector<double> slotPrices(const LoadedFile& file, const Tariff& tariff, int first, int last)
+{
+    const SlotClock clock(file.StartDate);
+    std::vector<double> prices(size_t(std::max(last + 1, 0)));
+    for (int s = first; s <= last; ++s) {
+        const auto [day, time] = clock.at(file.wallHour(s));
+        prices[size_t(s)] = tariff.priceAt(day, time.hour());
+    }
+    return prices;
+}
+
 }
 
 namespace PortUsage {
@@ -66,12 +80,18 @@ float ampereHours(int32_t now, int32_t next)
 
 void compute(LoadedFile& file, DisplayUnit unit, double costPerKWh)
 {
+    compute(file, unit, Tariff::single(costPerKWh));
+}
+
+void compute(LoadedFile& file, DisplayUnit unit, const Tariff& tariff)
+{
     resetUsage(file);
     if (file.FileFormat != 2)
         return;
     const int first = std::max(file.FirstSlot, 0);
     // Made from readings, an hour's usage needs the reading of the hour after it.
     const int last = std::min(file.LastSlot, file.SlotCount - (file.AhGiven ? 1 : 2));
+    const std::vector<double> prices = slotPrices(file, tariff, first, last);
     for (int p = 1; p <= 30; ++p) {
         const PortRecord& port = file.Ports[size_t(p)];
         if (port.InUse == 0) {
@@ -87,7 +107,7 @@ void compute(LoadedFile& file, DisplayUnit unit, double costPerKWh)
             cell.Ah = ah;
             cell.KVAh = single(double(cell.Ah) * double(port.Volt) / 1000);
             cell.KWh = single(double(cell.KVAh) * double(port.PF));
-            cell.Cost = single(Money::forKWh(double(cell.KWh), costPerKWh));
+            cell.Cost = single(Money::forKWh(double(cell.KWh), prices[size_t(s)]));
             file.MaxUsage = std::max(file.MaxUsage, value(cell, unit));
         }
     }

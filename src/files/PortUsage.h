@@ -5,10 +5,14 @@
 
 struct LoadedFile;
 struct HourCell;
+class Tariff;
 
 // Usage per port and hour from the hourly meter readings, in all four display units at
-// once: ampere-hours, kVAh, kWh and money (the kWh priced). Also MaxUsage in the chosen unit.
+// once: ampere-hours, kVAh, kWh and money (each hour's kWh at the price of its local day and
+// hour). Also MaxUsage in the chosen unit.
 namespace PortUsage {
+void compute(LoadedFile& file, DisplayUnit unit, const Tariff& tariff);
+// Every hour at one price.
 void compute(LoadedFile& file, DisplayUnit unit, double costPerKWh);
 // The cell value of a unit (Ah, KVAh, KWh or Cost).
 float value(const HourCell& cell, DisplayUnit unit);

@@ -2,7 +2,7 @@
 
 #include "RangeFigures.h"
 #include "RenderContext.h"
-#include "SlotClock.h"
+#include "files/SlotClock.h"
 #include "UnitText.h"
 #include "common/NumberText.h"
 #include "files/LoadedFile.h"

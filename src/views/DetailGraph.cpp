@@ -106,7 +106,7 @@ void Graph::drawMemoryBand(int p)
     t.box(0, y(top), W, base);
     // On its own line: 15 twips lower it would run into the voltage line below. The per-port
     // pass's total, the one the Totals table and the copy show.
-    DrawTextWithin(t, CW, y(top + 2 * LH), textRight, UnitText::total(port.Total, ctx.unit, ctx.currencySymbol, ctx.locale));
+    DrawTextWithin(t, CW, y(top + 2 * LH), textRight, UnitText::total(port.Total, ctx.unit, ctx.shownCurrency(), ctx.locale));
     ++BandIndex;
 }
 

@@ -17,8 +17,10 @@ QString title(const RenderContext& ctx)
     case DisplayUnit::Current: return QStringLiteral("Figures in Ah");
     case DisplayUnit::ApparentPower: return QStringLiteral("Figures in kVAh");
     case DisplayUnit::Power: return QStringLiteral("Figures in kWh");
-    case DisplayUnit::Currency:
-        return QStringLiteral("Figures in ") + (ctx.currencySymbol.isEmpty() ? QStringLiteral("money") : ctx.currencySymbol);
+    case DisplayUnit::Currency: {
+        const QString currency = ctx.shownCurrency();
+        return QStringLiteral("Figures in ") + (currency.isEmpty() ? QStringLiteral("money") : currency);
+    }
     }
     return QStringLiteral("Figures");
 }
@@ -77,7 +79,7 @@ void drawTable(DrawTarget& t, const Table& table, double left, double top)
 void drawStanding(const RenderContext& ctx, DrawTarget& t, double left, double top, const StandingCharge& standing)
 {
     double y = top;
-    for (const auto& [caption, money] : standing.lines(ctx.file.GrandTotal, ctx.currencySymbol, ctx.locale)) {
+    for (const auto& [caption, money] : standing.lines(ctx.file.GrandTotal, ctx.shownCurrency(), ctx.locale)) {
         t.setCurrent(left, y);
         t.print(caption + QStringLiteral(" ") + money);
         y += t.textHeight() + 30;

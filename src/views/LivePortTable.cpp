@@ -125,7 +125,7 @@ std::optional<QString> energyText(const RenderContext& ctx, int row, float charg
     if (ctx.unit == DisplayUnit::Power)
         return NumberText::formatFixed(kWh, 2, ctx.locale) + QStringLiteral("kWh");
     if (ctx.unit == DisplayUnit::Currency)
-        return ctx.currencySymbol + QLatin1Char(' ') + NumberText::formatFixed(Money::forKWh(kWh, Money::costPerKWh(ctx.costText, ctx.locale)), 2, ctx.locale);
+        return ctx.shownCurrency() + QLatin1Char(' ') + NumberText::formatFixed(Money::forKWh(kWh, Money::costPerKWh(ctx.costText, ctx.locale)), 2, ctx.locale);
     return std::nullopt;
 }
 

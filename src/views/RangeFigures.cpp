@@ -1,6 +1,6 @@
 #include "RangeFigures.h"
 
-#include "SlotClock.h"
+#include "files/SlotClock.h"
 #include "UnitText.h"
 #include "common/NumberText.h"
 #include "files/LoadedFile.h"

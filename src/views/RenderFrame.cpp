@@ -16,7 +16,7 @@ void prepare(RenderContext& ctx)
     case DisplayUnit::Current: ctx.UnitSuffix = QStringLiteral("Ah"); break;
     case DisplayUnit::ApparentPower: ctx.UnitSuffix = QStringLiteral("kVAh"); break;
     case DisplayUnit::Power: ctx.UnitSuffix = QStringLiteral("kWh"); break;
-    case DisplayUnit::Currency: ctx.UnitPrefix = QStringLiteral(" ") + ctx.currencySymbol + QStringLiteral(" "); break;
+    case DisplayUnit::Currency: ctx.UnitPrefix = QStringLiteral(" ") + ctx.shownCurrency() + QStringLiteral(" "); break;
     }
     ctx.LH = ctx.target.textHeight(QStringLiteral("W"));
     ctx.CW = ctx.target.textWidth(QStringLiteral("W"));

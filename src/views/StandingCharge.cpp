@@ -1,26 +1,12 @@
 #include "StandingCharge.h"
 
-#include "SlotClock.h"
 #include "ViewSettings.h"
-#include "common/Money.h"
 #include "common/NumberText.h"
 #include "common/Tariff.h"
 #include "files/LoadedFile.h"
+#include "files/SlotClock.h"
 
 #include <algorithm>
-
-namespace {
-
-// The tariff in effect: the stored one, or the cost box's price for every hour.
-Tariff tariffInEffect(const ViewSettings& s, const QLocale& locale)
-{
-    if (!s.tariffText.isEmpty())
-        if (std::optional<Tariff> stored = Tariff::fromJson(s.tariffText.toUtf8(), nullptr))
-            return *stored;
-    return Tariff::single(Money::costPerKWh(s.costText, locale), s.currencySymbol);
-}
-
-}
 
 QString StandingCharge::caption() const
 {
@@ -64,5 +50,5 @@ std::optional<StandingCharge> StandingCharge::of(const LoadedFile& f, const View
 {
     if (s.unit != DisplayUnit::Currency)
         return std::nullopt;
-    return of(f, tariffInEffect(s, locale), s.unit);
+    return of(f, s.tariff(locale), s.unit);
 }

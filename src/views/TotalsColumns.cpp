@@ -52,5 +52,5 @@ QString TotalsColumns::totalText(const RenderContext& ctx, int p)
 {
     if (!(ctx.file.GrandTotal > 0))
         return {};
-    return UnitText::total(ctx.file.Ports[size_t(p)].Total, ctx.unit, ctx.currencySymbol, ctx.locale);
+    return UnitText::total(ctx.file.Ports[size_t(p)].Total, ctx.unit, ctx.shownCurrency(), ctx.locale);
 }

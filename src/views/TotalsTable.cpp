@@ -140,7 +140,7 @@ void drawStanding(RenderContext& ctx, double RowHeight, const TotalsColumns& c, 
 {
     DrawTarget& t = ctx.target;
     double y = (30 + 4.5) * RowHeight;
-    for (const auto& [caption, money] : standing.lines(ctx.file.GrandTotal, ctx.currencySymbol, ctx.locale)) {
+    for (const auto& [caption, money] : standing.lines(ctx.file.GrandTotal, ctx.shownCurrency(), ctx.locale)) {
         printLine(t, c.name, y, QStringLiteral(" ") + caption);
         printRightAligned(t, c.totalEnd(), y, money);
         y += RowHeight;

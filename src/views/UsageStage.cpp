@@ -2,7 +2,6 @@
 
 #include "FileLoadStage.h"
 #include "RenderContext.h"
-#include "common/Money.h"
 #include "files/AnnotationFile.h"
 #include "files/LoadedFile.h"
 #include "files/PortUsage.h"
@@ -51,7 +50,7 @@ void run(RenderContext& ctx)
     // A period of the history carries the names its downloads gave; it has no side file.
     if (!ctx.series)
         applySideFile(ctx);
-    PortUsage::compute(ctx.file, ctx.unit, Money::costPerKWh(ctx.costText, ctx.locale));
+    PortUsage::compute(ctx.file, ctx.unit, ctx.tariff(ctx.locale));
 }
 
 }

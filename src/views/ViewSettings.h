@@ -1,7 +1,9 @@
 #pragma once
 #include "common/DisplayUnit.h"
 #include "common/SettingsSchema.h"
+#include "common/Tariff.h"
 
+#include <QLocale>
 #include <QString>
 
 // The stored settings a render works with, as the settings panel's controls hold them;
@@ -12,6 +14,8 @@ struct ViewSettings {
     QString voltDefault = SettingsSchema::defaultText(Setting::VoltDefault);
     QString pfDefault = SettingsSchema::defaultText(Setting::PFDefault);
     QString costText = SettingsSchema::defaultText(Setting::CurrDefault);
+    // The JSON text of the user's own tariff (the setting "Tariff" or `--tariff`); empty: none.
+    QString tariffText = SettingsSchema::defaultText(Setting::Tariff);
     QString fontName = SettingsSchema::defaultText(Setting::FontName);
     double fontSize = SettingsSchema::defaultText(Setting::FontSize).toDouble();
     // The folder of the download files.
@@ -21,8 +25,12 @@ struct ViewSettings {
     bool rs232Enabled = true;
     // Whether downloads and opened download files go into the history ("Keep a history of downloads").
     bool keepHistory = true;
-    // The tariff as stored (its JSON text), "" when the cost per kWh prices every hour.
-    QString tariffText;
+
+    // The tariff that prices the hours: the user's own when its text is valid, else the cost
+    // box's price for every hour.
+    Tariff tariff(const QLocale& locale) const;
+    // The currency symbol shown with money: the tariff's when it names one.
+    QString shownCurrency() const;
 
     bool operator==(const ViewSettings&) const = default;
 };
