@@ -1,6 +1,8 @@
 #include "app/SettingsPanel.h"
+#include "app/SettingsRestore.h"
 #include "app/WidgetPrompts.h"
 #include "common/SettingsStore.h"
+#include "common/Tariff.h"
 #include "support/WindowFixture.h"
 
 #include <QAbstractButton>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -96,6 +99,62 @@ TEST_F(SettingsPanelTest, UnitButtonsAndScanBoxesStoreAtOnce)
         EXPECT_FALSE(panel->viewSettings().*c.seen) << keyName(c.key);
     }
     EXPECT_EQ(panel->ChkHistory->text(), "Keep a history of downloads");
+}
+
+// The tariff table, a band a row: what makes a tariff is stored as its JSON text; what does
+// not is refused with its field named beside the table, and the stored tariff stays.
+TEST_F(SettingsPanelTest, TariffTableStoresATariffAndNamesTheFieldOfARefusedOne)
+{
+    const auto type = [&](int row, int column, const QString& text) { panel->TariffTable->item(row, column)->setText(text); };
+    typeInto(panel->TariffCurrency, QStringLiteral("€"));
+    panel->TariffAdd->click();
+    for (int c = 0; c < 5; ++c)
+        type(0, c, QStringList{"2026-01-01", "0.35", "Mon-Fri", "07-22", "0.32"}[c]);
+    panel->TariffAdd->click(); // the next band of the same period, for every other hour
+    type(1, 4, QStringLiteral("0.21"));
+    const QString twoBands = QString::fromUtf8(
+        Tariff::fromJson(R"({"currency": "€", "periods": [{"from": "2026-01-01", "standing_per_day": 0.35, "bands": [
+                             {"days": "Mon-Fri", "hours": "07-22", "price": 0.32},
+                             {"days": "Mon-Sun", "hours": "00-24", "price": 0.21}]}]})",
+                         nullptr)
+            ->toJson());
+    EXPECT_EQ(storedSetting(Setting::Tariff), twoBands);
+    EXPECT_EQ(panel->TariffReason->text(), "");
+    EXPECT_EQ(panel->viewSettings().tariffText, twoBands);
+
+    const struct Case {
+        int row, column;
+        const char* text;
+        const char* field;
+    } cases[] = {
+        {1, 3, "22-07", "periods[0].bands[1].hours: "},
+        {0, 4, "abc", "periods[0].bands[0].price: "},
+        {1, 1, "0.5", "periods[0].standing_per_day: "},
+        {0, 0, "1 Jan", "periods[0].from: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString typed = panel->TariffTable->item(c.row, c.column)->text();
+        type(c.row, c.column, QString::fromUtf8(c.text));
+        EXPECT_TRUE(panel->TariffReason->text().startsWith(QString::fromLatin1(c.field)))
+            << panel->TariffReason->text().toStdString();
+        EXPECT_EQ(storedSetting(Setting::Tariff), twoBands);
+        type(c.row, c.column, typed);
+        EXPECT_EQ(panel->TariffReason->text(), "");
+    }
+
+    // The next start shows the stored tariff; a table emptied is no tariff.
+    SettingsPanel again(store, prompts, 15);
+    SettingsRestore(store, again).tariff();
+    ASSERT_EQ(again.TariffTable->rowCount(), 2);
+    EXPECT_EQ(again.TariffTable->item(0, 1)->text(), "0.35");
+    EXPECT_EQ(again.TariffTable->item(1, 4)->text(), "0.21");
+    EXPECT_EQ(again.TariffCurrency->text(), "€");
+    EXPECT_EQ(again.viewSettings().tariffText, twoBands);
+    panel->TariffRemove->click();
+    panel->TariffRemove->click();
+    EXPECT_EQ(storedSetting(Setting::Tariff), "");
+    EXPECT_EQ(panel->viewSettings().tariffText, "");
 }
 
 TEST_F(SettingsPanelTest, FontButtonStoresTheDialogsFont)
@@ -205,14 +264,16 @@ TEST_F(SettingsPanelTest, EveryCaptionAndValueFitsItsControlAtEveryFontSize)
 
 namespace {
 
-// The panel's captions: labels, option buttons, check boxes and the font button.
+// The panel's captions: labels, option buttons, check boxes and the push buttons (the
+// tariff table's own corner button is none).
 std::vector<QWidget*> captionsOf(SettingsPanel& panel)
 {
     std::vector<QWidget*> captions;
     for (QLabel* label : panel.findChildren<QLabel*>())
         captions.push_back(label);
     for (QAbstractButton* button : panel.findChildren<QAbstractButton*>())
-        captions.push_back(button);
+        if (!panel.TariffTable->isAncestorOf(button))
+            captions.push_back(button);
     return captions;
 }
 
@@ -244,7 +305,7 @@ TEST_F(SettingsPanelTest, CaptionsTakeOneSizeAndTheBoxesFollowTheFont)
         panel->setCdFont(chosen.family(), c.size);
         panel->applyFont(chosen);
         const std::vector<QWidget*> captions = captionsOf(*panel);
-        ASSERT_EQ(captions.size(), 7u + 4u + 3u + 1u);
+        ASSERT_EQ(captions.size(), 10u + 4u + 3u + 3u);
         const double size = captions.front()->font().pointSizeF();
         for (QWidget* caption : captions) {
             const auto* button = qobject_cast<QAbstractButton*>(caption);

@@ -6,14 +6,18 @@
 #include "Prompts.h"
 #include "common/SettingsSchema.h"
 #include "common/SettingsStore.h"
+#include "common/Tariff.h"
+#include "views/TariffRows.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFontMetricsF>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <algorithm>
 #include <cmath>
 
@@ -70,6 +74,122 @@ SettingsPanel::SettingsPanel(SettingsStore& store, Prompts& prompts, double twip
     ChkUSB = checkBox(Setting::ScanUSB, QStringLiteral("Enable USB"), 240, 4800, 2055, 375);
     chkRS232 = checkBox(Setting::ScanRS232, QStringLiteral("Enable RS-232"), 240, 5280, 2055, 375);
     ChkHistory = checkBox(Setting::KeepHistory, QStringLiteral("Keep a history of downloads"), 240, 5760, 3855, 375);
+    buildTariffTable();
+}
+
+namespace {
+const int kTariffColumns = 5;
+}
+
+void SettingsPanel::buildTariffTable()
+{
+    // Right of the cost box and the font button: the places below them are the panel's own.
+    labels[6] = label(QStringLiteral("Tariff:"), 3240, 3720, 855, 375);
+    labels[7] = label(QStringLiteral("Currency:"), 4920, 3720, 1215, 375);
+    TariffCurrency = new QLineEdit(this);
+    TariffCurrency->setObjectName(QStringLiteral("TariffCurrency"));
+    place(TariffCurrency, 6240, 3720, 615, 405);
+    connect(TariffCurrency, &QLineEdit::textEdited, this, &SettingsPanel::tariffEdited);
+
+    TariffTable = new QTableWidget(0, kTariffColumns, this);
+    TariffTable->setObjectName(QStringLiteral("TariffTable"));
+    TariffTable->setHorizontalHeaderLabels({QStringLiteral("First day"), QStringLiteral("Standing/day"),
+                                            QStringLiteral("Days"), QStringLiteral("Hours"), QStringLiteral("Price")});
+    // Each column as wide as its texts; the prices take the rest.
+    TariffTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    TariffTable->horizontalHeader()->setStretchLastSection(true);
+    TariffTable->horizontalHeaderItem(1)->setToolTip(QStringLiteral("Standing charge per day"));
+    TariffTable->verticalHeader()->hide();
+    place(TariffTable, 4920, 4200, 6300, 1935);
+    connect(TariffTable, &QTableWidget::itemChanged, this, &SettingsPanel::tariffEdited);
+
+    TariffAdd = new QPushButton(QStringLiteral("Add row"), this);
+    TariffAdd->setObjectName(QStringLiteral("TariffAdd"));
+    place(TariffAdd, 4920, 6240, 1455, 405);
+    connect(TariffAdd, &QPushButton::clicked, this, &SettingsPanel::addTariffRow);
+    TariffRemove = new QPushButton(QStringLiteral("Remove row"), this);
+    TariffRemove->setObjectName(QStringLiteral("TariffRemove"));
+    place(TariffRemove, 6480, 6240, 1455, 405);
+    connect(TariffRemove, &QPushButton::clicked, this, &SettingsPanel::removeTariffRow);
+
+    TariffReason = new QLabel(this);
+    TariffReason->setObjectName(QStringLiteral("TariffReason"));
+    TariffReason->setWordWrap(true);
+    TariffReason->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    place(TariffReason, 8040, 6240, 3180, 1095);
+}
+
+void SettingsPanel::addTariffRow()
+{
+    const int row = TariffTable->rowCount();
+    // A new band of the period above, for every day and hour until typed otherwise.
+    const QString from = row > 0 && TariffTable->item(row - 1, 0) ? TariffTable->item(row - 1, 0)->text() : QString();
+    const QString texts[kTariffColumns] = {from, QString(), QStringLiteral("Mon-Sun"), QStringLiteral("00-24"), QString()};
+    {
+        const QSignalBlocker quiet(TariffTable);
+        TariffTable->insertRow(row);
+        for (int c = 0; c < kTariffColumns; ++c)
+            TariffTable->setItem(row, c, new QTableWidgetItem(texts[c]));
+    }
+    // Typing goes into the new row at once: its first day, or the price of a further band.
+    TariffTable->setCurrentCell(row, from.isEmpty() ? 0 : kTariffColumns - 1);
+    TariffTable->setFocus();
+    TariffTable->editItem(TariffTable->currentItem());
+    tariffEdited();
+}
+
+void SettingsPanel::removeTariffRow()
+{
+    const int rows = TariffTable->rowCount();
+    if (rows == 0)
+        return;
+    const int current = TariffTable->currentRow();
+    TariffTable->removeRow(current >= 0 && current < rows ? current : rows - 1);
+    tariffEdited();
+}
+
+void SettingsPanel::tariffEdited()
+{
+    std::vector<TariffRows::Row> rows;
+    for (int r = 0; r < TariffTable->rowCount(); ++r) {
+        const auto cell = [&](int c) { return TariffTable->item(r, c) ? TariffTable->item(r, c)->text() : QString(); };
+        rows.push_back({cell(0), cell(1), cell(2), cell(3), cell(4)});
+    }
+    QByteArray json;
+    // No rows: no tariff, and the cost box prices every hour.
+    if (!rows.empty()) {
+        QString why;
+        json = TariffRows::toJson(rows, TariffCurrency->text(), &why);
+        const std::optional<Tariff> tariff = json.isEmpty() ? std::nullopt : Tariff::fromJson(json, &why);
+        if (!tariff) {
+            TariffReason->setText(why);
+            return;
+        }
+        json = tariff->toJson();
+    }
+    TariffReason->clear();
+    acceptedTariff = QString::fromUtf8(json);
+    store.write(Setting::Tariff, acceptedTariff);
+}
+
+void SettingsPanel::showTariff(const QByteArray& json)
+{
+    QString currency;
+    // A stored text that is no tariff (one edited by hand) shows as none, as it is used.
+    const bool valid = !json.isEmpty() && Tariff::fromJson(json, nullptr);
+    const std::vector<TariffRows::Row> rows = valid ? TariffRows::fromJson(json, &currency) : std::vector<TariffRows::Row>{};
+    const QSignalBlocker quiet(TariffTable);
+    TariffTable->setRowCount(0);
+    for (const TariffRows::Row& row : rows) {
+        const int r = TariffTable->rowCount();
+        TariffTable->insertRow(r);
+        const QString texts[kTariffColumns] = {row.from, row.standingPerDay, row.days, row.hours, row.price};
+        for (int c = 0; c < kTariffColumns; ++c)
+            TariffTable->setItem(r, c, new QTableWidgetItem(texts[c]));
+    }
+    TariffCurrency->setText(currency);
+    TariffReason->clear();
+    acceptedTariff = rows.empty() ? QString() : QString::fromUtf8(json);
 }
 
 void SettingsPanel::place(QWidget* control, int left, int top, int width, int height)
@@ -140,6 +260,7 @@ ViewSettings SettingsPanel::viewSettings() const
     s.usbEnabled = ChkUSB->isChecked();
     s.rs232Enabled = chkRS232->isChecked();
     s.keepHistory = ChkHistory->isChecked();
+    s.tariffText = acceptedTariff;
     return s;
 }
 
@@ -208,13 +329,17 @@ void SettingsPanel::layOut()
     // One size for every caption: the largest at which all of them fit. The boxes' values
     // each take the size that fits their box.
     std::vector<QWidget*> captions(labels.begin(), labels.end());
-    captions.insert(captions.end(), {CurrLabel, FontBut, ChkUSB, chkRS232, ChkHistory});
+    captions.insert(captions.end(), {CurrLabel, FontBut, ChkUSB, chkRS232, ChkHistory, TariffAdd, TariffRemove});
     captions.insert(captions.end(), UnitOption.begin(), UnitOption.end());
     FitFont::together(captions, shownFont);
     FitFont::lineHeight(FileBox, shownFont);
     FitFont::lineEdit(VoltDefault, shownFont, QStringLiteral("000"));
     FitFont::lineEdit(PFDefault, shownFont, QStringLiteral("0.00"));
     FitFont::lineEdit(CurrDefault, shownFont, QStringLiteral("0.00"));
+    FitFont::lineEdit(TariffCurrency, shownFont, QStringLiteral("EUR"));
+    // The table and the reason read in the captions' size; a long reason wraps in its place.
+    TariffTable->setFont(labels[0]->font());
+    TariffReason->setFont(labels[0]->font());
 }
 
 void SettingsPanel::applyFont(const QFont& font)

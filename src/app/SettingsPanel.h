@@ -15,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QStyle;
+class QTableWidget;
 class Prompts;
 class SettingsStore;
 
@@ -51,6 +52,17 @@ public:
     QCheckBox* ChkUSB;
     QCheckBox* chkRS232;
     QCheckBox* ChkHistory;
+    // The tariff: a row for each band, with its period's first day and standing charge, and
+    // the currency. What is typed is stored when it makes a valid tariff, else the reason
+    // shows beside the table and the stored tariff stays.
+    QLineEdit* TariffCurrency;
+    QTableWidget* TariffTable;
+    QPushButton* TariffAdd;
+    QPushButton* TariffRemove;
+    QLabel* TariffReason;
+
+    // Fills the tariff table from a stored tariff's JSON text (empty: no tariff).
+    void showTariff(const QByteArray& json);
 
 signals:
     // The user chose a font in the font dialog (it is stored and the panel shows it).
@@ -74,13 +86,19 @@ private:
     QLineEdit* textBox(Setting key, const QString& text, int left, int top, int width, int height);
     QCheckBox* checkBox(Setting key, const QString& caption, int left, int top, int width, int height);
     void fontClicked();
+    void buildTariffTable();
+    void addTariffRow();
+    void removeTariffRow();
+    // Stores the table as the tariff when it is one, or shows why it is not.
+    void tariffEdited();
 
     SettingsStore& store;
     Prompts& prompts;
     double twipsPerPixel;
     QString cdFontName = SettingsSchema::defaultText(Setting::FontName);
     double cdFontSize = SettingsSchema::defaultText(Setting::FontSize).toDouble();
-    std::array<QLabel*, 6> labels{};
+    std::array<QLabel*, 8> labels{};
+    QString acceptedTariff; // the JSON text of the tariff in effect, "" for none
     std::vector<Design> designs;
     QStyle* indicators = nullptr;
     double scale = 1;

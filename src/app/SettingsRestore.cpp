@@ -34,3 +34,5 @@ void SettingsRestore::unit()
 }
 
 void SettingsRestore::font() { panel.setCdFont(store.fontName(), store.fontSize().value_or(panel.fontSize())); }
+
+void SettingsRestore::tariff() { panel.showTariff(store.read(Setting::Tariff).toUtf8()); }

@@ -17,6 +17,8 @@ public:
     // A stored text other than 0..3 selects nothing and the design's first unit stays.
     void unit();
     void font();
+    // The tariff table; a stored text that is no tariff leaves it empty.
+    void tariff();
 
 private:
     const SettingsStore& store;

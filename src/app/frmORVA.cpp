@@ -182,6 +182,7 @@ void frmORVA::startUp()
     guarded([&] { settings.unit(); });
     guarded([&] { placement.repair(); });
     guarded([&] { settings.font(); });
+    guarded([&] { settings.tariff(); });
     // The cycle takes the time of day for the daily log's windows as it is built.
     mainCycle = std::make_unique<MainCycle>(clock, *loggerLink, *this);
     mainCycle->RedrawPending = mainCycle->RedrawPending || pendingBeforeCycle;

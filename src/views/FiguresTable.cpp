@@ -2,6 +2,7 @@
 
 #include "RangeFigures.h"
 #include "RenderContext.h"
+#include "StandingCharge.h"
 #include "files/LoadedFile.h"
 
 #include <algorithm>
@@ -74,6 +75,17 @@ void drawTable(DrawTarget& t, const Table& table, double left, double top)
     t.setBold(false);
 }
 
+// Under the table: the standing charge over the shown days and the total with it.
+void drawStanding(const RenderContext& ctx, DrawTarget& t, double left, double top, const StandingCharge& standing)
+{
+    double y = top;
+    for (const auto& [caption, money] : standing.lines(ctx.file.GrandTotal, ctx.shownCurrency(), ctx.locale)) {
+        t.setCurrent(left, y);
+        t.print(caption + QStringLiteral(" ") + money);
+        y += t.textHeight() + 30;
+    }
+}
+
 }
 
 namespace FiguresTable {
@@ -87,6 +99,7 @@ void draw(RenderContext& ctx)
     for (const PortFigures& r : RangeFigures::compute(ctx.file, ctx.unit))
         rows.push_back(RangeFigures::cells(r, ctx.file, ctx.locale));
 
+    const std::optional<StandingCharge> standing = StandingCharge::of(ctx.file, ctx, ctx.locale);
     const double margin = t.textWidth(QStringLiteral("X"));
     Table table = measure(t, rows);
     // On paper the font steps down until the table fits the page's width.
@@ -99,13 +112,17 @@ void draw(RenderContext& ctx)
         }
     } else {
         ctx.fitPictureWidth(table.width() + 2 * margin);
-        ctx.setPictureHeight(std::max((double(rows.size()) + 4) * table.rowHeight + 4 * ctx.LH, ctx.windowInnerHeight));
+        const double extra = standing ? 3 : 0;
+        ctx.setPictureHeight(std::max((double(rows.size()) + 4 + extra) * table.rowHeight + 4 * ctx.LH, ctx.windowInnerHeight));
     }
     t.setBold(true);
     t.setCurrent(margin, 2 * ctx.LH);
     t.print(title(ctx));
     t.setBold(false);
-    drawTable(t, table, margin, 2 * ctx.LH + 2 * table.rowHeight);
+    const double tableTop = 2 * ctx.LH + 2 * table.rowHeight;
+    drawTable(t, table, margin, tableTop);
+    if (standing)
+        drawStanding(ctx, t, margin, tableTop + (double(table.rows.size()) + 1) * table.rowHeight, *standing);
     t.setFontSize(ctx.fontSize);
 }
 

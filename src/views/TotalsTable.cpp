@@ -3,6 +3,7 @@
 #include "BoxText.h"
 #include "RangeStage.h"
 #include "RenderContext.h"
+#include "StandingCharge.h"
 #include "TotalsColumns.h"
 #include "files/LoadedFile.h"
 
@@ -95,10 +96,10 @@ struct Table {
 
 // The picture was sized for the Detail bands of the ports used; with few of them it would
 // cut the table off and leave the lower ports' editors out of reach.
-void growPicture(RenderContext& ctx, double rowHeight)
+void growPicture(RenderContext& ctx, double rowHeight, bool standing)
 {
     const DrawTarget& t = ctx.target;
-    const double needed = (30 + 4.5) * rowHeight;
+    const double needed = (30 + 4.5 + (standing ? 2 : 0)) * rowHeight;
     if (needed > t.scaleTop() + t.scaleHeight())
         ctx.setPictureHeight(needed);
 }
@@ -133,6 +134,19 @@ void drawValues(RenderContext& ctx, double RowHeight, const TotalsColumns& c)
     }
 }
 
+// Under the ports: the standing charge over the shown days and the total with it, the
+// figures right-aligned in the total column.
+void drawStanding(RenderContext& ctx, double RowHeight, const TotalsColumns& c, const StandingCharge& standing)
+{
+    DrawTarget& t = ctx.target;
+    double y = (30 + 4.5) * RowHeight;
+    for (const auto& [caption, money] : standing.lines(ctx.file.GrandTotal, ctx.shownCurrency(), ctx.locale)) {
+        printLine(t, c.name, y, QStringLiteral(" ") + caption);
+        printRightAligned(t, c.totalEnd(), y, money);
+        y += RowHeight;
+    }
+}
+
 // The paper has no boxes: each row carries its port number and the name its box shows,
 // then the share and the total. The font steps down until the table fits the page.
 struct PaperTable {
@@ -141,7 +155,7 @@ struct PaperTable {
     TotalsColumns columns;
 };
 
-PaperTable fitPaper(RenderContext& ctx, double chosen)
+PaperTable fitPaper(RenderContext& ctx, double chosen, int rows)
 {
     DrawTarget& t = ctx.target;
     const double right = t.scaleLeft() + t.scaleWidth();
@@ -150,7 +164,7 @@ PaperTable fitPaper(RenderContext& ctx, double chosen)
         t.setFontSize(paper.size);
         paper.RowHeight = t.textHeight() + 30;
         paper.columns = TotalsColumns::fit(t, ctx, t.textWidth(QStringLiteral("X")));
-        const bool fits = paper.columns.totalEnd() <= right && 34 * paper.RowHeight <= t.scaleTop() + t.scaleHeight();
+        const bool fits = paper.columns.totalEnd() <= right && rows * paper.RowHeight <= t.scaleTop() + t.scaleHeight();
         if (fits || paper.size <= 4)
             return paper;
         paper.size = std::max(4.0, paper.size - 0.5);
@@ -172,10 +186,10 @@ void printName(DrawTarget& t, const TotalsColumns& c, double y, double rowHeight
     t.setFontSize(size);
 }
 
-void drawPaper(RenderContext& ctx)
+void drawPaper(RenderContext& ctx, const std::optional<StandingCharge>& standing)
 {
     DrawTarget& t = ctx.target;
-    const PaperTable paper = fitPaper(ctx, ctx.fontSize);
+    const PaperTable paper = fitPaper(ctx, ctx.fontSize, standing ? 37 : 34);
     const double RH = paper.RowHeight;
     const TotalsColumns& c = paper.columns;
     // Centred on the page, whatever width the table takes.
@@ -192,6 +206,8 @@ void drawPaper(RenderContext& ctx)
         printName(t, c, y, RH, ctx.editors.Inp[size_t(p)].text);
     }
     drawValues(ctx, RH, c);
+    if (standing)
+        drawStanding(ctx, RH, c, *standing);
     t.setFontSize(ctx.fontSize);
 }
 
@@ -213,8 +229,9 @@ void draw(RenderContext& ctx)
     e.Inp[0].geometry = templateBox;
     const double RowHeight = templateBox.height() + 30;
     const double CW = pic ? pic->textWidth(QStringLiteral("X")) : t.textWidth(QStringLiteral("X"));
+    const std::optional<StandingCharge> standing = StandingCharge::of(ctx.file, ctx, ctx.locale);
     if (pic == &t)
-        growPicture(ctx, RowHeight);
+        growPicture(ctx, RowHeight, standing.has_value());
 
     if (pic) {
         Table table{ctx, *pic, RowHeight, TotalsColumns::fit(*pic, ctx, CW)};
@@ -223,7 +240,7 @@ void draw(RenderContext& ctx)
             table.drawRow(p);
     }
     if (t.isPrinter()) {
-        drawPaper(ctx);
+        drawPaper(ctx, standing);
         return;
     }
     // Over the visible table: with the bar column it reaches the picture's right edge.
@@ -233,6 +250,8 @@ void draw(RenderContext& ctx)
     const double boxRight = t.scaleLeft() + e.DevName.geometry.right() * S / (t.deviceWidth() * t.twipsPerPixelX());
     drawTitle(ctx, t, 0, c.roomForBars(S) ? t.scaleLeft() + S : c.bars, 2 * ctx.LH, boxRight + t.textWidth(QStringLiteral(" ")));
     drawValues(ctx, RowHeight, c);
+    if (standing)
+        drawStanding(ctx, RowHeight, c, *standing);
 }
 
 }

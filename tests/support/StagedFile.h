@@ -14,7 +14,8 @@ struct StagedFile : ViewFixture {
     DownloadFileMaker maker;
     int records = 0;
 
-    StagedFile() { ctx.fileLocation = dir.path(); ctx.fileName = QStringLiteral("Dwl0001.CSV"); }
+    // printer: the target is a page, as printing draws on.
+    explicit StagedFile(bool printer = false) : ViewFixture(1920, 1080, printer) { ctx.fileLocation = dir.path(); ctx.fileName = QStringLiteral("Dwl0001.CSV"); }
 
     QString path() const { return dir.filePath(ctx.fileName); }
     // Port p logs meter readings from slot `from` to `to`, rising `tenths` tenths of an Ah an
