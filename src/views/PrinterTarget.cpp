@@ -10,7 +10,9 @@ QRectF printableArea(const QPagedPaintDevice& device)
 }
 }
 
-PrinterTarget::PrinterTarget(QPagedPaintDevice& p) : printer(p) { resetScale(); }
+// The page layout is set before the job and stays: asked at every measure of the scale, the
+// area was worked out tens of thousands of times a print.
+PrinterTarget::PrinterTarget(QPagedPaintDevice& p) : printer(p), area(printableArea(p)) { resetScale(); }
 
 PrinterTarget::~PrinterTarget()
 {
@@ -48,8 +50,8 @@ void PrinterTarget::endDoc()
         failureText = QStringLiteral("the printer reported an error");
 }
 
-double PrinterTarget::deviceWidth() const { return printableArea(printer).width(); }
-double PrinterTarget::deviceHeight() const { return printableArea(printer).height(); }
+double PrinterTarget::deviceWidth() const { return area.width(); }
+double PrinterTarget::deviceHeight() const { return area.height(); }
 double PrinterTarget::dpiX() const { return printer.logicalDpiX(); }
 double PrinterTarget::dpiY() const { return printer.logicalDpiY(); }
 QPaintDevice* PrinterTarget::metricsDevice() const { return &printer; }

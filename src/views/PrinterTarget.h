@@ -1,4 +1,5 @@
 #pragma once
+#include <QRectF>
 #include "PainterTarget.h"
 
 #include <QString>
@@ -30,6 +31,7 @@ protected:
 
 private:
     QPagedPaintDevice& printer;
+    QRectF area; // the printable area, device pixels
     std::optional<QPainter> active;
     QString failureText;
 };
