@@ -393,9 +393,10 @@ void frmORVA::placeHistoryBar(double top, double width, bool shown)
 
 const UsageSeries* frmORVA::historySeries(QString* why)
 {
-    historyBar->setLoggers(historySource.loggers(why));
+    const std::vector<LoggerHours> held = historySource.loggers(why);
+    historyBar->setLoggers(held);
     const HistoryPeriod period = historyBar->period(clock.now().date());
-    return historySource.series({historyBar->logger(), period.from(), period.to()}, why);
+    return historySource.series({historyBar->logger(), period.from(), period.to()}, held, why);
 }
 
 void frmORVA::showMessage(const QString& text) { prompts.message(text, QString()); }

@@ -58,14 +58,13 @@ std::vector<LoggerHours> HistorySource::loggers(QString* why)
     return std::move(held.value());
 }
 
-const UsageSeries* HistorySource::series(const Choice& choice, QString* why)
+const UsageSeries* HistorySource::series(const Choice& choice, const std::vector<LoggerHours>& held, QString* why)
 {
     if (kept && keptChoice == choice)
         return &*kept;
     kept.reset();
-    const std::vector<LoggerHours> held = loggers(why);
     if (held.empty())
-        return nullptr;
+        return nullptr; // loggers() said why
     const LoggerHours* logger = &held.front();
     for (const LoggerHours& l : held)
         if (choice.logger && l.serial == *choice.logger)

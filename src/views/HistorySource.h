@@ -21,9 +21,9 @@ public:
 
     // The loggers the history holds, read each time; empty with the reason in *why.
     std::vector<LoggerHours> loggers(QString* why);
-    // The series of the choice; null with the reason in *why (no history yet, no logger, a
-    // damaged database ...).
-    const UsageSeries* series(const Choice& choice, QString* why);
+    // The series of the choice among the loggers held (as loggers() gave them); null with the
+    // reason in *why (no history yet, no logger, a damaged database ...).
+    const UsageSeries* series(const Choice& choice, const std::vector<LoggerHours>& held, QString* why);
     // The history has changed (an import): the next series is read again.
     void forget() { kept.reset(); }
 
