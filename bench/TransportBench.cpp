@@ -1,6 +1,8 @@
 // Downloads through the real transports at the logger's pace: RS-232 from orva-logger-sim on a
 // pseudo-terminal at 9600 baud, and a full download over the simulated USB logger. Each
 // reports its time as a ratio to the limit the line or the logger sets.
+#include "WriteWatchHid.h"
+#include "cli/HeadlessDownload.h"
 #include "link/LoggerLink.h"
 #include "link/QtSerialPorts.h"
 #include "link/QueueDrain.h"
@@ -212,6 +214,34 @@ void UsbDownloadLosses(benchmark::State& state)
     link.DisconnectHid();
 }
 BENCHMARK(UsbDownloadLosses)->Arg(0)->Arg(15)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+
+// `orva download --demo`: from the command's start to the first question written to the
+// logger (the time to the written file is reported as download_s).
+void UsbDownloadFirstQuestion(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    double downloadSeconds = 0;
+    for (auto _ : state) {
+        WriteWatchHid hid;
+        HeadlessDownload::Options options;
+        options.transport = HeadlessDownload::Transport::Demo;
+        options.outPath = dir.filePath("first.CSV");
+        options.hid = &hid;
+        QElapsedTimer timer;
+        timer.start();
+        hid.mark();
+        HeadlessDownload job(options);
+        const int code = job.run();
+        downloadSeconds += timer.nsecsElapsed() / 1e9;
+        state.SetIterationTime(hid.firstWriteMs() / 1000.0);
+        if (code != 0 || hid.firstWriteMs() < 0) {
+            state.SkipWithError("the download failed");
+            return;
+        }
+    }
+    state.counters["download_s"] = downloadSeconds / double(state.iterations());
+}
+BENCHMARK(UsbDownloadFirstQuestion)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 }
 
