@@ -32,6 +32,7 @@
 #include <QTemporaryFile>
 #include <QTimer>
 #include <cstdio>
+#include <limits>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -306,6 +307,23 @@ TEST_F(DownloadEndToEnd, ALoggerWithNoDataBlockToAskIsDownloaded)
         const LoggerModel file = LoggerModel::fromDownloadText(readAll(options.outPath));
         EXPECT_EQ(file.memoryPosition(), c.position);
     }
+}
+
+// Over USB the job's questions do not wait for its tick: the logger is asked as soon as it is
+// found, and the download follows the poll's answers. With a tick that never comes the file
+// is written all the same.
+TEST_F(DownloadEndToEnd, AUsbDownloadIsAskedWithoutWaitingForATick)
+{
+    SimulatedHidLibrary hid(LoggerModel::generate({4, 3, 0}));
+    HeadlessDownload::Options options;
+    options.transport = HeadlessDownload::Transport::Usb;
+    options.outPath = out(QStringLiteral("untimed.CSV"));
+    options.hid = &hid;
+    options.tickMs = std::numeric_limits<int>::max();
+    HeadlessDownload job(options);
+    const CapturedRun run = CapturedRun::of([&] { return runWithDeadline(job, 10000); });
+    EXPECT_EQ(run.code, 0) << run.err.constData();
+    EXPECT_TRUE(QFile::exists(options.outPath));
 }
 
 // Six weeks of records: the Weekday chart has a group of bars for each week.

@@ -37,6 +37,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <functional>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -600,6 +601,31 @@ TEST_F(WindowTest, DemoLoggerDownloadsIntoTheFileLocation)
     // The next render lists the new file.
     f.window->ShowData();
     EXPECT_TRUE(items().contains("Dwl0001.CSV"));
+}
+
+// With the demo logger the window needs no tick of Timer1 to show the logger's data or to
+// download it: the logger is polled as soon as it is found, the live view is drawn as the
+// answers are in, and a download's first question goes out as the download is asked for.
+TEST_F(WindowTest, TheDemoLoggerIsShownAndDownloadedWithoutWaitingForATick)
+{
+    f.useHid<SimulatedHidLibrary>();
+    f.runTimer = true;
+    f.open(false);
+    f.window->Timer1->setInterval(std::numeric_limits<int>::max()); // no tick comes
+    f.window->show();
+    const LoggerState& state = f.window->link().state();
+    auto liveDataShown = [&] {
+        for (int row = 0; row < 30; ++row)
+            if (state.PortSerial[size_t(row)] != 0 && !f.window->editors.Inp[size_t(row)].text.trimmed().isEmpty())
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(pumpUntil(liveDataShown, QDeadlineTimer(20000)));
+    const QString path = location.filePath("Dwl0001.CSV");
+    f.prompts.fileName = path;
+    f.window->downloadClicked();
+    ASSERT_TRUE(pumpUntil([&] { return !f.prompts.messages.isEmpty(); }, QDeadlineTimer(20000)));
+    EXPECT_EQ(f.prompts.messages, QStringList({"Data download complete into " + path}));
 }
 
 QByteArray portLine(const QString& path, int port)

@@ -105,6 +105,9 @@ void frmORVA::buildControls()
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(200);
+    TickNow = new QTimer(this);
+    TickNow->setSingleShot(true);
+    TickNow->setInterval(0);
     placement.startAtDesign();
 }
 
@@ -140,9 +143,8 @@ void frmORVA::connectControls()
         axisKeys.push_back(shortcut);
     }
     connect(downloads, &DownloadFlow::renderWanted, this, &frmORVA::requestRender);
-    connect(Timer1, &QTimer::timeout, this, [this] {
-        guarded([&] { mainCycle->tick(); });
-    });
+    for (QTimer* timer : {Timer1, TickNow})
+        connect(timer, &QTimer::timeout, this, [this] { guarded([&] { mainCycle->tick(); }); });
 }
 
 void frmORVA::wireLink()
@@ -151,10 +153,15 @@ void frmORVA::wireLink()
     l.queueDrained = [this] {
         downloads->queueDrained();
         historySource.forget(); // the download went into the history
-        if (LogList->currentRow() == NavigationList::kConnect)
+        if (LogList->currentRow() == NavigationList::kConnect) {
             requestRender();
+            tickAtOnce();
+        }
     };
-    l.renderWanted = [this] { requestRender(); };
+    l.renderWanted = [this] {
+        requestRender();
+        tickAtOnce();
+    };
     l.showMessage = [this](const QString& text) { showMessage(text); };
     l.downloadFailed = [this](const QString& text) { downloads->failed(text); };
     l.liveViewShown = [this] { return LogList->currentRow() == NavigationList::kConnect; };
@@ -186,8 +193,20 @@ void frmORVA::startUp()
     // The cycle takes the time of day for the daily log's windows as it is built.
     mainCycle = std::make_unique<MainCycle>(clock, *loggerLink, *this);
     mainCycle->RedrawPending = mainCycle->RedrawPending || pendingBeforeCycle;
-    if (options.startTimer)
+    if (options.startTimer) {
         Timer1->start();
+        TickNow->start(); // the first view is drawn and the USB library connected now
+    }
+}
+
+// While a USB logger is there the link's news is acted on now, not at the next tick: a
+// logger just found is polled, a download's first question goes out, the live view shows the
+// answers. Over USB each question follows the last answer at once anyway; an RS-232
+// logger's questions keep the tick's pace.
+void frmORVA::tickAtOnce()
+{
+    if (Timer1->isActive() && loggerLink->state().UsbLoggerPresent)
+        TickNow->start();
 }
 
 void frmORVA::showProductPicture()

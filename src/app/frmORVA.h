@@ -151,6 +151,7 @@ private:
     void startUp();
     void showProductPicture();
     void wireLink();
+    void tickAtOnce();
     void takePendingEdits();
     bool readyToQuit();
     void fillContext(RenderContext& ctx);
@@ -180,6 +181,7 @@ private:
     HistorySource historySource; // the History entry's period, read again when it may have changed
     TimeAxisControl timeAxis;    // the range of the shown file or period, as zoom and pan leave it
     std::vector<QShortcut*> axisKeys;
+    QTimer* TickNow = nullptr; // one tick at once, between Timer1's
     bool pendingBeforeCycle = false;
     QFont windowFont;
     QString appliedFont;

@@ -37,8 +37,11 @@ QString secondsText(int ms)
 HeadlessDownload::HeadlessDownload(Options o)
     : options(std::move(o)), settings(ViewOptions::storedSettings()), noProgressMs(noAnswerMs(options.noAnswerMs))
 {
-    timer.setInterval(kTickMs);
+    timer.setInterval(options.tickMs > 0 ? options.tickMs : kTickMs);
     QObject::connect(&timer, &QTimer::timeout, [this] { tick(); });
+    tickAtOnce.setSingleShot(true);
+    tickAtOnce.setInterval(0);
+    QObject::connect(&tickAtOnce, &QTimer::timeout, [this] { tick(); });
 }
 
 HeadlessDownload::~HeadlessDownload()
@@ -95,6 +98,12 @@ bool HeadlessDownload::start()
     // The set-clock question carries the stored display unit, as the window's does.
     link->unitOption = [this] { return settings.unit; };
     link->downloadFailed = [this](const QString& text) { fail(portLabel() + QStringLiteral(": ") + text); };
+    // A USB logger just found is polled now, not at the next tick: over USB each question
+    // follows the last answer at once anyway.
+    link->renderWanted = [this] {
+        if (link->state().UsbLoggerPresent)
+            tickAtOnce.start();
+    };
     if (serial) {
         // The port was named: the logger is taken to be there, so questions go out on it at
         // once instead of waiting for it to announce itself.

@@ -27,9 +27,11 @@ public:
         bool full = false;
         QString outPath;
         // Tests: a USB logger of their own instead of the system's (Usb, Demo; not owned),
-        // and the no-progress time (0: ORVA_NO_ANSWER_MS, else 10 s).
+        // the no-progress time (0: ORVA_NO_ANSWER_MS, else 10 s) and the tick's interval
+        // (0: the window's 200 ms).
         HidLibrary* hid = nullptr;
         int noAnswerMs = 0;
+        int tickMs = 0;
     };
 
     explicit HeadlessDownload(Options options);
@@ -67,6 +69,7 @@ private:
     EditorRows rows;
     ViewSettings settings;
     QTimer timer;
+    QTimer tickAtOnce; // a tick now, when the link has news over USB
     QEventLoop loop;
     Phase phase = Phase::Poll;
     int exitCode = 1;
