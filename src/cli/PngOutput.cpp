@@ -18,11 +18,11 @@ constexpr uchar kFilterUp = 2;
 constexpr int kLevel = 1;
 constexpr int kStrategy = Z_DEFAULT_STRATEGY;
 constexpr int kMaxBands = 8;
-// Pictures up to about a screenful (1920 x 1200) are encoded on one thread: their rows are
-// mostly white and deflate fast, and threads saved nothing measurable there. Taller ones
-// get a band of about this many filtered bytes per thread.
-constexpr qsizetype kThreadsFromBytes = 8 << 20;
-constexpr qsizetype kBandBytes = 1 << 20;
+// A picture of a megabyte or more gets a thread for each band of at least this many
+// filtered bytes: a 1400 x 900 view took 5 ms to deflate on one thread, most of what
+// orva render spends after drawing. Smaller ones are encoded on this thread.
+constexpr qsizetype kThreadsFromBytes = 1 << 20;
+constexpr qsizetype kBandBytes = 256 << 10;
 // Rows are filtered into a buffer of about this size, then deflated, to stay in the cache.
 constexpr qsizetype kChunkBytes = 64 << 10;
 // The checksums are libdeflate's, several times faster than zlib's over the filtered rows;
