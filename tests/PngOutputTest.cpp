@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
+#include <thread>
 #include <zlib.h>
 
 namespace {
@@ -142,6 +143,20 @@ TEST(PngOutput, BandsAreDeflatedApartYetJoinIntoOneStream)
     const QByteArray wholeRows = inflated(chunks(whole), size);
     EXPECT_EQ(wholeRows.size(), size);
     EXPECT_EQ(inflated(chunks(split), size), wholeRows);
+}
+
+// A picture of a view's default size (1400 x 900) is deflated on several threads where the
+// machine has them, and decodes to the same rows as one deflated whole.
+TEST(PngOutput, AViewSizedPictureIsDeflatedInBands)
+{
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one core: one band";
+    const QImage input = variedPicture(1400, 900);
+    const std::vector<Chunk> parts = chunks(PngOutput::encode(input));
+    const auto idat = std::count_if(parts.begin(), parts.end(), [](const Chunk& c) { return c.type == "IDAT"; });
+    EXPECT_GT(idat, 1);
+    const qsizetype size = qsizetype(900) * (1 + 3 * 1400);
+    EXPECT_EQ(inflated(parts, size), inflated(chunks(PngOutput::encode(input, 1)), size));
 }
 
 TEST(PngOutput, OtherFormatsAreWrittenAsTheirRgbPixels)

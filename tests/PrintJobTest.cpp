@@ -6,16 +6,20 @@
 #include "views/EditorRows.h"
 #include "views/FileView.h"
 #include "views/PrintJob.h"
+#include "views/PrinterTarget.h"
 #include "views/RecordingTarget.h"
 #include "views/RenderContext.h"
 #include "views/RenderFrame.h"
 
+#include <QBuffer>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
+#include <zlib.h>
 
 namespace {
 
@@ -196,6 +200,42 @@ TEST(PrintJob, EachCallIsItsOwnJob)
 }
 
 std::vector<QString> qtWarnings;
+
+// The page contents of a PDF, inflated and joined.
+QByteArray pageContents(const QByteArray& pdf)
+{
+    QByteArray contents;
+    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at + 1)) {
+        const qsizetype start = at + 7;
+        const qsizetype end = pdf.indexOf("endstream", start);
+        QByteArray out(8 << 20, '\0');
+        uLongf size = uLongf(out.size());
+        if (end > start && uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
+                                      reinterpret_cast<const Bytef*>(pdf.constData() + start), uLong(end - start)) == Z_OK)
+            contents += out.left(qsizetype(size));
+    }
+    return contents;
+}
+
+// A Detail view on paper has tens of thousands of bars: each bar's colour is written once
+// for a run of bars in it, not again with every bar.
+TEST(PrintJob, BarsOfOneColourSetTheColourOnce)
+{
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        PrinterTarget paper(writer);
+        for (int i = 0; i < 1000; ++i)
+            paper.fillBox(500 + 10 * i, 1000, 508 + 10 * i, 2000 + 10 * (i % 50), QColor(138, 43, 226));
+        paper.fillBox(500, 3000, 1500, 4000, QColor(0, 128, 0));
+        paper.endDoc();
+    }
+    const QByteArray contents = pageContents(pdf);
+    EXPECT_EQ(contents.count(" re\n"), 1001);
+    EXPECT_LE(contents.count(" scn"), 4);
+}
 
 TEST(PrintJob, RefusedJobReportsWhy)
 {

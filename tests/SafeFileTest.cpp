@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -208,6 +209,36 @@ TEST(SafeFile, AKillAtAnyStepLeavesTheOldOrTheNewFileWhole)
         // Whatever was left is hidden and not named like a download file.
         for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("*.csv")}, QDir::Files | QDir::Hidden))
             EXPECT_EQ(name, QStringLiteral("d.CSV"));
+    }
+}
+
+// A diagnostic is replaced without waiting for the disk, yet a reader still finds the old
+// file or the new one whole, also after a kill at any step.
+TEST(SafeFile, AnUnsyncedReplacementSkipsOnlyTheSync)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("record-listing.txt"));
+    const QByteArray old = QByteArray(300000, 'o');
+    const QByteArray fresh = QByteArray(200000, 'n');
+    put(path, old);
+    std::vector<SafeFile::Step> steps;
+    EXPECT_EQ(SafeFile::replaceUnsynced(path, fresh, [&](SafeFile::Step step) { steps.push_back(step); }), QString());
+    EXPECT_EQ(steps, (std::vector{SafeFile::Step::Written, SafeFile::Step::Closed, SafeFile::Step::Renamed}));
+    EXPECT_EQ(contents(path), fresh);
+
+    for (const SafeFile::Step killedAt : steps) {
+        put(path, old);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SafeFile::replaceUnsynced(path, fresh, [&](SafeFile::Step reached) {
+                if (reached == killedAt)
+                    raise(SIGKILL);
+            });
+            _exit(0);
+        }
+        ASSERT_TRUE(WIFSIGNALED(waitForChild(child))) << int(killedAt);
+        EXPECT_EQ(contents(path), killedAt == SafeFile::Step::Renamed ? fresh : old) << int(killedAt);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <system_error>
 #include <thread>
+#include <libdeflate.h>
 #include <vector>
 #include <zlib.h>
 
@@ -17,13 +18,17 @@ constexpr uchar kFilterUp = 2;
 constexpr int kLevel = 1;
 constexpr int kStrategy = Z_DEFAULT_STRATEGY;
 constexpr int kMaxBands = 8;
-// Pictures up to about a screenful (1920 x 1200) are encoded on one thread: their rows are
-// mostly white and deflate fast, and threads saved nothing measurable there. Taller ones
-// get a band of about this many filtered bytes per thread.
-constexpr qsizetype kThreadsFromBytes = 8 << 20;
-constexpr qsizetype kBandBytes = 1 << 20;
+// A picture of a megabyte or more gets a thread for each band of at least this many
+// filtered bytes: a 1400 x 900 view took 5 ms to deflate on one thread, most of what
+// orva render spends after drawing. Smaller ones are encoded on this thread.
+constexpr qsizetype kThreadsFromBytes = 1 << 20;
+constexpr qsizetype kBandBytes = 256 << 10;
 // Rows are filtered into a buffer of about this size, then deflated, to stay in the cache.
 constexpr qsizetype kChunkBytes = 64 << 10;
+// The checksums are libdeflate's, several times faster than zlib's over the filtered rows;
+// zlib still deflates (its fastest level packs these pictures faster) and joins the bands'
+// Adler-32s.
+constexpr uLong kAdlerStart = 1;
 
 // One band of rows, deflated as a raw stream that ends on a byte boundary (or, for the last
 // band, with the final block), so the bands joined make one deflate stream.
@@ -102,7 +107,7 @@ void encodeBand(const QImage& image, Band& band, bool last)
     std::vector<uchar> chunk(size_t(rowBytes * rowsPerChunk));
     band.filteredBytes = rowBytes * (band.endRow - band.firstRow);
     band.deflated.resize(qsizetype(deflateBound(&stream, uLong(band.filteredBytes))) + 16);
-    band.adler = adler32(0, nullptr, 0);
+    band.adler = kAdlerStart;
     qsizetype used = 0;
     bool ok = true;
     for (int y = band.firstRow; ok && y < band.endRow; y += rowsPerChunk) {
@@ -110,7 +115,7 @@ void encodeBand(const QImage& image, Band& band, bool last)
         filterRows(image, y, rows, chunk.data());
         stream.next_in = chunk.data();
         stream.avail_in = uInt(rows * rowBytes);
-        band.adler = adler32(band.adler, chunk.data(), stream.avail_in);
+        band.adler = libdeflate_adler32(quint32(band.adler), chunk.data(), stream.avail_in);
         const int flush = y + rows < band.endRow ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
         ok = deflateInto(stream, band.deflated, used, flush);
     }
@@ -168,13 +173,13 @@ void appendChunk(QByteArray& out, const char* type, std::initializer_list<QByteA
         length += piece.size();
     out.append(bigEndian(quint32(length)));
     out.append(type, 4);
-    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+    quint32 crc = libdeflate_crc32(0, type, 4);
     for (const QByteArrayView piece : pieces) {
-        // crc32 of no buffer is 0, not the running value.
+        // A checksum of no buffer is the starting value, not the running one.
         if (piece.isEmpty())
             continue;
         out.append(piece);
-        crc = crc32_z(crc, reinterpret_cast<const Bytef*>(piece.data()), size_t(piece.size()));
+        crc = libdeflate_crc32(crc, piece.data(), size_t(piece.size()));
     }
     out.append(bigEndian(quint32(crc)));
 }
@@ -206,7 +211,7 @@ QByteArray assemble(const QImage& image, const std::vector<Band>& bands)
     // The zlib header for a window of 32 KiB at the fastest level, then the bands' data,
     // then the Adler-32 of all the filtered rows.
     static constexpr char zlibHeader[] = {'\x78', '\x01'};
-    uLong adler = adler32(0, nullptr, 0);
+    uLong adler = kAdlerStart;
     for (size_t i = 0; i < bands.size(); ++i) {
         const Band& band = bands[i];
         adler = adler32_combine(adler, band.adler, z_off_t(band.filteredBytes));

@@ -232,14 +232,12 @@ private:
     int error = 0;
 };
 
-}
+enum class Sync { ToDisk, No };
 
-namespace SafeFile {
-
-QString refusal(const QString& path) { return refusalOf(targetOf(FileName::encode(path))); }
-
-QString replace(const QString& path, const QByteArray& bytes, const std::function<void(Step)>& reached)
+QString replaceFile(const QString& path, const QByteArray& bytes, const std::function<void(SafeFile::Step)>& reached,
+                    Sync sync)
 {
+    using SafeFile::Step;
     const QByteArray target = targetOf(FileName::encode(path));
     if (const QString refused = refusalOf(target); !refused.isEmpty())
         return refused;
@@ -258,10 +256,12 @@ QString replace(const QString& path, const QByteArray& bytes, const std::functio
         return reason(e);
     if (reached)
         reached(Step::Written);
-    if (fsync(fd) != 0)
-        return reason(errno);
-    if (reached)
-        reached(Step::Synced);
+    if (sync == Sync::ToDisk) {
+        if (fsync(fd) != 0)
+            return reason(errno);
+        if (reached)
+            reached(Step::Synced);
+    }
     if (!temporary.close())
         return reason(errno);
     if (reached)
@@ -274,6 +274,8 @@ QString replace(const QString& path, const QByteArray& bytes, const std::functio
         return reason(errno);
     if (reached)
         reached(Step::Renamed);
+    if (sync == Sync::No)
+        return {};
     // The new name on the disk too; the file is in place whatever this says.
     const int folder = ::open(folderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
@@ -281,6 +283,22 @@ QString replace(const QString& path, const QByteArray& bytes, const std::functio
         ::close(folder);
     }
     return {};
+}
+
+}
+
+namespace SafeFile {
+
+QString refusal(const QString& path) { return refusalOf(targetOf(FileName::encode(path))); }
+
+QString replace(const QString& path, const QByteArray& bytes, const std::function<void(Step)>& reached)
+{
+    return replaceFile(path, bytes, reached, Sync::ToDisk);
+}
+
+QString replaceUnsynced(const QString& path, const QByteArray& bytes, const std::function<void(Step)>& reached)
+{
+    return replaceFile(path, bytes, reached, Sync::No);
 }
 
 QString append(const QString& path, const QByteArray& bytes)

@@ -26,6 +26,11 @@ enum class Step { Written, Synced, Closed, Renamed };
 // Replaces the file at path with bytes; empty when done, otherwise why not.
 QString replace(const QString& path, const QByteArray& bytes, const std::function<void(Step)>& reached = {});
 
+// The same for a file that can be made again (a diagnostic): written whole and renamed into
+// place, so a reader never sees half of it, but not flushed to the disk (no Step::Synced). A
+// crash of the machine may leave the old file or an empty one; nothing is waited for.
+QString replaceUnsynced(const QString& path, const QByteArray& bytes, const std::function<void(Step)>& reached = {});
+
 // Appends bytes to the file at path, creating it; empty when done, otherwise why not.
 QString append(const QString& path, const QByteArray& bytes);
 

@@ -51,7 +51,7 @@ QString writeListing(const QString& path, const QByteArray& listing)
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return QStringLiteral("cannot make the folder ") + folder;
-    return SafeFile::replace(path, listing);
+    return SafeFile::replaceUnsynced(path, listing);
 }
 
 // The last record read is the last one that starts below the end of the record area;

@@ -33,6 +33,24 @@ bool outlineAsFills(QPainter& p, const QRectF& rect, const QColor& colour)
     return true;
 }
 
+// A fill. On a picture it is the painter's own fill. On paper (a PDF, a printer) a fill
+// that changes the painter's pen and brush writes them out again before and after it:
+// tens of thousands of bars in a colour each wrote each bar's colour twice over. There the
+// rectangle is drawn with the brush set only when its colour changes, which covers the same
+// area in the same colour.
+void fill(QPainter& p, const QRectF& rect, const QColor& colour)
+{
+    if (p.device()->devType() == QInternal::Image) {
+        p.fillRect(rect, colour);
+        return;
+    }
+    if (p.pen().style() != Qt::NoPen)
+        p.setPen(Qt::NoPen);
+    if (p.brush().style() != Qt::SolidPattern || p.brush().color() != colour)
+        p.setBrush(colour);
+    p.drawRect(rect);
+}
+
 }
 
 void PainterTarget::drawLinePx(double x1, double y1, double x2, double y2, const QColor& colour)
@@ -46,7 +64,7 @@ void PainterTarget::drawLinePx(double x1, double y1, double x2, double y2, const
         const double thin = 1.0 / std::max(1.0, p.device()->devicePixelRatioF());
         const QRectF rect(QPointF(std::min(x1, x2), std::min(y1, y2)),
                           QPointF(std::max(x1, x2) + (x1 == x2 ? thin : 0), std::max(y1, y2) + (y1 == y2 ? thin : 0)));
-        p.fillRect(rect, colour);
+        fill(p, rect, colour);
         if (tracksDrawing())
             drew(rect);
         return;
@@ -64,7 +82,7 @@ void PainterTarget::drawRectPx(double x1, double y1, double x2, double y2, const
         return;
     const QRectF rect(QPointF(std::min(x1, x2), std::min(y1, y2)), QPointF(std::max(x1, x2), std::max(y1, y2)));
     if (filled) {
-        p.fillRect(rect, colour);
+        fill(p, rect, colour);
         if (tracksDrawing())
             drew(rect);
     } else if (outlineAsFills(p, rect, colour)) {
