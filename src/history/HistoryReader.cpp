@@ -12,9 +12,6 @@
 namespace {
 
 const QString kLogger = QStringLiteral(":logger");
-const QString kPort = QStringLiteral(":port");
-const QString kFrom = QStringLiteral(":from");
-const QString kTo = QStringLiteral(":to");
 
 // When a settings row began to hold, and when its download was made.
 struct Since {
@@ -138,37 +135,8 @@ HistoryResult<std::vector<LoggerHours>> HistoryReader::loggers() const
     });
 }
 
-std::optional<HistoryFailure> HistoryReader::readHours(qint64 logger, UsageSeries& series) const
-{
-    QSqlQuery hours = ofLogger(QStringLiteral("SELECT hour, meter, ah FROM hours"
-                                              " WHERE logger = :logger AND port = :port AND hour >= :from AND hour < :to"),
-                               logger);
-    hours.bindValue(kFrom, series.hourStart(0));
-    hours.bindValue(kTo, series.hourStart(series.hours()));
-    for (int i = 0; i < int(series.ports().size()); ++i) {
-        const QString what = QStringLiteral("cannot read the hours of port %1").arg(series.ports()[size_t(i)].number);
-        hours.bindValue(kPort, series.ports()[size_t(i)].number);
-        if (auto failed = db.run(hours, what))
-            return failed;
-        while (hours.next()) {
-            const qint64 offset = hours.value(0).toLongLong() - series.startSeconds();
-            if (offset % UsageSeries::kSecondsPerHour != 0)
-                continue; // an hour of another time grid
-            UsageSeries::Hour& hour = series.at(i, int(offset / UsageSeries::kSecondsPerHour));
-            const QVariant meter = hours.value(1);
-            const QVariant ah = hours.value(2);
-            if (!meter.isNull())
-                hour.meter = meter.toInt();
-            if (!ah.isNull())
-                hour.ah = float(ah.toDouble());
-        }
-        if (hours.lastError().isValid())
-            return db.failure(what, hours.lastError());
-    }
-    return std::nullopt;
-}
-
-HistoryResult<UsageSeries> HistoryReader::series(int32_t loggerSerial, qint64 from, qint64 to) const
+HistoryResult<UsageSeries> HistoryReader::series(int32_t loggerSerial, qint64 from, qint64 to,
+                                                 SeriesHours::Path path) const
 {
     if (to < from)
         return db.failure(QStringLiteral("a period that ends before it begins"));
@@ -190,7 +158,7 @@ HistoryResult<UsageSeries> HistoryReader::series(int32_t loggerSerial, qint64 fr
         series = UsageSeries(from, int(hours), std::move(settings.ports));
         series.setDeviceName(settings.deviceName);
         series.setLoggerSerial(loggerSerial);
-        return readHours(logger, series);
+        return SeriesHours(db, logger).read(series, path);
     });
 }
 
