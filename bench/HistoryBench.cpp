@@ -191,18 +191,42 @@ BENCHMARK_CAPTURE(YearDetail, ZoomedToAWeek, ViewButton::Detail, true)->Unit(ben
 
 // A month (31 days, half way through) out of a history of ten years of 30 ports: 162 downloads,
 // 2.6 million hours. The history is made once, at the first call, for the whole run.
+// The ten-year history, made at the first call; empty when it cannot be made.
+QString tenYears(qint64& firstHour)
+{
+    static qint64 first = 0;
+    static const bool made = makeHistory(freshStore(QStringLiteral("ten-years.sqlite")), 162, first);
+    firstHour = first;
+    return made ? QDir(home->path()).filePath(QStringLiteral("ten-years.sqlite")) : QString();
+}
+
 void MonthOfTenYears(benchmark::State& state)
 {
-    static qint64 tenYearsStart = 0;
-    static const bool made = makeHistory(freshStore(QStringLiteral("ten-years.sqlite")), 162, tenYearsStart);
-    if (!made) {
+    qint64 tenYearsStart = 0;
+    const QString history = tenYears(tenYearsStart);
+    if (history.isEmpty()) {
         state.SkipWithError("no ten-year history");
         return;
     }
     const qint64 halfWay = tenYearsStart + qint64(5 * kYearHours) * UsageSeries::kSecondsPerHour;
-    ReadPeriod(state, QDir(home->path()).filePath(QStringLiteral("ten-years.sqlite")), halfWay, 31 * 24);
+    ReadPeriod(state, history, halfWay, 31 * 24);
 }
 BENCHMARK(MonthOfTenYears)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// What a history view asks before its period: the loggers and their ports' spans.
+void LoggersOfTenYears(benchmark::State& state)
+{
+    qint64 tenYearsStart = 0;
+    HistoryStore store(tenYears(tenYearsStart));
+    if (store.path().isEmpty() || store.open(HistoryStore::Access::Read)) {
+        state.SkipWithError("no ten-year history");
+        return;
+    }
+    for (auto _ : state)
+        if (!store.loggers().ok())
+            state.SkipWithError("the loggers were not read");
+}
+BENCHMARK(LoggersOfTenYears)->Unit(benchmark::kMillisecond);
 
 // Downloads of 542 hours each, one after the other, so that 30 ports are held for
 // downloads * 542 hours.

@@ -352,17 +352,21 @@ TEST_F(HistoryStoreTest, ThePortsOfAPeriodAreNamedAsItsNewestDownloadNamedThem)
         EXPECT_EQ(period.value().deviceName(), QLatin1String(c.device));
         EXPECT_EQ(period.value().ports()[0].name, QLatin1String(c.port1));
     }
-    const HistoryResult<std::vector<LoggerHours>> loggers = store.loggers();
-    ASSERT_TRUE(loggers.ok());
-    ASSERT_EQ(loggers.value().size(), 1u);
-    const LoggerHours& logger = loggers.value()[0];
-    EXPECT_EQ(logger.serial, 4711);
-    EXPECT_EQ(logger.deviceName, QStringLiteral("Rig 8     "));
-    ASSERT_EQ(logger.ports.size(), 2u);
-    EXPECT_EQ(logger.ports[0].name, QStringLiteral("Boiler"));
-    EXPECT_EQ(logger.ports[0].firstHour, earlierSeries.hourStart(0));
-    EXPECT_EQ(logger.ports[0].lastHour, earlierSeries.hourStart(39));
-    EXPECT_EQ(logger.ports[0].hours, 40);
+    // Only ports 1 and 2 of the 30 the downloads gave hold hours.
+    for (const auto& [count, hours] : {std::pair{LoggerHours::Count::Hours, 40}, std::pair{LoggerHours::Count::SpansOnly, 0}}) {
+        SCOPED_TRACE(hours);
+        const HistoryResult<std::vector<LoggerHours>> loggers = store.loggers(count);
+        ASSERT_TRUE(loggers.ok());
+        ASSERT_EQ(loggers.value().size(), 1u);
+        const LoggerHours& logger = loggers.value()[0];
+        EXPECT_EQ(logger.serial, 4711);
+        EXPECT_EQ(logger.deviceName, QStringLiteral("Rig 8     "));
+        ASSERT_EQ(logger.ports.size(), 2u);
+        EXPECT_EQ(logger.ports[0].name, QStringLiteral("Boiler"));
+        EXPECT_EQ(logger.ports[0].firstHour, earlierSeries.hourStart(0));
+        EXPECT_EQ(logger.ports[0].lastHour, earlierSeries.hourStart(39));
+        EXPECT_EQ(logger.ports[0].hours, hours);
+    }
 }
 
 // The hours of a series are stepped through SQLite's own handle where Qt SQL would hand

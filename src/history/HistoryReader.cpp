@@ -100,15 +100,30 @@ std::optional<HistoryFailure> HistoryReader::settingsAt(qint64 logger, qint64 at
     return std::nullopt;
 }
 
-HistoryResult<std::vector<LoggerHours>> HistoryReader::loggers() const
+namespace {
+
+// The ports that hold hours, with their first and last hour (and their number of hours): every
+// port of an hour row has a settings row from the same import, and each end of a port's key
+// range is one look into the hours' primary key.
+QString portSpans(LoggerHours::Count count)
 {
-    return inReadTransaction<std::vector<LoggerHours>>([this](std::vector<LoggerHours>& loggers) {
+    const QString ofPort = QStringLiteral(" FROM hours h WHERE h.logger = p.logger AND h.port = p.port)");
+    return QStringLiteral("SELECT l.id, l.serial, p.port, (SELECT min(h.hour)") + ofPort +
+           QStringLiteral(" AS first, (SELECT max(h.hour)") + ofPort +
+           (count == LoggerHours::Count::Hours ? QStringLiteral(", (SELECT count(*)") + ofPort : QStringLiteral(", 0")) +
+           QStringLiteral(" FROM (SELECT DISTINCT logger, port FROM ports) p JOIN loggers l ON l.id = p.logger"
+                          " WHERE first IS NOT NULL ORDER BY l.serial, p.port");
+}
+
+}
+
+HistoryResult<std::vector<LoggerHours>> HistoryReader::loggers(LoggerHours::Count count) const
+{
+    return inReadTransaction<std::vector<LoggerHours>>([this, count](std::vector<LoggerHours>& loggers) {
         const QString what = QStringLiteral("cannot read the loggers");
         QSqlQuery spans(db.database());
         spans.setForwardOnly(true);
-        if (!spans.exec(QStringLiteral("SELECT l.id, l.serial, h.port, min(h.hour), max(h.hour), count(*)"
-                                       " FROM hours h JOIN loggers l ON l.id = h.logger"
-                                       " GROUP BY h.logger, h.port ORDER BY l.serial, h.port")))
+        if (!spans.exec(portSpans(count)))
             return std::optional(db.failure(what, spans.lastError()));
         std::vector<qint64> ids;
         while (spans.next()) {

@@ -17,7 +17,7 @@ class HistoryReader {
 public:
     explicit HistoryReader(const HistoryConnection& connection) : db(connection) {}
 
-    HistoryResult<std::vector<LoggerHours>> loggers() const;
+    HistoryResult<std::vector<LoggerHours>> loggers(LoggerHours::Count count) const;
     // The longest period a series is made for.
     static constexpr qint64 kMaxHours = 24 * 366 * 10;
 
