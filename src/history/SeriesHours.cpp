@@ -74,11 +74,15 @@ std::optional<HistoryFailure> SeriesHours::readNative(sqlite3* handle, UsageSeri
             const int h = hourIndex(series, sqlite3_column_int64(prepared, 0));
             if (h < 0)
                 continue;
+            // The row's values are read where the statement holds them: only this thread uses
+            // the connection, which is what makes them safe to read unguarded.
             UsageSeries::Hour& hour = series.at(i, h);
-            if (sqlite3_column_type(prepared, 1) != SQLITE_NULL)
-                hour.meter = sqlite3_column_int(prepared, 1);
-            if (sqlite3_column_type(prepared, 2) != SQLITE_NULL)
-                hour.ah = float(sqlite3_column_double(prepared, 2));
+            sqlite3_value* meter = sqlite3_column_value(prepared, 1);
+            sqlite3_value* ah = sqlite3_column_value(prepared, 2);
+            if (sqlite3_value_type(meter) != SQLITE_NULL)
+                hour.meter = sqlite3_value_int(meter);
+            if (sqlite3_value_type(ah) != SQLITE_NULL)
+                hour.ah = float(sqlite3_value_double(ah));
         }
         if (step != SQLITE_DONE)
             return db.failure(what(number) + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(handle)));
