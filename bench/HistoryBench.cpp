@@ -1,5 +1,6 @@
 // The history store: importing a full 30-port download file into a history (an empty one, and
-// one that holds its hours already), and a year's series of 30 ports read back.
+// one that holds its hours already), a year's series of 30 ports read back, and a month read
+// out of ten years.
 #include "BenchFiles.h"
 #include "BenchRender.h"
 #include "history/HistoryStore.h"
@@ -27,6 +28,9 @@ qint64 yearStart = 0;
 
 constexpr int kYearHours = 8760;
 constexpr int kLogger = 4711;
+constexpr int kDownloadHours = 542; // the hours of the full file's records
+
+bool makeHistory(const QString& path, int downloads, qint64& firstHour);
 
 QString freshStore(const QString& name)
 {
@@ -124,28 +128,30 @@ void OpenedKnown(benchmark::State& state, bool byStamp)
 BENCHMARK_CAPTURE(OpenedKnown, BySizeAndTime, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenedKnown, ByReadingIt, false)->Unit(benchmark::kMillisecond);
 
-void YearSeries(benchmark::State& state)
+// Each iteration reads the hours [from, from + hours) of the logger out of the history.
+void ReadPeriod(benchmark::State& state, const QString& history, qint64 from, int hours)
 {
-    HistoryStore store(yearStore);
+    HistoryStore store(history);
     if (store.open(HistoryStore::Access::Read)) {
-        state.SkipWithError("no year history");
+        state.SkipWithError("no history");
         return;
     }
     qint64 readings = 0;
     for (auto _ : state) {
-        const HistoryResult<UsageSeries> year =
-            store.series(kLogger, yearStart, yearStart + qint64(kYearHours) * UsageSeries::kSecondsPerHour);
-        if (!year.ok() || year.value().hours() != kYearHours) {
-            state.SkipWithError("the year was not read");
+        const HistoryResult<UsageSeries> period = store.series(kLogger, from, from + qint64(hours) * UsageSeries::kSecondsPerHour);
+        if (!period.ok() || period.value().hours() != hours) {
+            state.SkipWithError("the period was not read");
             return;
         }
         readings = 0;
-        for (int p = 0; p < int(year.value().ports().size()); ++p)
-            for (int h = 0; h < kYearHours; ++h)
-                readings += year.value().at(p, h).meter.has_value();
+        for (int p = 0; p < int(period.value().ports().size()); ++p)
+            for (int h = 0; h < hours; ++h)
+                readings += period.value().at(p, h).meter.has_value();
     }
     state.counters["readings"] = double(readings);
 }
+
+void YearSeries(benchmark::State& state) { ReadPeriod(state, yearStore, yearStart, kYearHours); }
 BENCHMARK(YearSeries)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The year's Detail view, rendered in process as the window renders it, from the series the
@@ -183,18 +189,57 @@ BENCHMARK_CAPTURE(YearDetail, Totals, ViewButton::Totals)->Unit(benchmark::kMill
 BENCHMARK_CAPTURE(YearDetail, Weekdays, ViewButton::Weekdays)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(YearDetail, ZoomedToAWeek, ViewButton::Detail, true)->Unit(benchmark::kMillisecond);
 
-// 17 downloads of 542 hours each, one after the other, so that a year of 30 ports is held.
-bool makeYear()
+// A month (31 days, half way through) out of a history of ten years of 30 ports: 162 downloads,
+// 2.6 million hours. The history is made once, at the first call, for the whole run.
+// The ten-year history, made at the first call; empty when it cannot be made.
+QString tenYears(qint64& firstHour)
 {
-    yearStore = freshStore(QStringLiteral("year.sqlite"));
-    HistoryStore store(yearStore);
+    static qint64 first = 0;
+    static const bool made = makeHistory(freshStore(QStringLiteral("ten-years.sqlite")), 162, first);
+    firstHour = first;
+    return made ? QDir(home->path()).filePath(QStringLiteral("ten-years.sqlite")) : QString();
+}
+
+void MonthOfTenYears(benchmark::State& state)
+{
+    qint64 tenYearsStart = 0;
+    const QString history = tenYears(tenYearsStart);
+    if (history.isEmpty()) {
+        state.SkipWithError("no ten-year history");
+        return;
+    }
+    const qint64 halfWay = tenYearsStart + qint64(5 * kYearHours) * UsageSeries::kSecondsPerHour;
+    ReadPeriod(state, history, halfWay, 31 * 24);
+}
+BENCHMARK(MonthOfTenYears)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// What a history view asks before its period: the loggers and their ports' spans.
+void LoggersOfTenYears(benchmark::State& state)
+{
+    qint64 tenYearsStart = 0;
+    HistoryStore store(tenYears(tenYearsStart));
+    if (store.path().isEmpty() || store.open(HistoryStore::Access::Read)) {
+        state.SkipWithError("no ten-year history");
+        return;
+    }
+    for (auto _ : state)
+        if (!store.loggers().ok())
+            state.SkipWithError("the loggers were not read");
+}
+BENCHMARK(LoggersOfTenYears)->Unit(benchmark::kMillisecond);
+
+// Downloads of 542 hours each, one after the other, so that 30 ports are held for
+// downloads * 542 hours.
+bool makeHistory(const QString& history, int downloads, qint64& firstHour)
+{
+    HistoryStore store(history);
     if (store.open(HistoryStore::Access::Write))
         return false;
     DownloadFileMaker m = DownloadFileMaker::full30Ports();
     const QString path = QDir(home->path()).filePath(QStringLiteral("part.CSV"));
-    for (int k = 16; k >= 0; --k) {
+    for (int k = downloads - 1; k >= 0; --k) {
         m.device[2] = uint16_t(k); // other bytes for each download
-        const QDateTime at = BenchFiles::downloadTime().addSecs(-qint64(k) * 542 * 3600);
+        const QDateTime at = BenchFiles::downloadTime().addSecs(-qint64(k) * kDownloadHours * 3600);
         if (!DownloadFileMaker::write(path, m.memoryImageFile(), at))
             return false;
         const ImportReport report = store.importFile(path);
@@ -204,7 +249,7 @@ bool makeYear()
     const HistoryResult<std::vector<LoggerHours>> loggers = store.loggers();
     if (!loggers.ok() || loggers.value().empty() || loggers.value()[0].ports.empty())
         return false;
-    yearStart = loggers.value()[0].ports[0].firstHour;
+    firstHour = loggers.value()[0].ports[0].firstHour;
     return true;
 }
 
@@ -220,7 +265,8 @@ int main(int argc, char** argv)
     if (!DownloadFileMaker::write(fullFile, DownloadFileMaker::full30Ports().memoryImageFile(), BenchFiles::downloadTime()))
         return 1;
     worstFile = BenchFiles::worstFullFile(dir.path());
-    if (worstFile.isEmpty() || !makeYear())
+    yearStore = freshStore(QStringLiteral("year.sqlite"));
+    if (worstFile.isEmpty() || !makeHistory(yearStore, 17, yearStart))
         return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

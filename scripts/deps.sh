@@ -1,7 +1,7 @@
 # Sourced by run.sh and test.sh: installs the Debian packages the build and tests need,
 # only when one is missing.
 ORVA_PACKAGES=(build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-qpa-plugins qt6-serialport-dev libqt6sql6-sqlite libhidapi-dev libudev-dev zlib1g-dev libdeflate-dev udev fonts-liberation
+  qt6-base-dev qt6-qpa-plugins qt6-serialport-dev libqt6sql6-sqlite libsqlite3-dev libhidapi-dev libudev-dev zlib1g-dev libdeflate-dev udev fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev poppler-utils
   lintian appstream desktop-file-utils)
 

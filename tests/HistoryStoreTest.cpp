@@ -1,3 +1,4 @@
+#include "history/HistoryReader.h"
 #include "history/HistoryStore.h"
 #include "history/ImportedFile.h"
 #include "support/HistoryFiles.h"
@@ -351,17 +352,64 @@ TEST_F(HistoryStoreTest, ThePortsOfAPeriodAreNamedAsItsNewestDownloadNamedThem)
         EXPECT_EQ(period.value().deviceName(), QLatin1String(c.device));
         EXPECT_EQ(period.value().ports()[0].name, QLatin1String(c.port1));
     }
-    const HistoryResult<std::vector<LoggerHours>> loggers = store.loggers();
-    ASSERT_TRUE(loggers.ok());
-    ASSERT_EQ(loggers.value().size(), 1u);
-    const LoggerHours& logger = loggers.value()[0];
-    EXPECT_EQ(logger.serial, 4711);
-    EXPECT_EQ(logger.deviceName, QStringLiteral("Rig 8     "));
-    ASSERT_EQ(logger.ports.size(), 2u);
-    EXPECT_EQ(logger.ports[0].name, QStringLiteral("Boiler"));
-    EXPECT_EQ(logger.ports[0].firstHour, earlierSeries.hourStart(0));
-    EXPECT_EQ(logger.ports[0].lastHour, earlierSeries.hourStart(39));
-    EXPECT_EQ(logger.ports[0].hours, 40);
+    // Only ports 1 and 2 of the 30 the downloads gave hold hours.
+    for (const auto& [count, hours] : {std::pair{LoggerHours::Count::Hours, 40}, std::pair{LoggerHours::Count::SpansOnly, 0}}) {
+        SCOPED_TRACE(hours);
+        const HistoryResult<std::vector<LoggerHours>> loggers = store.loggers(count);
+        ASSERT_TRUE(loggers.ok());
+        ASSERT_EQ(loggers.value().size(), 1u);
+        const LoggerHours& logger = loggers.value()[0];
+        EXPECT_EQ(logger.serial, 4711);
+        EXPECT_EQ(logger.deviceName, QStringLiteral("Rig 8     "));
+        ASSERT_EQ(logger.ports.size(), 2u);
+        EXPECT_EQ(logger.ports[0].name, QStringLiteral("Boiler"));
+        EXPECT_EQ(logger.ports[0].firstHour, earlierSeries.hourStart(0));
+        EXPECT_EQ(logger.ports[0].lastHour, earlierSeries.hourStart(39));
+        EXPECT_EQ(logger.ports[0].hours, hours);
+    }
+}
+
+// The hours of a series are stepped through SQLite's own handle where Qt SQL would hand
+// them over row by row: both ways must read every kind of row alike.
+TEST_F(HistoryStoreTest, ASeriesReadThroughSQLiteIsTheOneQtSqlReads)
+{
+    const QString path = write(QStringLiteral("small.CSV"), loggerDownload(4711, 30, 4));
+    UsageSeries expected = seriesOf(path);
+    {
+        HistoryStore store(database());
+        ASSERT_EQ(store.open(HistoryStore::Access::Write), std::nullopt);
+        ASSERT_EQ(store.importFile(path).failure, std::nullopt);
+    }
+    const auto hour = [&](int h, int offset = 0) { return QString::number(expected.hourStart(h) + offset); };
+    const QString before = hour(0, -UsageSeries::kSecondsPerHour);
+    const QString end = hour(expected.hours());
+    ASSERT_EQ(HistoryFiles::execute(database(), {
+                  QStringLiteral("UPDATE hours SET meter = NULL WHERE port = 1 AND hour = ") + hour(10),
+                  QStringLiteral("UPDATE hours SET ah = NULL WHERE port = 2 AND hour = ") + hour(11),
+                  QStringLiteral("DELETE FROM hours WHERE port = 1 AND hour = ") + hour(12),
+                  QStringLiteral("UPDATE hours SET meter = 2147483647, ah = 1e-7 WHERE port = 2 AND hour = ") + hour(13),
+                  QStringLiteral("UPDATE hours SET meter = -7, ah = 123456.789 WHERE port = 1 AND hour = ") + hour(14),
+                  // Another time grid's hour, and hours just outside the period.
+                  QStringLiteral("INSERT INTO hours VALUES (1, 1, %1, 1, 1, 1)").arg(hour(15, 1800)),
+                  QStringLiteral("INSERT INTO hours VALUES (1, 2, %1, 2, 2, 1), (1, 2, %2, 3, 3, 1)").arg(before, end),
+              }),
+              QString());
+    expected.at(0, 10).meter.reset();
+    expected.at(1, 11).ah.reset();
+    expected.at(0, 12) = {};
+    expected.at(1, 13) = {2147483647, float(1e-7)};
+    expected.at(0, 14) = {-7, float(123456.789)};
+
+    HistoryConnection connection(database());
+    ASSERT_EQ(connection.open(HistoryConnection::Access::Read), std::nullopt);
+    ASSERT_TRUE(SeriesHours::native(connection));
+    for (const SeriesHours::Path path : {SeriesHours::Path::Fastest, SeriesHours::Path::QtSql}) {
+        SCOPED_TRACE(int(path));
+        const HistoryResult<UsageSeries> read = HistoryReader(connection).series(
+            4711, expected.startSeconds(), expected.hourStart(expected.hours()), path);
+        ASSERT_TRUE(read.ok()) << read.failure().text().toStdString();
+        EXPECT_EQ(read.value(), expected);
+    }
 }
 
 }

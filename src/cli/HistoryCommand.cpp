@@ -110,7 +110,7 @@ int list()
         fail("list", failed->text());
         return 1;
     }
-    const HistoryResult<std::vector<LoggerHours>> loggers = store.loggers();
+    const HistoryResult<std::vector<LoggerHours>> loggers = store.loggers(LoggerHours::Count::Hours);
     if (!loggers.ok()) {
         fail("list", loggers.failure().text());
         return 1;

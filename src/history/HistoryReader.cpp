@@ -12,9 +12,6 @@
 namespace {
 
 const QString kLogger = QStringLiteral(":logger");
-const QString kPort = QStringLiteral(":port");
-const QString kFrom = QStringLiteral(":from");
-const QString kTo = QStringLiteral(":to");
 
 // When a settings row began to hold, and when its download was made.
 struct Since {
@@ -103,15 +100,30 @@ std::optional<HistoryFailure> HistoryReader::settingsAt(qint64 logger, qint64 at
     return std::nullopt;
 }
 
-HistoryResult<std::vector<LoggerHours>> HistoryReader::loggers() const
+namespace {
+
+// The ports that hold hours, with their first and last hour (and their number of hours): every
+// port of an hour row has a settings row from the same import, and each end of a port's key
+// range is one look into the hours' primary key.
+QString portSpans(LoggerHours::Count count)
 {
-    return inReadTransaction<std::vector<LoggerHours>>([this](std::vector<LoggerHours>& loggers) {
+    const QString ofPort = QStringLiteral(" FROM hours h WHERE h.logger = p.logger AND h.port = p.port)");
+    return QStringLiteral("SELECT l.id, l.serial, p.port, (SELECT min(h.hour)") + ofPort +
+           QStringLiteral(" AS first, (SELECT max(h.hour)") + ofPort +
+           (count == LoggerHours::Count::Hours ? QStringLiteral(", (SELECT count(*)") + ofPort : QStringLiteral(", 0")) +
+           QStringLiteral(" FROM (SELECT DISTINCT logger, port FROM ports) p JOIN loggers l ON l.id = p.logger"
+                          " WHERE first IS NOT NULL ORDER BY l.serial, p.port");
+}
+
+}
+
+HistoryResult<std::vector<LoggerHours>> HistoryReader::loggers(LoggerHours::Count count) const
+{
+    return inReadTransaction<std::vector<LoggerHours>>([this, count](std::vector<LoggerHours>& loggers) {
         const QString what = QStringLiteral("cannot read the loggers");
         QSqlQuery spans(db.database());
         spans.setForwardOnly(true);
-        if (!spans.exec(QStringLiteral("SELECT l.id, l.serial, h.port, min(h.hour), max(h.hour), count(*)"
-                                       " FROM hours h JOIN loggers l ON l.id = h.logger"
-                                       " GROUP BY h.logger, h.port ORDER BY l.serial, h.port")))
+        if (!spans.exec(portSpans(count)))
             return std::optional(db.failure(what, spans.lastError()));
         std::vector<qint64> ids;
         while (spans.next()) {
@@ -138,37 +150,8 @@ HistoryResult<std::vector<LoggerHours>> HistoryReader::loggers() const
     });
 }
 
-std::optional<HistoryFailure> HistoryReader::readHours(qint64 logger, UsageSeries& series) const
-{
-    QSqlQuery hours = ofLogger(QStringLiteral("SELECT hour, meter, ah FROM hours"
-                                              " WHERE logger = :logger AND port = :port AND hour >= :from AND hour < :to"),
-                               logger);
-    hours.bindValue(kFrom, series.hourStart(0));
-    hours.bindValue(kTo, series.hourStart(series.hours()));
-    for (int i = 0; i < int(series.ports().size()); ++i) {
-        const QString what = QStringLiteral("cannot read the hours of port %1").arg(series.ports()[size_t(i)].number);
-        hours.bindValue(kPort, series.ports()[size_t(i)].number);
-        if (auto failed = db.run(hours, what))
-            return failed;
-        while (hours.next()) {
-            const qint64 offset = hours.value(0).toLongLong() - series.startSeconds();
-            if (offset % UsageSeries::kSecondsPerHour != 0)
-                continue; // an hour of another time grid
-            UsageSeries::Hour& hour = series.at(i, int(offset / UsageSeries::kSecondsPerHour));
-            const QVariant meter = hours.value(1);
-            const QVariant ah = hours.value(2);
-            if (!meter.isNull())
-                hour.meter = meter.toInt();
-            if (!ah.isNull())
-                hour.ah = float(ah.toDouble());
-        }
-        if (hours.lastError().isValid())
-            return db.failure(what, hours.lastError());
-    }
-    return std::nullopt;
-}
-
-HistoryResult<UsageSeries> HistoryReader::series(int32_t loggerSerial, qint64 from, qint64 to) const
+HistoryResult<UsageSeries> HistoryReader::series(int32_t loggerSerial, qint64 from, qint64 to,
+                                                 SeriesHours::Path path) const
 {
     if (to < from)
         return db.failure(QStringLiteral("a period that ends before it begins"));
@@ -190,7 +173,7 @@ HistoryResult<UsageSeries> HistoryReader::series(int32_t loggerSerial, qint64 fr
         series = UsageSeries(from, int(hours), std::move(settings.ports));
         series.setDeviceName(settings.deviceName);
         series.setLoggerSerial(loggerSerial);
-        return readHours(logger, series);
+        return SeriesHours(db, logger).read(series, path);
     });
 }
 

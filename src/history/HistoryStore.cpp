@@ -45,7 +45,10 @@ HistoryResult<bool> HistoryStore::holdsFile(const QString& path) const
     return HistoryReader(connection).holdsFile(info.absoluteFilePath(), info.size(), modified.toSecsSinceEpoch());
 }
 
-HistoryResult<std::vector<LoggerHours>> HistoryStore::loggers() const { return HistoryReader(connection).loggers(); }
+HistoryResult<std::vector<LoggerHours>> HistoryStore::loggers(LoggerHours::Count count) const
+{
+    return HistoryReader(connection).loggers(count);
+}
 
 HistoryResult<UsageSeries> HistoryStore::series(int32_t loggerSerial, qint64 from, qint64 to) const
 {

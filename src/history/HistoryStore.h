@@ -38,7 +38,7 @@ public:
     // before; false when that cannot be told without reading it.
     HistoryResult<bool> holdsFile(const QString& path) const;
 
-    HistoryResult<std::vector<LoggerHours>> loggers() const;
+    HistoryResult<std::vector<LoggerHours>> loggers(LoggerHours::Count count = LoggerHours::Count::SpansOnly) const;
     // Hours [from, to), in seconds since 1970 UTC, of the logger with this serial number.
     HistoryResult<UsageSeries> series(int32_t loggerSerial, qint64 from, qint64 to) const;
     // What SQLite's integrity check finds (quick: its quicker form); empty when sound.
