@@ -1,6 +1,7 @@
 #include "files/LoadedFile.h"
 #include "link/LoggerState.h"
 #include "views/DrawText.h"
+#include "views/FolderListing.h"
 #include "views/ListingWatch.h"
 #include "views/PictureDrag.h"
 #include "views/RecordingTarget.h"
@@ -34,6 +35,7 @@ struct FakeHost : ShowDataHost {
     double list_h = 0;
     QString location;
     ListingWatch watch;
+    FolderListing folders{FolderListing::Mode::Timed};
     mutable int measures = 0; // texts measured
     bool settingsShown = false;
     double pictureLeft = -1, pictureWidth = 9000, picTop = 0;
@@ -90,6 +92,7 @@ struct FakeHost : ShowDataHost {
     }
     QString fileLocation() const override { return location; }
     ListingWatch& listingWatch() override { return watch; }
+    FolderListing& folderListing() override { return folders; }
     void placePicture(double left, double top, double width) override
     {
         pictureLeft = left;
@@ -195,6 +198,26 @@ TEST(NavigationList, FilesGoneFromTheLocationAreDropped)
     f.host.location = dir.filePath("missing");
     f.render();
     EXPECT_EQ(f.host.items, QStringList({"Connect", "Settings", "History"}));
+}
+
+// The delete command takes an entry off the list itself: a file of that name still in the
+// location comes back with the next reading, as every other file not listed does.
+TEST(NavigationList, AFileStillThereAfterItsEntryWentIsListedAgain)
+{
+    QTemporaryDir dir;
+    touch(dir.filePath("a.csv"));
+    touch(dir.filePath("b.csv"));
+    Frame f;
+    f.host.location = dir.path();
+    f.render();
+    f.render();
+    ASSERT_EQ(f.host.items.size(), 5);
+    f.host.items.removeAll("a.csv");
+    touch(dir.filePath("c.csv"));
+    f.render(); // the folder's time is recent: read again
+    EXPECT_EQ(f.host.items.size(), 6);
+    EXPECT_TRUE(f.host.items.contains("a.csv"));
+    EXPECT_TRUE(f.host.items.contains("c.csv"));
 }
 
 TEST(NavigationList, WhileAFileIsSelectedTheLocationIsNotListed)

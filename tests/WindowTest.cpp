@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -37,6 +38,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <functional>
+#include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,6 +118,35 @@ TEST_F(WindowTest, NavigationListShowsConnectSettingsHistoryAndTheFiles)
     EXPECT_TRUE(items().contains("other.csv"));
     // At least 1000 twips wide.
     EXPECT_GE(f.window->LogList->width() * f.window->twipsPerPixel(), 1000 - f.window->twipsPerPixel());
+}
+
+// Another program adds and removes files with the folder's time put back (as a copy that keeps
+// times does): the watch tells the list at once, long before a minute's re-reading would.
+TEST_F(WindowTest, TheListFollowsFilesAnotherProgramAddsOrRemoves)
+{
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    auto putFolderTimeBack = [&] {
+        const timespec times[2] = {{0, UTIME_OMIT}, {time_t(old.toSecsSinceEpoch()), 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(location.path()).constData(), times, 0), 0);
+    };
+    touch("a.csv");
+    putFolderTimeBack();
+    openListed();
+    ASSERT_EQ(items(), QStringList({"Connect", "Settings", "History", "a.csv"}));
+    // The renders go on as the timer makes them.
+    auto listedSoon = [&](const std::function<bool()>& listed) {
+        return pumpUntil([&] {
+            f.window->ShowData();
+            return listed();
+        });
+    };
+    touch("b.csv");
+    putFolderTimeBack();
+    EXPECT_TRUE(listedSoon([&] { return items().contains("b.csv"); }));
+    QFile::remove(location.filePath("a.csv"));
+    putFolderTimeBack();
+    EXPECT_TRUE(listedSoon([&] { return !items().contains("a.csv"); }));
+    EXPECT_EQ(items(), QStringList({"Connect", "Settings", "History", "b.csv"}));
 }
 
 TEST_F(WindowTest, SettingsShowInPlaceOfThePicture)

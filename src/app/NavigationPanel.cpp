@@ -7,6 +7,9 @@
 NavigationPanel::NavigationPanel(double twipsPerPixel, QWidget* parent) : QListWidget(parent), tpp(twipsPerPixel)
 {
     setObjectName(QStringLiteral("LogList"));
+    // Every entry is one line in one font: the list lays out thousands of files without
+    // measuring each of them again at every change.
+    setUniformItemSizes(true);
     connect(this, &QListWidget::currentRowChanged, this, &NavigationPanel::chosen);
     connect(this, &QListWidget::itemClicked, this, &NavigationPanel::chosen);
 }

@@ -143,6 +143,10 @@ void frmORVA::connectControls()
         axisKeys.push_back(shortcut);
     }
     connect(downloads, &DownloadFlow::renderWanted, this, &frmORVA::requestRender);
+    // The list follows the file location as soon as a reading comes, not at the next render.
+    connect(&folders, &FolderListing::ready, this, [this] {
+        guarded([&] { ShowData::keepNavigationList(*this, SettingsPic->viewSettings()); });
+    });
     for (QTimer* timer : {Timer1, TickNow})
         connect(timer, &QTimer::timeout, this, [this] { guarded([&] { mainCycle->tick(); }); });
 }

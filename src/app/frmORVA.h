@@ -8,6 +8,7 @@
 #include "files/LoadedFile.h"
 #include "link/Clock.h"
 #include "views/EditorRows.h"
+#include "views/FolderListing.h"
 #include "views/HistorySource.h"
 #include "views/ListingWatch.h"
 #include "views/LoadCache.h"
@@ -95,6 +96,7 @@ public:
     double windowTextWidth(const QString& text) const override;
     QString fileLocation() const override;
     ListingWatch& listingWatch() override { return listing; }
+    FolderListing& folderListing() override { return folders; }
     void placePicture(double left, double top, double width) override;
     double pictureTop() const override;
     void setPictureTop(double top) override;
@@ -172,7 +174,8 @@ private:
     WindowPlacement placement;
     LoadCache loadCache; // the shown file, read once while it stays unchanged
     LiveRedraw liveRedraw; // the live view is drawn only when what it shows changed
-    ListingWatch listing;  // the file location is read only when it may have changed
+    ListingWatch listing;  // the list's width, measured again only when it may have changed, and the files still to add
+    FolderListing folders; // the file location, watched and read off the window thread
     EditorMirror* mirror = nullptr;
     PicturePanel* picture = nullptr;
     DownloadFlow* downloads = nullptr;

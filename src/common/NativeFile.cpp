@@ -53,6 +53,14 @@ QDateTime modified(const QString& path)
     return QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
 }
 
+qint64 size(const QString& path)
+{
+    struct stat st {};
+    if (stat(FileName::encode(path).constData(), &st) != 0)
+        return -1;
+    return qint64(st.st_size);
+}
+
 QStringList filesEndingWith(const QString& folder, const QString& suffix)
 {
     QStringList names;

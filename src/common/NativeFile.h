@@ -24,6 +24,9 @@ bool isRegularFile(const QString& path);
 // The last modification of path, invalid when it cannot be asked.
 QDateTime modified(const QString& path);
 
+// The size the system gives path (for a folder: how much its entries take), -1 when it cannot be asked.
+qint64 size(const QString& path);
+
 // The names of the readable regular files in folder whose names end with suffix in any
 // letter case (".csv"), hidden files left out, in the system's order.
 QStringList filesEndingWith(const QString& folder, const QString& suffix);

@@ -7,12 +7,13 @@
 #include "RenderFrame.h"
 #include "ShowDataHost.h"
 #include "common/Guarded.h"
+#include "FolderListing.h"
 #include "ListingWatch.h"
-#include "common/NativeFile.h"
 
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -21,56 +22,101 @@ using NavigationList::kFirstFile;
 using NavigationList::kHistory;
 using NavigationList::kSettings;
 
-QStringList downloadFiles(const QString& location)
-{
-    if (location.isEmpty())
-        return {};
-    return NativeFile::filesEndingWith(location, QStringLiteral(".csv"));
-}
+// What a listing changed of the list.
+struct ListChange {
+    bool measureWhole = false; // entries went, or the list began
+    QStringList added;
+};
 
-// Lists the file location: new files are appended, entries whose files have gone are dropped.
-// True when the list changed.
-bool listLocation(ShowDataHost& host)
+// Drops the entries whose files are not in the reading.
+bool dropGone(ShowDataHost& host, const QSet<QString>& present)
 {
-    const QStringList files = downloadFiles(host.fileLocation());
-    const QSet<QString> present(files.begin(), files.end());
-    bool changed = false;
+    bool dropped = false;
     for (int i = host.listCount() - 1; i >= kFirstFile; --i) {
         if (!present.contains(host.listItem(i))) {
             host.listRemove(i);
-            changed = true;
+            dropped = true;
         }
     }
+    return dropped;
+}
+
+// The files of the reading that are not listed, in the reading's order.
+QStringList unlisted(ShowDataHost& host, const FolderReading& reading)
+{
     QSet<QString> listed;
     for (int i = kFirstFile; i < host.listCount(); ++i)
         listed.insert(host.listItem(i));
-    for (const QString& name : files) {
-        if (listed.contains(name))
-            continue;
-        host.listAdd(name);
-        listed.insert(name);
-        changed = true;
+    QStringList added;
+    for (const QString& name : reading.files) {
+        if (!listed.contains(name)) {
+            added << name;
+            listed.insert(name);
+        }
     }
-    return changed;
+    return added;
 }
 
-// Lists the location when it may have changed since it was last listed.
-bool listLocationIfChanged(ShowDataHost& host)
+// Takes a new reading of the location, when one came: entries whose files have gone are
+// dropped at once, new files wait to be added. When the list holds just the reading before
+// (the usual case), only the files that changed are looked at; otherwise the whole list is
+// compared with the reading.
+bool takeReading(ShowDataHost& host)
 {
     const QString location = host.fileLocation();
-    const QDateTime modified = location.isEmpty() ? QDateTime() : NativeFile::modified(location);
-    if (!host.listingWatch().listingDue(location, modified, QDateTime::currentDateTime()))
+    const std::optional<FolderReading> reading = host.folderListing().take(location);
+    if (!reading)
         return false;
-    return listLocation(host);
+    ListingWatch& watch = host.listingWatch();
+    const bool follows = host.listCount() - kFirstFile + watch.waitingCount() == reading->before;
+    if (!follows) {
+        const bool dropped = dropGone(host, reading->present);
+        watch.wait(location, unlisted(host, *reading));
+        return dropped;
+    }
+    const bool someGone = !reading->gone.isEmpty();
+    if (someGone)
+        watch.keepWaiting(reading->present);
+    const bool dropped = someGone && dropGone(host, reading->present);
+    watch.alsoWait(location, reading->added);
+    return dropped;
 }
 
-void sizeList(ShowDataHost& host, bool listChanged, const ViewSettings& font)
+// Adds a step of the waiting files; more follow after the window's next events.
+QStringList addWaiting(ShowDataHost& host)
+{
+    FolderListing& folder = host.folderListing();
+    ListingWatch& watch = host.listingWatch();
+    const QStringList next = watch.nextToAdd(host.fileLocation(), folder.stepSize());
+    for (const QString& name : next)
+        host.listAdd(name);
+    if (watch.hasWaiting())
+        folder.moreToAdd();
+    return next;
+}
+
+QString entryText(const QString& item) { return item + QStringLiteral("XX"); }
+
+// The list as wide as its widest entry. A list that only grew in the font it was measured in
+// measures just its new entries.
+void sizeList(ShowDataHost& host, const ListChange& change, const ViewSettings& font)
 {
     const QString fontKey = font.fontName + QLatin1Char('/') + QString::number(font.fontSize);
-    if (host.listingWatch().widthDue(listChanged, host.listCount(), fontKey)) {
+    ListingWatch& watch = host.listingWatch();
+    const int count = host.listCount();
+    const bool grown = !change.measureWhole && watch.measuredAs(count - int(change.added.size()), fontKey);
+    if (watch.widthDue(change.measureWhole || !change.added.isEmpty(), count, fontKey)) {
+        const auto measure = [&](const QString& text) { return host.windowTextWidth(text); };
         double width = std::max(1000.0, host.historyBarWidth());
-        for (int i = 0; i < host.listCount(); ++i)
-            width = std::max(width, host.windowTextWidth(host.listItem(i) + QStringLiteral("XX")));
+        if (grown) {
+            width = std::max(width, watch.widest());
+            for (const QString& name : change.added)
+                width = std::max(width, watch.textWidth(entryText(name), measure));
+        } else {
+            for (int i = 0; i < count; ++i)
+                width = std::max(width, watch.textWidth(entryText(host.listItem(i)), measure));
+        }
+        watch.measured(width);
         if (width != host.listWidth())
             host.setListWidth(width);
     }
@@ -223,20 +269,21 @@ void run(ShowDataHost& host, RenderContext& ctx)
 
 void keepNavigationList(ShowDataHost& host, const ViewSettings& font)
 {
-    bool changed = false;
+    ListChange change;
     if (host.listIndex() < 0) {
         // The first render: the live view and the settings; the files follow next time.
         if (host.listCount() == 0) {
             host.listAdd(NavigationList::connectText());
             host.listAdd(NavigationList::settingsText());
             host.listAdd(NavigationList::historyText());
-            changed = true;
+            change.measureWhole = true;
         }
         host.listSelect(kConnect);
     } else if (!NavigationList::isFile(host.listIndex())) {
-        guarded([&] { changed = listLocationIfChanged(host); });
+        guarded([&] { change.measureWhole = takeReading(host); });
+        guarded([&] { change.added = addWaiting(host); });
     }
-    guarded([&] { sizeList(host, changed, font); });
+    guarded([&] { sizeList(host, change, font); });
 }
 
 void layoutLiveRow(ShowDataHost& host)

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class FolderListing;
 class ListingWatch;
 
 // The buttons of the picture's button row.
@@ -40,8 +41,10 @@ public:
     // Width of a text in the window's font.
     virtual double windowTextWidth(const QString& text) const = 0;
     virtual QString fileLocation() const = 0;
-    // What the list's last reading and measuring were made of.
+    // What the list's last reading and measuring were made of, and the files waiting to be added.
     virtual ListingWatch& listingWatch() = 0;
+    // The readings of the file location.
+    virtual FolderListing& folderListing() = 0;
 
     // The picture and the settings panel.
     virtual void placePicture(double left, double top, double width) = 0;
