@@ -316,6 +316,49 @@ TEST(PerSampleLine, PortFieldsFollowTheLastLine)
     EXPECT_EQ(kept.Ports[3].Volt, 99);
 }
 
+// Lines read one after another give what each gives read alone, however the places of their
+// commas change from line to line: earlier, later, only near the end, past a line of too
+// many fields, or a line ending sooner with the same commas.
+TEST(PerSampleLine, EachLineReadsAsIfReadAlone)
+{
+    auto line = [](const char* name2, const char* value2, const char* name29, const char* value29) {
+        PerSampleLine s;
+        s.time = QStringLiteral("2010-03-05 08:00");
+        s.device = QStringLiteral("Rig");
+        s.ports[1] = {QStringLiteral("7"), QString::fromLatin1(name2), QString(), QString(), QString::fromLatin1(value2)};
+        s.ports[28] = {QStringLiteral("9"), QString::fromLatin1(name29), QString(), QString(), QString::fromLatin1(value29)};
+        return s.text();
+    };
+    const QByteArray tooManyFields = line("A", "1", "Z", "2").chopped(2) + ",3,4\r\n";
+    const std::vector<QByteArray> lines = {
+        line("A", "1", "Z", "2"),          line("A", "1", "Z", "2"),
+        line("Longer name", "1", "Z", "2"), line("A", "1", "Longer name", "2"),
+        line("A", "1", "Z", "2"),          tooManyFields,
+        line("A", "1", "Z", "2"),          line("A", "1", "Z", "123456"),
+        line("A", "1", "Z", "2"),          line("A", "12345", "Z", "2"),
+        line("A", "1", "Z", "2"),
+    };
+    QByteArray all;
+    std::vector<std::pair<int, qint32>> alone;
+    for (const QByteArray& l : lines) {
+        all += l;
+        LoadedFile f;
+        readText(f, l);
+        for (const Sample& s : f.Samples)
+            alone.emplace_back(s.port, s.value);
+    }
+    ASSERT_EQ(alone.size(), 2 * (lines.size() - 1));
+    LoadedFile f;
+    readText(f, all);
+    ASSERT_EQ(f.Samples.size(), alone.size());
+    for (size_t k = 0; k < alone.size(); ++k) {
+        EXPECT_EQ(f.Samples[k].port, alone[k].first) << k;
+        EXPECT_EQ(f.Samples[k].value, alone[k].second) << k;
+    }
+    EXPECT_EQ(f.Ports[2].Name, QStringLiteral("A"));
+    EXPECT_EQ(f.Ports[29].Name, QStringLiteral("Z"));
+}
+
 // Sample and start times are the logger's wall clock: a time that the local zone skips at
 // a daylight-saving change is still read, as that date and time of day.
 TEST(PerSampleLine, TimesSkippedByDaylightSavingAreKept)

@@ -1,6 +1,7 @@
 #include "DownloadFileReader.h"
 
 #include "DateTimeText.h"
+#include "FieldList.h"
 #include "LoadedFile.h"
 #include "common/Blanks.h"
 #include "common/Cp1252.h"
@@ -14,13 +15,6 @@
 #include <array>
 #include <cstring>
 #include <optional>
-
-// The fields of one line, as views into the line's bytes.
-struct FieldList {
-    static constexpr int kMax = 213;
-    std::array<QByteArrayView, kMax> at;
-    int count = 0;
-};
 
 namespace {
 
@@ -94,33 +88,11 @@ bool leadingDigitsAboveZero(QByteArrayView v)
     return false;
 }
 
-// Splits at every comma; false when the line has more fields than any line of a download file.
-// Only the boundaries: a per-sample line reads few of its 213 fields, and a dump line's words
-// are read where they are used.
-bool split(const char* line, qsizetype size, FieldList& fields)
-{
-    int count = 0;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        if (line[i] != ',')
-            continue;
-        if (count == FieldList::kMax)
-            return false;
-        fields.at[size_t(count++)] = QByteArrayView(line + start, i - start);
-        start = i + 1;
-    }
-    if (count == FieldList::kMax)
-        return false;
-    fields.at[size_t(count++)] = QByteArrayView(line + start, size - start);
-    fields.count = count;
-    return true;
-}
-
 // Returns through `out` rather than an optional: this runs for every word of a dump, and
 // the optional's separate value and flag stores stall the load that reads them back.
 bool fieldNumber(const FieldList& fields, int k, const QLocale& locale, qint32& out)
 {
-    const QByteArrayView v = fields.at[size_t(k)];
+    const QByteArrayView v = fields.at(k);
     // Blanks and up to nine digits, nearly every word of a dump, read in one short pass
     // with one test of the end and one of the digit a character: the fuzz targets'
     // instrumentation makes a call of every comparison.
@@ -303,9 +275,9 @@ bool DownloadFileReader::handleLine(const char* line, qsizetype size)
     if (size == 0 || size > kMaxLine)
         return true;
     FieldList& f = *fields;
-    if (!split(line, size, f))
+    if (!f.split(line, size))
         return true;
-    switch (f.count) {
+    switch (f.count()) {
     case 213: perSampleLine(f); break;
     case 33: memoryImageLine(f); break;
     case 9: deviceLine(f); break;
@@ -318,47 +290,47 @@ bool DownloadFileReader::handleLine(const char* line, qsizetype size)
 bool DownloadFileReader::sameSampleFields(int p, const FieldList& fields, int g) const
 {
     const SampleFields& last = lastSample[size_t(p)];
-    return last.valid && fields.at[size_t(g)] == last.sn && fields.at[size_t(g + 1)] == last.name &&
-           fields.at[size_t(g + 2)] == last.volt && fields.at[size_t(g + 3)] == last.pf;
+    return last.valid && fields.at(g) == last.sn && fields.at(g + 1) == last.name &&
+           fields.at(g + 2) == last.volt && fields.at(g + 3) == last.pf;
 }
 
 void DownloadFileReader::keepSampleFields(int p, const FieldList& fields, int g)
 {
     SampleFields& last = lastSample[size_t(p)];
-    last.sn = fields.at[size_t(g)].toByteArray();
-    last.name = fields.at[size_t(g + 1)].toByteArray();
-    last.volt = fields.at[size_t(g + 2)].toByteArray();
-    last.pf = fields.at[size_t(g + 3)].toByteArray();
+    last.sn = fields.at(g).toByteArray();
+    last.name = fields.at(g + 1).toByteArray();
+    last.volt = fields.at(g + 2).toByteArray();
+    last.pf = fields.at(g + 3).toByteArray();
     last.valid = true;
 }
 
 void DownloadFileReader::perSampleLine(const FieldList& fields)
 {
     file.FileFormat = 1;
-    if (!deviceKnown || fields.at[2] != lastDevice) {
-        file.DeviceName = text(fields.at[2]);
-        lastDevice = fields.at[2].toByteArray();
+    if (!deviceKnown || fields.at(2) != lastDevice) {
+        file.DeviceName = text(fields.at(2));
+        lastDevice = fields.at(2).toByteArray();
         deviceKnown = true;
     }
     std::optional<std::optional<double>> time; // read once, when a port needs it
     for (int p = 1; p <= 30; ++p) {
         const int g = 7 * (p - 1) + 4;
-        if (isZero(fields.at[size_t(g)]))
+        if (isZero(fields.at(g)))
             continue;
         if (!sameSampleFields(p, fields, g)) {
-            if (const auto sn = wholeNumber(fields.at[size_t(g)], locale))
+            if (const auto sn = wholeNumber(fields.at(g), locale))
                 writes.setSN(p, *sn);
-            writes.setName(p, text(fields.at[size_t(g + 1)]));
-            if (const auto volt = zeroPrefixedWhole(fields.at[size_t(g + 2)], locale))
+            writes.setName(p, text(fields.at(g + 1)));
+            if (const auto volt = zeroPrefixedWhole(fields.at(g + 2), locale))
                 writes.setVolt(p, *volt);
             writes.defaultVolt(p);
-            if (const auto pf = zeroPrefixedSingle(fields.at[size_t(g + 3)], locale))
+            if (const auto pf = zeroPrefixedSingle(fields.at(g + 3), locale))
                 writes.setPF(p, *pf);
             writes.defaultPF(p);
             keepSampleFields(p, fields, g);
         }
         if (!time)
-            time = DateTimeText::parse(fields.at[0], locale);
+            time = DateTimeText::parse(fields.at(0), locale);
         // A sample without a readable time would stretch the time axis back to 1899.
         if (!*time)
             continue;
@@ -403,18 +375,18 @@ void DownloadFileReader::memoryImageLine(const FieldList& fields)
 
 void DownloadFileReader::deviceLine(const FieldList& fields)
 {
-    if (fields.at[0] != QByteArrayView("Device"))
+    if (fields.at(0) != QByteArrayView("Device"))
         return;
-    if (const auto serial = wholeNumber(fields.at[1], locale))
+    if (const auto serial = wholeNumber(fields.at(1), locale))
         file.LoggerSerial = *serial;
-    if (const auto end = NumberText::toNumber(text(fields.at[5]), locale))
+    if (const auto end = NumberText::toNumber(text(fields.at(5)), locale))
         file.MemoryEnd = *end;
-    if (const auto hours = wholeNumber(fields.at[6], locale))
+    if (const auto hours = wholeNumber(fields.at(6), locale))
         file.LoggedHours = *hours & 2047;
-    if (!leadingDigitsAboveZero(fields.at[8])) {
+    if (!leadingDigitsAboveZero(fields.at(8))) {
         file.StartDate = modified - file.LoggedHours / 24.0;
         startNow = false;
-    } else if (const auto date = DateTimeText::parse(fields.at[8], locale)) {
+    } else if (const auto date = DateTimeText::parse(fields.at(8), locale)) {
         file.StartDate = *date;
         startNow = false;
     }
@@ -422,18 +394,18 @@ void DownloadFileReader::deviceLine(const FieldList& fields)
 
 void DownloadFileReader::portLine(const FieldList& fields)
 {
-    if (!fields.at[0].startsWith(QByteArrayView("Port")))
+    if (!fields.at(0).startsWith(QByteArrayView("Port")))
         return;
-    const auto n = wholeNumber(fields.at[0].sliced(4).first(std::min<qsizetype>(2, fields.at[0].size() - 4)), locale);
+    const auto n = wholeNumber(fields.at(0).sliced(4).first(std::min<qsizetype>(2, fields.at(0).size() - 4)), locale);
     if (!n || *n < 0 || *n > 30)
         return;
     const int p = *n;
-    writes.setName(p, text(fields.at[1]));
-    if (const auto sn = wholeNumber(fields.at[2], locale))
+    writes.setName(p, text(fields.at(1)));
+    if (const auto sn = wholeNumber(fields.at(2), locale))
         writes.setSN(p, *sn);
-    if (const auto volt = zeroPrefixedWhole(fields.at[3], locale))
+    if (const auto volt = zeroPrefixedWhole(fields.at(3), locale))
         writes.setVolt(p, *volt);
-    if (const auto pf = zeroPrefixedSingle(fields.at[4], locale))
+    if (const auto pf = zeroPrefixedSingle(fields.at(4), locale))
         writes.setPF(p, *pf);
     writes.setInUse(p, 1);
     writes.defaultPF(p);

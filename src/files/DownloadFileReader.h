@@ -9,7 +9,7 @@
 
 class QIODevice;
 struct LoadedFile;
-struct FieldList;
+class FieldList;
 
 // Reads a download file, in either format, into a LoadedFile: the port records, the samples
 // of per-sample lines and the memory image of memory-image lines. Lines end at CR LF or a
