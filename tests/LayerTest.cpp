@@ -63,6 +63,8 @@ TEST(LayerTest, EachForbiddenDirectionIsNamedWithFileAndLine)
         {"src/history/Store.h", "<QtSql/QSqlDatabase>", ""},
         {"src/views/Chart.h", "<QSqlQuery>", "views includes the SQL header <QSqlQuery>"},
         {"src/files/Reader.h", "<QtSql/QSqlDatabase>", "files includes the SQL header"},
+        {"src/history/Store.h", "<sqlite3.h>", ""},
+        {"src/views/Chart.h", "<sqlite3.h>", "views includes the SQL header <sqlite3.h>"},
         {"src/files/Reader.h", "\"link/LoggerState.h\"", ""},
         {"src/files/Reader.h", "\"link/Packets.h\"", "of link it may use LoggerState.h only"},
         {"src/files/Reader.h", "\"views/Chart.h\"", "files includes src/views/Chart.h"},

@@ -85,7 +85,9 @@ QString LayerRules::problem(const QString& from, const QString& include, bool qu
     if (!quoted) {
         if (isGuiHeader(include) && !mayUseGui(layer))
             return QString("%1 includes the GUI header <%2>").arg(layer, include);
-        if (isModuleHeader(kSqlModule, include) && layer != kSqlLayer)
+        // SQLite's own header too: the history steps a period's rows through its handle.
+        const bool sql = isModuleHeader(kSqlModule, include) || include == QLatin1String("sqlite3.h");
+        if (sql && layer != kSqlLayer)
             return QString("%1 includes the SQL header <%2>; SQL lives in history/").arg(layer, include);
         return {};
     }
